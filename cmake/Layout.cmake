@@ -1,0 +1,60 @@
+# Helpers that give every target of ours the same shape.
+
+# q_library(NAME <target> [SHARED|STATIC] SOURCES ... LIBS ...)
+function(q_library)
+  cmake_parse_arguments(A "SHARED;STATIC" "NAME" "SOURCES;LIBS;PUBLIC_INCLUDE" ${ARGN})
+  if(A_STATIC)
+    add_library(${A_NAME} STATIC ${A_SOURCES})
+  else()
+    add_library(${A_NAME} SHARED ${A_SOURCES})
+  endif()
+  target_include_directories(${A_NAME} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${A_NAME} PUBLIC ${A_LIBS})
+  q_warnings(${A_NAME})
+endfunction()
+
+# A screen package: a shared object named exactly as the system names it,
+# with the suffix ".Bpl", placed in the package folder.
+function(q_screen_package)
+  cmake_parse_arguments(A "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_library(${A_NAME} MODULE ${A_SOURCES})
+  set_target_properties(${A_NAME} PROPERTIES
+    PREFIX "" SUFFIX ".Bpl"
+    LIBRARY_OUTPUT_DIRECTORY ${Q_DIST_DIR}/bpl
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_include_directories(${A_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${A_NAME} PRIVATE ${A_LIBS})
+  q_warnings(${A_NAME})
+endfunction()
+
+# A program of the system, named without extension, placed in dist/.
+function(q_program)
+  cmake_parse_arguments(A "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${A_NAME} ${A_SOURCES})
+  target_include_directories(${A_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${A_NAME} PRIVATE ${A_LIBS})
+  q_warnings(${A_NAME})
+endfunction()
+
+# q_test(NAME <target> SOURCES ... LIBS ... [LABELS ...])
+# A GoogleTest binary whose main creates an offscreen QApplication and points
+# the embedded Firebird engine at the build's configuration root.
+function(q_test)
+  cmake_parse_arguments(A "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${A_NAME} ${A_SOURCES})
+  set_target_properties(${A_NAME} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/testbin
+    INSTALL_RPATH "$ORIGIN/../dist/lib;${CMAKE_INSTALL_RPATH}")
+  target_include_directories(${A_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${A_NAME} PRIVATE q_testmain ${A_LIBS})
+  q_warnings(${A_NAME})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 120)
+  endif()
+  gtest_discover_tests(${A_NAME}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT ${A_TIMEOUT} LABELS "${A_LABELS}"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FIREBIRD=${CMAKE_BINARY_DIR}/firebird;Q_DIST_DIR=${Q_DIST_DIR};Q_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+endfunction()
