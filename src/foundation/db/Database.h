@@ -1,0 +1,58 @@
+#pragma once
+
+#include "foundation/db/Error.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace db {
+
+namespace detail { struct Connection; }
+class Transaction;
+
+// Points the embedded engine at `root` (a folder with firebird.conf, plugins/,
+// intl/ and firebird.msg) by setting FIREBIRD, unless FIREBIRD is already set.
+// Call before the first engine call. Returns the root in effect.
+QString configureEmbeddedRoot(const QString &root);
+
+// One attachment to a database file through the embedded engine. Copies
+// share the attachment; it is detached when the last copy, transaction and
+// statement using it are gone, or by detach().
+class Database
+{
+public:
+    Database() = default; // not attached
+
+    // A new file: dialect 3, default page size, default character set WIN1252.
+    // Fails when the file already exists.
+    static Database create(const QString &path, const QString &user, const QString &password);
+    // An existing file. The connection character set is UTF8 in both cases.
+    static Database attach(const QString &path, const QString &user, const QString &password);
+
+    bool isAttached() const;
+    QString path() const;
+
+    // Detaches now; fails while a transaction of this attachment is active.
+    void detach();
+
+    // Sends the text to the engine exactly as given (DDL, procedure and
+    // trigger bodies with their :variables and semicolons); no parameters.
+    void executeImmediate(const QString &sql, Transaction &transaction);
+
+private:
+    friend class Transaction;
+    explicit Database(std::shared_ptr<detail::Connection> c) : d(std::move(c)) {}
+    std::shared_ptr<detail::Connection> d;
+};
+
+// Backup and restore through the engine's services (the gbak formats).
+// Errors, including the engine's report of a failed run, are db::Error.
+void backup(const QString &databaseFile, const QString &backupFile,
+            const QString &user, const QString &password);
+// Restores into databaseFile; with replace an existing file is overwritten,
+// without it an existing file makes the restore fail.
+void restore(const QString &backupFile, const QString &databaseFile,
+             const QString &user, const QString &password, bool replace = true);
+
+} // namespace db
