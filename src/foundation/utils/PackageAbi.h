@@ -1,0 +1,125 @@
+#pragma once
+
+// The one calling convention of every entry export of a screen package
+// ("IniciarProcesso", "IniciarProcesso2", "IniciarProcesso4",
+// "IniciarProcesso5", "retornaVersao").
+//
+// Rules for packages:
+// - Define exports only with Q_PACKAGE_ENTRY and Q_PACKAGE_VERSION: no C++
+//   exception crosses the boundary; a failure travels in `failed`/`error`.
+// - Every Qt object the package creates is destroyed before the entry
+//   returns (no deleteLater, no pending timers or queued calls into package
+//   code, no connections left to objects that outlive the call): the caller
+//   unloads the package right after the call.
+// - Nothing that outlives the call may point into the package's own memory:
+//   a QStringLiteral's text lives in the package and goes with it. The entry
+//   wrapper copies the out-parameters and the error text, ExibeMsg copies its
+//   texts; a package never stores such a text in state it does not own
+//   (Utils globals, objects of the caller).
+
+#include "foundation/utils/Erro.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <exception>
+
+namespace Utils {
+
+struct PackageCall
+{
+    const QVariant *in = nullptr; // the argument; never null
+    QString *outText = nullptr;   // the text result; never null
+    QVariant *out = nullptr;      // variant result of the two-packet form; never null
+    int result = 0;               // the integer result ("IniciarProcesso4")
+    bool failed = false;          // the entry raised; `error` holds its message
+    QString error;
+};
+
+extern "C" {
+typedef void (*PackageEntry)(PackageCall *call);
+}
+
+namespace detail {
+
+// The same value with data of its own (no static data of the package).
+inline QString ownedCopy(const QString &s)
+{
+    return s.isNull() ? QString() : QString(s.constData(), s.size());
+}
+
+inline QVariant ownedCopy(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::QString:
+        return QVariant(ownedCopy(v.toString()));
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return QVariant(QByteArray(b.constData(), b.size()));
+    }
+    case QMetaType::QStringList: {
+        QStringList list;
+        for (const QString &s : v.toStringList())
+            list << ownedCopy(s);
+        return QVariant(list);
+    }
+    case QMetaType::QVariantList: {
+        QVariantList list;
+        for (const QVariant &item : v.toList())
+            list << ownedCopy(item);
+        return QVariant(list);
+    }
+    case QMetaType::QVariantMap: {
+        QVariantMap map;
+        const QVariantMap source = v.toMap();
+        for (auto it = source.cbegin(); it != source.cend(); ++it)
+            map.insert(ownedCopy(it.key()), ownedCopy(it.value()));
+        return QVariant(map);
+    }
+    default:
+        return v;
+    }
+}
+
+template <typename Body>
+void runPackageEntry(PackageCall *call, Body body) noexcept
+{
+    try {
+        body(*call);
+    } catch (const Erro &e) {
+        call->failed = true;
+        call->error = e.message();
+    } catch (const std::exception &e) {
+        call->failed = true;
+        call->error = QString::fromUtf8(e.what());
+    } catch (...) {
+        call->failed = true;
+        call->error = QStringLiteral("Erro desconhecido");
+    }
+    *call->outText = ownedCopy(*call->outText);
+    *call->out = ownedCopy(*call->out);
+    call->error = ownedCopy(call->error);
+}
+} // namespace detail
+
+} // namespace Utils
+
+// Q_PACKAGE_ENTRY(IniciarProcesso) { *call.outText = ...; }
+#define Q_PACKAGE_ENTRY(NAME)                                                        \
+    static void NAME##_body(Utils::PackageCall &call);                               \
+    extern "C" Q_DECL_EXPORT void NAME(Utils::PackageCall *call) noexcept           \
+    {                                                                                \
+        Utils::detail::runPackageEntry(call, NAME##_body);                           \
+    }                                                                                \
+    static void NAME##_body([[maybe_unused]] Utils::PackageCall &call)
+
+// Q_PACKAGE_VERSION("z8VERSAO=1.5.2.12"): the marker and its "retornaVersao".
+#define Q_PACKAGE_VERSION(MARKER)                                                    \
+    static const char qPackageVersionMarker[] = MARKER;                              \
+    Q_PACKAGE_ENTRY(retornaVersao)                                                   \
+    {                                                                                \
+        *call.outText = QString::fromLatin1(qPackageVersionMarker);                  \
+    }
