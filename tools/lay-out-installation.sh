@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Lays out a working installation from a build tree.
+#   lay-out-installation.sh <build folder> <installation folder>
+# <inst>/            root programs (restorer, program updater), NOVOS/, BACKUP/
+# <inst>/Sistema/    the other programs, lib/, bpl/, FERROLO.INI, firebird/ (engine root),
+#                    DB/QUILLOTRA.FDB and the exchange folders Envio, Retorno, Cadastro, Relat, Recebidos
+set -euo pipefail
+build=$(cd "$1" && pwd)
+inst=$2
+mkdir -p "$inst"
+inst=$(cd "$inst" && pwd)
+dist=$build/dist
+sis=$inst/Sistema
+here=$(cd "$(dirname "$0")" && pwd)
+
+mkdir -p "$sis/lib" "$sis/bpl" "$sis/DB" "$sis/Backup" "$inst/NOVOS" "$inst/BACKUP"
+for d in Envio Retorno Cadastro Relat Recebidos; do mkdir -p "$sis/$d"; done
+
+# Programs: the root holds the restorer and the program updater.
+for f in "$dist"/*; do
+  [ -f "$f" ] && [ -x "$f" ] || continue
+  case "$(basename "$f")" in
+    Restaurador|Atualizador) cp -f "$f" "$inst/" ;;
+    q_devinstall) ;;
+    *) cp -f "$f" "$sis/" ;;
+  esac
+done
+cp -f "$dist"/lib/*.so* "$sis/lib/" 2>/dev/null || true
+cp -f "$dist"/bpl/*.Bpl "$sis/bpl/" 2>/dev/null || true
+
+# Engine root: external tables only in the exchange folders and the database folder.
+bash "$here/make-firebird-root.sh" "$sis/firebird" /usr/lib/x86_64-linux-gnu/firebird/3.0 \
+  "$sis/Recebidos" "$sis/Retorno" "$sis/DB"
+
+# The database at the current schema, from the build's reference copy.
+if [ -f "$build/refdb/QUILLOTRA.FDB" ] && [ ! -f "$sis/DB/QUILLOTRA.FDB" ]; then
+  cp "$build/refdb/QUILLOTRA.FDB" "$sis/DB/QUILLOTRA.FDB"
+  [ -f "$build/refdb/QUILLOTRADB.ZIP" ] && cp -f "$build/refdb/QUILLOTRADB.ZIP" "$sis/DB/"
+fi
+
+# FERROLO.INI: the installation's keys; keys already present are kept.
+if [ -x "$dist/q_devinstall" ]; then
+  "$dist/q_devinstall" "$inst"
+fi
+echo "Installation laid out in $inst"
