@@ -35,7 +35,7 @@ bash "$here/make-firebird-root.sh" "$sis/firebird" /usr/lib/x86_64-linux-gnu/fir
 # The database at the current schema, from the build's reference copy.
 if [ -f "$build/refdb/QUILLOTRA.FDB" ] && [ ! -f "$sis/DB/QUILLOTRA.FDB" ]; then
   cp "$build/refdb/QUILLOTRA.FDB" "$sis/DB/QUILLOTRA.FDB"
-  [ -f "$build/refdb/QUILLOTRADB.ZIP" ] && cp -f "$build/refdb/QUILLOTRADB.ZIP" "$sis/DB/"
+  [ -f "$build/refdb/QUILLOTRA.zip" ] && cp -f "$build/refdb/QUILLOTRA.zip" "$sis/DB/QUILLOTRADB.ZIP"
 fi
 
 # FERROLO.INI: the installation's keys; keys already present are kept.

@@ -1,0 +1,111 @@
+#include "tools/schema/Schema.h"
+
+#include "foundation/db/Statement.h"
+#include "foundation/db/Transaction.h"
+
+namespace schema {
+
+std::optional<int> storedVersion(db::Database database)
+{
+    db::Transaction tr(database, db::TransactionOptions::readCommitted());
+    db::Statement q(tr, "SELECT VERSAO FROM VERSAOFDB");
+    q.execute();
+    std::optional<int> version;
+    if (q.next())
+        version = q.toInt(0);
+    q.close();
+    tr.commit();
+    return version;
+}
+
+ApplyResult applyCommands(db::Database database, const QString &edition, int targetVersion,
+                          const Progress &progress, std::span<const CommandRow> rows)
+{
+    ApplyResult result;
+    std::optional<int> stored;
+    try {
+        stored = storedVersion(database);
+    } catch (const db::Error &e) {
+        result.ok = false;
+        result.error = e.message();
+        result.engineMessage = e.message();
+        return result;
+    }
+    if (!stored) {
+        result.ok = false;
+        result.error = QStringLiteral("VERSAOFDB sem registro");
+        return result;
+    }
+    result.fromVersion = result.storedVersion = *stored;
+    if (*stored >= targetVersion)
+        return result;
+
+    for (const CommandRow &row : rows) {
+        const bool inScope = QString::fromUtf8(row.scope) == QLatin1String(EveryEdition)
+            || QString::fromUtf8(row.scope).compare(edition.trimmed(), Qt::CaseInsensitive) == 0;
+        const QString sql = QString::fromUtf8(row.sql);
+        if (row.version > *stored && row.version <= targetVersion && inScope && !sql.trimmed().isEmpty()) {
+            db::Transaction tr(database, db::TransactionOptions::readCommitted());
+            try {
+                database.executeImmediate(sql, tr);
+                tr.commit();
+                ++result.rowsRun;
+            } catch (const db::Error &e) {
+                if (tr.isActive()) {
+                    try {
+                        tr.rollback();
+                    } catch (const db::Error &) {
+                        // the transaction is gone with the failure
+                    }
+                }
+                result.ok = false;
+                result.failedRow = row.row;
+                result.error = QStringLiteral("COMANDO[%1]").arg(row.row);
+                result.engineMessage = e.message();
+                return result;
+            }
+        }
+        if (progress)
+            progress(row.row);
+    }
+
+    try {
+        db::Transaction tr(database, db::TransactionOptions::readCommitted());
+        db::Statement update(tr, "UPDATE VERSAOFDB SET VERSAO = :VERSAO");
+        update.bind("VERSAO", targetVersion);
+        update.execute();
+        tr.commit();
+        result.storedVersion = targetVersion;
+    } catch (const db::Error &e) {
+        result.ok = false;
+        result.error = e.message();
+        result.engineMessage = e.message();
+    }
+    return result;
+}
+
+void createBase(db::Database database)
+{
+    for (const char *statement : baseStatements()) {
+        db::Transaction tr(database, db::TransactionOptions::readCommitted());
+        database.executeImmediate(QString::fromUtf8(statement), tr);
+        tr.commit();
+    }
+}
+
+db::Database buildDatabase(const QString &path, int version, const QString &edition,
+                           const QString &user, const QString &password)
+{
+    if (version < 0 || version > CurrentVersion)
+        throw db::Error(QStringLiteral("versão de esquema inválida: %1").arg(version));
+    db::Database database = db::Database::create(path, user, password);
+    createBase(database);
+    if (version > 0) {
+        const ApplyResult r = applyCommands(database, edition, version);
+        if (!r.ok)
+            throw db::Error(r.error + QStringLiteral(": ") + r.engineMessage);
+    }
+    return database;
+}
+
+} // namespace schema
