@@ -5,13 +5,22 @@ set -euo pipefail
 inst=$(cd "$1" && pwd)
 sis=$inst/Sistema
 export FIREBIRD=$sis/firebird
-if [ -x "$sis/Quillotra" ]; then
+run() {
   cd "$sis"
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "No display found: starting under Xvfb" >&2
-    exec xvfb-run -a ./Quillotra "${@:2}"
+    exec xvfb-run -a "$@"
   fi
-  exec ./Quillotra "${@:2}"
+  exec "$@"
+}
+if [ -x "$sis/Quillotra" ]; then
+  run ./Quillotra "${@:2}"
 fi
-echo "The main program is not built yet. The installation in $inst holds:"
+# Until the main program exists, the communication client is what runs on
+# its own: interactive mode, with the installation's configuration.
+if [ -x "$sis/Main" ]; then
+  edition=$(sed -n 's/^\[\(.*\)\]\r\?$/\1/p' "$sis/FERROLO.INI" | grep -v -E '^(SORVANE|RUNTIME|QUILLOTRA|ATUALIZAR)$' | head -n 1)
+  run ./Main -servico=nao "-ini=$sis/FERROLO.INI" "-company=$edition"
+fi
+echo "Nothing to start yet. The installation in $inst holds:"
 ls -1 "$sis" | sed 's/^/  /'
