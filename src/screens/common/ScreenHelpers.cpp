@@ -1,5 +1,12 @@
 #include "screens/common/ScreenHelpers.h"
 
+#include "foundation/dataset/DataSet.h"
+#include "foundation/dataset/DataSetModel.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QStandardItemModel>
+
 #include "foundation/utils/Globals.h"
 
 #include <QGuiApplication>
@@ -86,6 +93,67 @@ void ResizeList(QTableView *list)
 {
     if (list)
         fixColumns(list->horizontalHeader());
+}
+
+void fechaClientDataSetsAtivos(QObject *form, bool fecharDataSets)
+{
+    if (!form)
+        return;
+    for (QComboBox *combo : form->findChildren<QComboBox *>()) {
+        if (combo->view() && combo->view()->isVisible())
+            combo->hidePopup();
+    }
+    if (!fecharDataSets)
+        return;
+    for (ds::DataSetModel *model : form->findChildren<ds::DataSetModel *>()) {
+        if (ds::DataSet *set = model->dataSet(); set && set->isActive())
+            set->close();
+    }
+}
+
+namespace {
+
+// The popup list of a combo box is bound through the combo box itself.
+bool insideComboBox(const QWidget *widget, const QWidget *form)
+{
+    for (const QObject *p = widget->parent(); p && p != form; p = p->parent()) {
+        if (qobject_cast<const QComboBox *>(p))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void setDataSource(QWidget *form, const QList<FonteDados> &lista)
+{
+    if (!form)
+        return;
+    auto fonteDe = [&](const QObject *control) -> QAbstractItemModel * {
+        const QString nome = control->objectName().mid(1).toUpper();
+        if (nome.isEmpty())
+            return nullptr;
+        for (const FonteDados &entrada : lista) {
+            if (entrada.fonte && entrada.valor.toUpper() == nome)
+                return entrada.fonte;
+        }
+        return nullptr;
+    };
+    for (QWidget *control : form->findChildren<QWidget *>()) {
+        if (auto *view = qobject_cast<QAbstractItemView *>(control)) {
+            if (view->model() || insideComboBox(view, form))
+                continue;
+            if (QAbstractItemModel *fonte = fonteDe(view))
+                view->setModel(fonte);
+        } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
+            // A look-up list is bound only while it has no list of its own.
+            if (combo->count() > 0 || !qobject_cast<QStandardItemModel *>(combo->model()))
+                continue;
+            if (QAbstractItemModel *fonte = fonteDe(combo))
+                combo->setModel(fonte);
+        }
+    }
+    form->update();
 }
 
 } // namespace Utils

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QList>
+#include <QString>
 #include <QtGlobal>
 
+class QAbstractItemModel;
+class QObject;
 class QTableView;
 class QTreeView;
 class QWidget;
@@ -22,5 +26,21 @@ void mostraNaBarra();
 // Fixes every column at its current width.
 void ResizeList(QTreeView *list);
 void ResizeList(QTableView *list);
+
+// Closes the open list of every combo box the form owns; with fecharDataSets
+// also closes every open data set shown through a DataSetModel it owns.
+void fechaClientDataSetsAtivos(QObject *form, bool fecharDataSets);
+
+// One entry of setDataSource: "<nome>=<valor>" with its data source.
+struct FonteDados
+{
+    QString nome;
+    QString valor;
+    QAbstractItemModel *fonte = nullptr;
+};
+// Binds each entry's model to the item views and combo boxes of the form, in
+// child order, whose name without its first character equals the entry's
+// value (case-insensitive) and that have no data source yet. Repaints the form.
+void setDataSource(QWidget *form, const QList<FonteDados> &lista);
 
 } // namespace Utils

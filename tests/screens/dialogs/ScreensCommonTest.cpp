@@ -2,8 +2,11 @@
 #include "foundation/utils/Messages.h"
 #include "screens/common/QtMessageSink.h"
 #include "screens/common/ScreenHelpers.h"
+#include "foundation/dataset/DataSet.h"
+#include "foundation/dataset/DataSetModel.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -106,4 +109,50 @@ TEST(ScreenHelpers, ColoursAndFixedColumns)
     Utils::mostraNaBarra();
     EXPECT_TRUE(window.isVisible());
     Utils::SetAsMainForm(nullptr);
+}
+
+TEST(ScreenHelpers, SetDataSourceBindsByNameWithoutFirstCharacter)
+{
+    QWidget form;
+    auto *grid = new QTreeView(&form);
+    grid->setObjectName(QStringLiteral("GrdPedidos"));
+    auto *bound = new QTreeView(&form);
+    bound->setObjectName(QStringLiteral("GrdItens"));
+    QStandardItemModel own;
+    bound->setModel(&own);
+    auto *lookup = new QComboBox(&form);
+    lookup->setObjectName(QStringLiteral("CmbCliente"));
+    auto *filled = new QComboBox(&form);
+    filled->setObjectName(QStringLiteral("CmbFilial"));
+    filled->addItem(QStringLiteral("própria"));
+
+    QStandardItemModel pedidos, itens, clientes, filiais;
+    Utils::setDataSource(&form, {
+        {QStringLiteral("FrmPedido"), QStringLiteral("rdpedidos"), &pedidos},
+        {QStringLiteral("FrmPedido"), QStringLiteral("RDITENS"), &itens},
+        {QStringLiteral("FrmPedido"), QStringLiteral("mbCliente"), &clientes},
+        {QStringLiteral("FrmPedido"), QStringLiteral("mbFilial"), &filiais},
+    });
+
+    EXPECT_EQ(grid->model(), &pedidos);
+    EXPECT_EQ(bound->model(), &own);       // already had a data source
+    EXPECT_EQ(lookup->model(), &clientes);
+    EXPECT_NE(filled->model(), &filiais);  // has a list of its own
+}
+
+TEST(ScreenHelpers, FechaClientDataSetsAtivosClosesOwnedDataSets)
+{
+    QWidget form;
+    ds::DataSet set;
+    set.setFieldDefs({ds::FieldDef{QStringLiteral("COD"), ds::FieldType::Integer}});
+    set.open();
+    set.append();
+    set.fieldByName(QStringLiteral("COD")).setInteger(1);
+    set.post();
+    new ds::DataSetModel(&set, &form);
+
+    Utils::fechaClientDataSetsAtivos(&form, false);
+    EXPECT_TRUE(set.isActive());
+    Utils::fechaClientDataSetsAtivos(&form, true);
+    EXPECT_FALSE(set.isActive());
 }
