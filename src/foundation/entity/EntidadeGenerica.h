@@ -21,6 +21,7 @@ class PainelCarga
 public:
     virtual ~PainelCarga() = default;
     virtual void setTexto(const QString &texto) = 0;
+    virtual QString texto() const { return {}; }
     virtual void repintar() {}
 };
 

@@ -1,14 +1,17 @@
+#include "foundation/entity/DmQuillotra.h"
 #include "foundation/entity/EntidadeGenerica.h"
+#include "foundation/load/ImportaCarga.h"
 
-// The data-load import (ImportaCarga and its line splitter) is not part of
-// this library yet; its implementation replaces this file.
+// The data-load import itself lives in the load library.
 
-int EntidadeGenerica::ImportaCarga(const QString &, PainelCarga *, BarraCarga *, BarraCarga *)
+int EntidadeGenerica::ImportaCarga(const QString &arquivo, PainelCarga *painel,
+                                   BarraCarga *barraGradiente, BarraCarga *barra)
 {
-    throw entity::Erro(QStringLiteral("ImportaCarga: a importação de carga ainda não está disponível"));
+    return load::importaCargaEntidade(*this, DmQuillotra::instance().database(), arquivo, painel,
+                                      barraGradiente, barra);
 }
 
-QStringList EntidadeGenerica::ajustFieldsAndValuesForInsertCommand(const QString &)
+QStringList EntidadeGenerica::ajustFieldsAndValuesForInsertCommand(const QString &linha)
 {
-    throw entity::Erro(QStringLiteral("ajustFieldsAndValuesForInsertCommand: a importação de carga ainda não está disponível"));
+    return load::splitLoadLine(linha);
 }

@@ -1,0 +1,27 @@
+#include "foundation/files/Entidade.h"
+
+#include "foundation/entity/DmQuillotra.h"
+#include "foundation/files/RemocaoRegistros.h"
+#include "foundation/load/ImportaCarga.h"
+#include "platform/Paths.h"
+
+Entidade::Entidade(const QString &arquivoRemocao)
+    : m_arquivo(platform::toNative(arquivoRemocao))
+{
+}
+
+int Entidade::removerRegistros(PainelCarga *painel, BarraCarga *barraGradiente, BarraCarga *barra)
+{
+    load::ProgressoPainel<PainelCarga, BarraCarga> progresso(painel, barraGradiente ? barraGradiente : barra);
+    return files::removerRegistros(m_arquivo, DmQuillotra::instance().database(), progresso);
+}
+
+int Entidade::remocaoParametrizada()
+{
+    return files::remocaoParametrizada(DmQuillotra::instance().database());
+}
+
+int Entidade::remocaoParametrizadaSAP()
+{
+    return files::remocaoParametrizadaSAP(DmQuillotra::instance().database());
+}

@@ -1,0 +1,530 @@
+#include "foundation/load/ImportaCarga.h"
+
+#include "foundation/dataset/DataSet.h"
+#include "foundation/dataset/Provider.h"
+#include "foundation/db/Statement.h"
+#include "foundation/db/Transaction.h"
+#include "foundation/files/LineReader.h"
+#include "foundation/load/Conversions.h"
+#include "foundation/load/TableNames.h"
+#include "foundation/utils/Messages.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+namespace load {
+
+namespace {
+
+QString head(ImportTarget &alvo, const char *tipo, const char *passo)
+{
+    return u'[' + QLatin1StringView(tipo) + QStringLiteral("][") + alvo.subClassName() + QStringLiteral("] [")
+        + QLatin1StringView(passo) + QStringLiteral("] TABELA: ");
+}
+
+QString mensagem(const std::exception &e)
+{
+    if (const auto *d = dynamic_cast<const db::Error *>(&e))
+        return d->message();
+    if (const auto *d = dynamic_cast<const ds::DataSetError *>(&e))
+        return d->message();
+    if (const auto *c = dynamic_cast<const ConversionError *>(&e))
+        return c->message();
+    return QString::fromLocal8Bit(e.what());
+}
+
+void logErro(ImportTarget &alvo, const char *passo, const QString &tabela, const QString &msg)
+{
+    Utils::gravarLog(head(alvo, "ERRO", passo) + tabela + QStringLiteral(" - ") + msg);
+}
+
+// Runs one procedure call in a transaction of its own; the first output
+// value (0 when the procedure returns none).
+int executa(ImportTarget &alvo, const QString &sql, const QList<QPair<QString, QString>> &parametros)
+{
+    db::Transaction tr(alvo.database());
+    db::Statement q(tr, sql);
+    for (const auto &[nome, valor] : parametros)
+        q.bind(nome, valor);
+    q.execute();
+    int resultado = 0;
+    if (q.columnCount() > 0 && q.next() && !q.isNull(0))
+        resultado = q.toInt(0);
+    q.close();
+    tr.commit();
+    return resultado;
+}
+
+// One step: 0, or -1 after its log line.
+int passo(ImportTarget &alvo, const char *nome, const QString &sql, const QList<QPair<QString, QString>> &parametros)
+{
+    try {
+        executa(alvo, sql, parametros);
+        return 0;
+    } catch (const std::exception &e) {
+        logErro(alvo, nome, alvo.nomeTabela().toUpper(), mensagem(e));
+        return -1;
+    }
+}
+
+QList<QPair<QString, QString>> nomes(ImportTarget &alvo)
+{
+    return {{QStringLiteral("P_TMP_TABELA"), alvo.nomeTabelaTemporaria().toUpper()},
+            {QStringLiteral("P_TABELA"), alvo.nomeTabela().toUpper()}};
+}
+
+constexpr int LinhasPorCommit = 5000;
+
+bool mantemTodasAsLinhas(ImportTarget &alvo)
+{
+    const QString c = alvo.subClassName().toLower();
+    return c == u"pedido" || c == u"itempedido" || c == u"retorno" || c == u"itemretorno";
+}
+
+// A row the database refused while a block was applied: its place in the block.
+struct RecusaDeLinha
+{
+    int linha;
+    QString mensagem;
+};
+
+void esqueceBloco(ImportTarget &alvo)
+{
+    alvo.linhasPendentes.clear();
+}
+
+// Writes the import data set's rows into the TMP_ table with one prepared
+// INSERT per set of non-null columns, in a transaction of its own that
+// outlives the blocks of one import. A refused row leaves the rows before
+// it written (each INSERT is atomic) and stops the block: RecusaDeLinha.
+class GravadorTemporaria
+{
+public:
+    explicit GravadorTemporaria(db::Database database) : m_db(std::move(database)) {}
+
+    void grava(ds::DataSet &ds, ds::Provider *provider, const QString &temporaria)
+    {
+        if (!ds.isActive() || ds.recordCount() == 0)
+            return;
+        prepara(ds, provider, temporaria);
+        const int n = ds.recordCount();
+        std::string mascara;
+        for (int i = 0; i < n; ++i) {
+            const ds::Row row = ds.rowAt(i);
+            mascara.assign(m_colunas.size(), '0');
+            for (size_t c = 0; c < m_colunas.size(); ++c)
+                mascara[c] = ds::isNull(row.value(m_colunas[c].campo)) ? '0' : '1';
+            db::Statement &q = instrucao(mascara);
+            int p = 0;
+            for (size_t c = 0; c < m_colunas.size(); ++c) {
+                if (mascara[c] == '0')
+                    continue;
+                const ds::Value &v = row.value(m_colunas[c].campo);
+                const auto *inteiro = std::get_if<qint64>(&v);
+                q.bind(p++, inteiro && m_colunas[c].tipo == ds::FieldType::Integer ? QVariant(int(*inteiro))
+                                                                                   : ds::toVariant(v));
+            }
+            try {
+                q.execute();
+            } catch (const db::Error &e) {
+                if (!e.isEngineError())
+                    throw;
+                ds.emptyDataSet();
+                throw RecusaDeLinha{i, e.message()};
+            }
+            ++m_linhas;
+        }
+        ds.emptyDataSet();
+    }
+    // Commits now and then, so that the undo log of the transaction stays small.
+    void confirmaSeGrande()
+    {
+        if (m_tr && m_linhas >= LinhasPorCommit) {
+            m_tr->commitRetaining();
+            m_linhas = 0;
+        }
+    }
+    void confirma()
+    {
+        m_cache.clear();
+        if (m_tr)
+            m_tr->commit();
+        m_tr.reset();
+    }
+
+private:
+    struct Coluna
+    {
+        int campo;
+        ds::FieldType tipo;
+        QString nome;
+    };
+
+    void prepara(ds::DataSet &ds, ds::Provider *provider, const QString &temporaria)
+    {
+        QString tabela = provider ? provider->resolver().tableName() : QString();
+        if (tabela.isEmpty())
+            tabela = temporaria.toUpper();
+        const QList<ds::FieldDef> &defs = ds.fieldDefs();
+        if (tabela == m_tabela && defs.size() == m_defs)
+            return;
+        if (!ds::isPlainIdentifier(tabela))
+            throw ds::DataSetError(QStringLiteral("'%1' is not a valid table name").arg(tabela));
+        m_tabela = tabela;
+        m_defs = int(defs.size());
+        m_cache.clear();
+        m_colunas.clear();
+        for (int i = 0; i < defs.size(); ++i) {
+            const ds::FieldDef &d = defs.at(i);
+            const QString nome = d.originColumn.isEmpty() ? d.name : d.originColumn;
+            const bool daTabela = d.originTable.isEmpty() ? !d.expression
+                                                          : d.originTable.compare(tabela, Qt::CaseInsensitive) == 0;
+            if (!daTabela || d.type == ds::FieldType::Blob)
+                continue;
+            if (provider && !provider->resolver().fieldFlags(d.name).inUpdate)
+                continue;
+            if (!ds::isPlainIdentifier(nome))
+                throw ds::DataSetError(QStringLiteral("'%1' is not a valid column name").arg(nome));
+            m_colunas.push_back({i, d.type, nome.toUpper()});
+        }
+    }
+
+    db::Statement &instrucao(const std::string &mascara)
+    {
+        auto &slot = m_cache[mascara];
+        if (!slot) {
+            QStringList nomes, marcas;
+            for (size_t c = 0; c < m_colunas.size(); ++c) {
+                if (mascara[c] == '1') {
+                    nomes << u'"' + m_colunas[c].nome + u'"';
+                    marcas << QStringLiteral("?");
+                }
+            }
+            if (nomes.isEmpty())
+                throw ds::DataSetError(QStringLiteral("No values to insert into %1").arg(m_tabela));
+            if (!m_tr)
+                m_tr.emplace(m_db);
+            slot = std::make_unique<db::Statement>(
+                *m_tr, QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                          .arg(m_tabela, nomes.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))));
+        }
+        return *slot;
+    }
+
+    db::Database m_db;
+    std::optional<db::Transaction> m_tr;
+    QString m_tabela;
+    int m_defs = -1;
+    std::vector<Coluna> m_colunas;
+    std::unordered_map<std::string, std::unique_ptr<db::Statement>> m_cache;
+    int m_linhas = 0;
+};
+
+} // namespace
+
+void setNomeTabela(ImportTarget &alvo, const QString &arquivo)
+{
+    const QString tabela = tableNameFromFile(arquivo);
+    alvo.setNomeTabela(tabela);
+    if (const auto temporaria = tempTableName(tabela)) {
+        alvo.setNomeTabelaTemporaria(*temporaria);
+    } else {
+        Utils::gravarLog(QStringLiteral("[ERRO][") + alvo.subClassName() + QStringLiteral("] [SETNOMETABELA] TABELA: ")
+                         + tabela
+                         + QStringLiteral(" - NOME DA TABELA MAIS PREFIXO \"TMP_\" EXCEDE 31 CARACTERES"));
+        // Never the name of an earlier table: nothing is created under it.
+        alvo.setNomeTabelaTemporaria(QString());
+    }
+}
+
+bool existeTabela(ImportTarget &alvo, const QString &tabela)
+{
+    try {
+        db::Transaction tr(alvo.database(), db::TransactionOptions::readOnlyCommitted());
+        db::Statement q(tr, QStringLiteral("SELECT O_EXISTE FROM LOCALIZATABELA(:P_TABELA)"));
+        q.bind(QStringLiteral("P_TABELA"), tabela.toUpper());
+        q.execute();
+        const bool existe = q.next() && q.toTrimmedString(0).compare(u"S", Qt::CaseInsensitive) == 0;
+        q.close();
+        tr.commit();
+        return existe;
+    } catch (const std::exception &e) {
+        logErro(alvo, "EXISTETABELA", tabela.toUpper(), mensagem(e));
+        return false;
+    }
+}
+
+int criaTabelaTemporaria(ImportTarget &alvo)
+{
+    const QString temporaria = alvo.nomeTabelaTemporaria().toUpper();
+    Utils::gravarLog(head(alvo, "ALERTA", "CRIATABELATEMPORARIA") + temporaria);
+    if (temporaria.isEmpty())
+        return -1;
+    apagaTabelaTemporaria(alvo);
+    try {
+        const int r = executa(alvo, QStringLiteral("EXECUTE PROCEDURE CRIATABELATEMPORARIA(:P_TMP_TABELA, :P_TABELA)"),
+                              nomes(alvo));
+        return r < 0 ? -1 : r;
+    } catch (const std::exception &e) {
+        logErro(alvo, "CRIATABELATEMPORARIA", temporaria, mensagem(e));
+        return -1;
+    }
+}
+
+int apagaTabelaTemporaria(ImportTarget &alvo)
+{
+    if (alvo.nomeTabelaTemporaria().isEmpty())
+        return -1;
+    return passo(alvo, "APAGATABELATEMPORARIA", QStringLiteral("EXECUTE PROCEDURE REMOVETABELATEMPORARIA(:P_TABLE_DESTINO)"),
+                 {{QStringLiteral("P_TABLE_DESTINO"), alvo.nomeTabelaTemporaria().toUpper()}});
+}
+
+int criaIndicePrimario(ImportTarget &alvo)
+{
+    return passo(alvo, "CRIAINDICEPRIMARIO", QStringLiteral("EXECUTE PROCEDURE CRIA_INDICE_PRIMARIO(:P_TMP_TABELA, :P_TABELA)"),
+                 nomes(alvo));
+}
+
+int atualizaRegistros(ImportTarget &alvo)
+{
+    return passo(alvo, "ATUALIZAREGISTROS",
+                 QStringLiteral("EXECUTE PROCEDURE EXECUTA_COPIAATUALIZAREGISTRO(:P_TMP_TABELA, :P_TABELA)"), nomes(alvo));
+}
+
+int atualizaProxNumPedido(ImportTarget &alvo)
+{
+    return passo(alvo, "ATUALIZAPROXNUMPEDIDO", QStringLiteral("EXECUTE PROCEDURE EXECUTA_ATUPROXNUMPEDIDO"), {});
+}
+
+int atualizaFlag(ImportTarget &alvo)
+{
+    return passo(alvo, "ATUALIZAFLAG", QStringLiteral("EXECUTE PROCEDURE UPDATEFLAG(:P_TMP_TABELA, :P_TABELA)"),
+                 nomes(alvo));
+}
+
+int copiaRegistros(ImportTarget &alvo)
+{
+    return passo(alvo, "COPIAREGISTROS", QStringLiteral("EXECUTE PROCEDURE COPIAREGISTROS(:P_TMP_TABELA, :P_TABELA)"),
+                 nomes(alvo));
+}
+
+namespace {
+
+int persiste(ImportTarget &alvo, GravadorTemporaria &gravador)
+{
+    ds::DataSet *ds = alvo.dataSetImportacao();
+    if (!ds || !ds->isActive())
+        return 0;
+    try {
+        gravador.grava(*ds, alvo.providerImportacao(), alvo.nomeTabelaTemporaria());
+    } catch (const RecusaDeLinha &r) {
+        esqueceBloco(alvo);
+        throw ds::DataSetError(r.mensagem);
+    }
+    esqueceBloco(alvo);
+    return 0;
+}
+
+} // namespace
+
+int persisteRegistros(ImportTarget &alvo)
+{
+    GravadorTemporaria gravador(alvo.database());
+    persiste(alvo, gravador);
+    gravador.confirma();
+    return 0;
+}
+
+int importaSQL(ImportTarget &alvo, const QString &linha)
+{
+    // A load line would be run as the tail of an INSERT statement; data never becomes SQL here.
+    Utils::gravarLog(head(alvo, "ERRO", "IMPORTASQL") + alvo.nomeTabela().toUpper()
+                     + QStringLiteral(" - IMPORTACAO POR SQL RECUSADA - SQL") + linha);
+    return -1;
+}
+
+namespace {
+
+int importaLinha(ImportTarget &alvo, const QString &linha, GravadorTemporaria &gravador)
+{
+    const QString tabela = alvo.nomeTabela().toUpper();
+    ds::DataSet *ds = nullptr;
+    ds::Provider *provider = nullptr;
+    auto falha = [&](const QString &msg, const QString &linhaRecusada) {
+        logErro(alvo, "IMPORTAPARSER", tabela, msg);
+        logErro(alvo, "IMPORTAPARSER", tabela, linhaRecusada);
+        if (ds && ds->isActive() && (ds->state() == ds::DataSet::State::Insert || ds->state() == ds::DataSet::State::Edit))
+            ds->cancel();
+        return -1;
+    };
+    try {
+        alvo.getDataSetImportacao();
+        ds = alvo.dataSetImportacao();
+        provider = alvo.providerImportacao();
+        if (!ds)
+            throw ds::DataSetError(QStringLiteral("A entidade não tem conjunto de dados de importação"));
+        if (!ds->isActive()) {
+            if (ds->fieldDefs().isEmpty() && ds->provider()) {
+                ds->open(); // the TMP_ table is new and empty: only its columns come back
+            } else {
+                ds::Provider *p = ds->provider();
+                ds->setProvider(nullptr);
+                ds->open();
+                ds->setProvider(p);
+            }
+        }
+        ds->append();
+        const QStringList valores = alvo.ajustFieldsAndValuesForInsertCommand(linha);
+        if (alvo.setAtributo(valores, int(valores.size()) - 1) != 0) {
+            ds->cancel();
+            return 0;
+        }
+        ds->post();
+        if (!mantemTodasAsLinhas(alvo))
+            alvo.linhasPendentes.append(linha);
+        if (!mantemTodasAsLinhas(alvo) && ds->recordCount() >= std::max(1, alvo.blockSize())) {
+            try {
+                gravador.grava(*ds, provider, alvo.nomeTabelaTemporaria());
+            } catch (const RecusaDeLinha &r) {
+                const QString recusada =
+                    r.linha < alvo.linhasPendentes.size() ? alvo.linhasPendentes.at(r.linha) : linha;
+                esqueceBloco(alvo);
+                return falha(r.mensagem, recusada);
+            }
+            esqueceBloco(alvo);
+            gravador.confirmaSeGrande();
+        }
+        return 0;
+    } catch (const std::exception &e) {
+        return falha(mensagem(e), linha);
+    }
+}
+
+} // namespace
+
+int importaPARSER(ImportTarget &alvo, const QString &linha)
+{
+    GravadorTemporaria gravador(alvo.database());
+    const int r = importaLinha(alvo, linha, gravador);
+    gravador.confirma();
+    return r;
+}
+
+int importaCarga(ImportTarget &alvo, const QString &arquivo, ProgressSink &progresso)
+{
+    alvo.releBlockSize();
+    if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile())
+        return 0;
+    files::LineReader leitor;
+    if (!leitor.open(arquivo)) {
+        Utils::gravarLog(QStringLiteral("[ERRO][") + alvo.subClassName() + QStringLiteral("] [IMPORTACARGA] TABELA: ")
+                         + tableNameFromFile(arquivo) + QStringLiteral(" - ") + leitor.errorString());
+        return -1;
+    }
+    Utils::gravarLog(QStringLiteral("[IMPORTACAO][") + alvo.subClassName() + QStringLiteral("] [INICIO]"));
+
+    int resultado = 0;
+    bool lido = false; // the import data set was used in this run
+    try {
+        int total = 0;
+        while (!leitor.atEnd()) {
+            bool ok = false;
+            leitor.readRawLine(&ok);
+            if (!ok)
+                break;
+            ++total;
+        }
+        if (leitor.failed())
+            throw std::runtime_error(leitor.errorString().toStdString());
+        const int maximo = std::max(total, 1);
+        progresso.setMaximum(maximo);
+        leitor.rewind();
+
+        setNomeTabela(alvo, arquivo);
+        const QString tabela = alvo.nomeTabela().toUpper();
+        if (criaTabelaTemporaria(alvo) < 0)
+            return -1;
+
+        for (int i = 0; i < alvo.numLinhasASaltar() && !leitor.atEnd(); ++i) {
+            QString descarta;
+            leitor.readLine(descarta);
+        }
+        esqueceBloco(alvo);
+        // The rows go to the TMP_ table in a transaction committed before the key is made.
+        GravadorTemporaria gravador(alvo.database());
+        int n = 0;
+        QString linha;
+        while (!leitor.atEnd()) {
+            if (!leitor.readLine(linha))
+                break;
+            int r = 0;
+            switch (alvo.tipoImportacao()) {
+            case TipoImportacao::PARSER:
+                if (!lido) {
+                    // Rows left by a run that failed are not this file's.
+                    alvo.getDataSetImportacao();
+                    if (ds::DataSet *ds = alvo.dataSetImportacao(); ds && ds->isActive())
+                        ds->emptyDataSet();
+                    lido = true;
+                }
+                r = importaLinha(alvo, linha, gravador);
+                break;
+            case TipoImportacao::SQL:
+                r = importaSQL(alvo, linha);
+                break;
+            case TipoImportacao::BATCH:
+                break;
+            }
+            ++n;
+            const int p = int(qint64(n) * 100 / maximo);
+            if (p % 10 == 0) {
+                progresso.setPosition(n);
+                progresso.setText(QStringLiteral("Gravando ") + tabela + u' ' + QString::number(p) + u'%');
+                progresso.update();
+            }
+            if (r != 0) {
+                resultado = -1;
+                break;
+            }
+        }
+        if (leitor.failed()) {
+            logErro(alvo, "IMPORTACARGA", tabela, leitor.errorString());
+            resultado = -1;
+        }
+        progresso.setPosition(maximo);
+        progresso.update();
+
+        if (lido) {
+            try {
+                persiste(alvo, gravador);
+            } catch (const std::exception &e) {
+                // The rows before the refused one are in the TMP_ table and are merged.
+                logErro(alvo, "IMPORTACARGA", tabela, mensagem(e));
+                resultado = -1;
+                if (ds::DataSet *ds = alvo.dataSetImportacao(); ds && ds->isActive())
+                    ds->emptyDataSet();
+            }
+        }
+        gravador.confirma();
+
+        const int passoIndice = criaIndicePrimario(alvo);
+        if (tabela == u"USUARIO")
+            atualizaProxNumPedido(alvo);
+        if (passoIndice != 0 || atualizaRegistros(alvo) != 0 || apagaTabelaTemporaria(alvo) != 0)
+            resultado = -1;
+    } catch (const std::exception &e) {
+        logErro(alvo, "IMPORTACARGA", alvo.nomeTabela().toUpper(), mensagem(e));
+        resultado = -1;
+    }
+    esqueceBloco(alvo);
+    leitor.close();
+    return resultado;
+}
+
+} // namespace load

@@ -1,0 +1,61 @@
+#include "foundation/entity/DmQuillotra.h"
+#include "foundation/files/Entidade.h"
+
+#include "db/support/ReferenceDatabase.h"
+#include "db/support/Sql.h"
+#include "foundation/load/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Painel : PainelCarga
+{
+    void setTexto(const QString &t) override
+    {
+        atual = t;
+        textos << t;
+    }
+    QString atual;
+    QStringList textos;
+};
+
+struct Barra : BarraCarga
+{
+    void setMaximo(int m) override { max = m; }
+    int maximo() const override { return max; }
+    void setPosicao(int p) override { posicoes << p; }
+    int max = 0;
+    QList<int> posicoes;
+};
+
+TEST(Entidade, RemovesThroughTheSharedConnection)
+{
+    testsupport::TempDir dir;
+    loadtest::ImportLog log;
+    DmQuillotra::instance().configure(testsupport::copyReferenceDatabase(dir, QStringLiteral("e.fdb")),
+                                      QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    ASSERT_TRUE(DmQuillotra::instance().connect()) << DmQuillotra::instance().errorText().toStdString();
+    db::Database database = DmQuillotra::instance().database();
+    for (int c : {961, 962})
+        sqltest::insert(database, "CATEGORIA", {{"CODCATEGORIA", c}});
+
+    const QString arquivo = loadtest::writeLines(dir.file("registrosremovidos.atu"), {"Categoria_D", "961"});
+    Entidade entidade(arquivo);
+    Painel painel;
+    painel.atual = QStringLiteral("Removendo registros antigos...");
+    Barra gradiente;
+    EXPECT_EQ(entidade.removerRegistros(&painel, &gradiente, nullptr), 0);
+    EXPECT_EQ(sqltest::column(database, "SELECT CODCATEGORIA FROM CATEGORIA WHERE CODCATEGORIA > 960"),
+              QStringList({"962"}));
+    // The table being removed is shown on the panel.
+    EXPECT_EQ(painel.textos.filter(QStringLiteral(" de Categoria")).size(), 1) << painel.textos.join('|').toStdString();
+    EXPECT_EQ(gradiente.max, 1);
+
+    EXPECT_EQ(Entidade(dir.file("falta.atu")).removerRegistros(&painel, nullptr, &gradiente), -1);
+    EXPECT_EQ(entidade.remocaoParametrizada(), 0);
+    EXPECT_EQ(entidade.remocaoParametrizadaSAP(), 0);
+    DmQuillotra::instance().disconnect();
+}
+
+} // namespace

@@ -1,0 +1,218 @@
+#include "foundation/files/Zipador.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+
+namespace {
+
+using files::zipador;
+using testsupport::readFile;
+using testsupport::writeFile;
+
+// A hand-made archive: entries as given, with an optional Unix mode.
+void makeArchive(const QString &path, const QList<std::tuple<QString, QByteArray, quint32>> &entries)
+{
+    QuaZip z(path);
+    ASSERT_TRUE(z.open(QuaZip::mdCreate));
+    for (const auto &[name, data, mode] : entries) {
+        QuaZipNewInfo info(name);
+        if (mode)
+            info.externalAttr = mode << 16;
+        QuaZipFile f(&z);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly, info));
+        f.write(data);
+        f.close();
+    }
+    z.close();
+}
+
+// The files below a folder, relative, with their contents.
+QMap<QString, QByteArray> tree(const QString &folder)
+{
+    QMap<QString, QByteArray> out;
+    QDir base(folder);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        out.insert(base.relativeFilePath(f), readFile(f));
+    }
+    return out;
+}
+
+class ZipadorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        src = dir.path() + "/origem";
+        writeFile(src + "/a.txt", "alfa");
+        writeFile(src + "/b.TBL", QByteArray(100000, 'b'));
+        writeFile(src + "/sub/c.txt", "gama");
+    }
+    testsupport::TempDir dir;
+    QString src;
+};
+
+TEST_F(ZipadorTest, ZipsAndUnzipsAFolder)
+{
+    zipador z;
+    ASSERT_EQ(z.zip(src, dir.path() + "/zips", "/outro/lugar/carga.zip", "*.*", 1, true), 0) << z.erro.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.path() + "/zips/carga.zip"));    // the name's folder part is ignored
+    ASSERT_EQ(z.unZip(dir.path() + "/zips", dir.path() + "/destino", "carga.zip", "*.*", true), 0)
+        << z.erro.toStdString();
+    EXPECT_EQ(tree(dir.path() + "/destino"), tree(src));
+    EXPECT_TRUE(z.erro.isEmpty());
+}
+
+TEST_F(ZipadorTest, MaskAndRecursion)
+{
+    zipador z;
+    ASSERT_EQ(z.zip(src, dir.path(), "txt.zip", "*.txt", 0, false), 0);
+    ASSERT_EQ(z.unZip(dir.path(), dir.path() + "/d1", "txt.zip", "*.*", true), 0);
+    EXPECT_EQ(tree(dir.path() + "/d1").keys(), QStringList({"a.txt"}));
+
+    ASSERT_EQ(z.zip(src, dir.path(), "all.zip", "*.*", 1, false), 0);
+    ASSERT_EQ(z.unZip(dir.path(), dir.path() + "/d2", "all.zip", "*.tbl", true), 0);
+    EXPECT_EQ(tree(dir.path() + "/d2").keys(), QStringList({"b.TBL"}));
+}
+
+// An existing archive keeps its other entries; a file of the same name replaces its entry.
+TEST_F(ZipadorTest, AddsToAnExistingArchive)
+{
+    zipador z;
+    ASSERT_EQ(z.zip(src, dir.path(), "x.zip", "*.*", 1, false), 0);
+    const QString novo = dir.path() + "/novo";
+    writeFile(novo + "/a.txt", "alfa 2");
+    writeFile(novo + "/d.txt", "delta");
+    ASSERT_EQ(z.zip(novo, dir.path(), "x.zip", "*.*", 0, false), 0) << z.erro.toStdString();
+    ASSERT_EQ(z.unZip(dir.path(), dir.path() + "/d", "x.zip", "*.*", true), 0);
+    QMap<QString, QByteArray> expected = tree(src);
+    expected["a.txt"] = "alfa 2";
+    expected["d.txt"] = "delta";
+    EXPECT_EQ(tree(dir.path() + "/d"), expected);
+}
+
+// Encrypted entries open with the standard unzip program.
+TEST_F(ZipadorTest, PasswordArchivesOpenWithUnzip)
+{
+    zipador z;
+    z.setSenha("s3gr3do");
+    ASSERT_EQ(z.zip(src, dir.path(), "senha.zip", "*.*", 1, false), 0) << z.erro.toStdString();
+
+    const QString unzip = QStandardPaths::findExecutable("unzip");
+    if (unzip.isEmpty())
+        GTEST_SKIP() << "unzip is not installed";
+    QProcess p;
+    p.start(unzip, {"-P", "s3gr3do", "-o", dir.path() + "/senha.zip", "-d", dir.path() + "/porunzip"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+    EXPECT_EQ(tree(dir.path() + "/porunzip"), tree(src));
+
+    QProcess wrong;
+    wrong.start(unzip, {"-P", "errada", "-o", dir.path() + "/senha.zip", "-d", dir.path() + "/errada"});
+    ASSERT_TRUE(wrong.waitForFinished(30000));
+    EXPECT_NE(wrong.exitCode(), 0);
+
+    ASSERT_EQ(z.unZip(dir.path(), dir.path() + "/nosso", "senha.zip", "*.*", true), 0) << z.erro.toStdString();
+    EXPECT_EQ(tree(dir.path() + "/nosso"), tree(src));
+    z.setSenha("errada");
+    EXPECT_EQ(z.unZip(dir.path(), dir.path() + "/nosso2", "senha.zip", "*.*", true), -1);
+    EXPECT_TRUE(z.erro.startsWith("ERROR ZIP: "));
+
+    // Adding to an encrypted archive keeps the earlier entries readable.
+    z.setSenha("s3gr3do");
+    writeFile(dir.path() + "/mais/e.txt", "eco");
+    ASSERT_EQ(z.zip(dir.path() + "/mais", dir.path(), "senha.zip", "*.*", 0, false), 0) << z.erro.toStdString();
+    QProcess again;
+    again.start(unzip, {"-P", "s3gr3do", "-o", dir.path() + "/senha.zip", "-d", dir.path() + "/outra"});
+    ASSERT_TRUE(again.waitForFinished(30000));
+    EXPECT_EQ(again.exitCode(), 0) << again.readAll().toStdString();
+    EXPECT_EQ(tree(dir.path() + "/outra").size(), tree(src).size() + 1);
+}
+
+TEST_F(ZipadorTest, MissingFolders)
+{
+    zipador z;
+    EXPECT_EQ(z.zip(dir.path() + "/nao", dir.path(), "x.zip", "*.*", 1, true), -1);
+    EXPECT_EQ(z.zip(src, dir.path() + "/nao", "x.zip", "*.*", 1, false), -1);
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/nao"));
+
+    ASSERT_EQ(z.zip(src, dir.path(), "x.zip", "*.*", 1, false), 0);
+    EXPECT_EQ(z.unZip(dir.path(), dir.path() + "/falta", "x.zip", "*.*", false), -1);
+    EXPECT_EQ(z.erro, "ERROR ZIP: Diretório de origem e/ou destinos inválidos!\r\nDiretório origem: " + dir.path()
+                          + "/Diretório destino: " + dir.path() + "/falta/");
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + "/falta"));
+
+    EXPECT_EQ(z.verificaDiretorio(dir.path() + "/criada", false), -1);
+    EXPECT_EQ(z.verificaDiretorio(dir.path() + "/criada", true), 0);
+    EXPECT_TRUE(QFileInfo(dir.path() + "/criada").isDir());
+}
+
+// Entries never land outside the target folder.
+TEST_F(ZipadorTest, RefusesEntriesLeavingTheTarget)
+{
+    const QString target = dir.path() + "/alvo/dentro";
+    QDir().mkpath(target);
+    const struct
+    {
+        const char *name;
+    } bad[] = {{"../x"}, {"a/../../x"}, {"/tmp/absoluto"}, {"C:\\x"}, {"..\\x"}, {"ok/..\\..\\x"}};
+    for (const auto &b : bad) {
+        SCOPED_TRACE(b.name);
+        makeArchive(dir.path() + "/mau.zip", {{"bom.txt", "bom", 0}, {QString::fromLatin1(b.name), "mau", 0}});
+        zipador z;
+        EXPECT_EQ(z.unZip(dir.path(), target, "mau.zip", "*.*", false), -1);
+        EXPECT_TRUE(z.erro.startsWith("ERROR ZIP: "));
+        // Nothing was written, inside or outside.
+        EXPECT_TRUE(tree(dir.path() + "/alvo").isEmpty());
+        EXPECT_FALSE(QFile::exists(dir.path() + "/alvo/x"));
+        EXPECT_FALSE(QFile::exists(dir.path() + "/x"));
+        EXPECT_FALSE(QFile::exists("/tmp/absoluto"));
+    }
+}
+
+TEST_F(ZipadorTest, LinkEntriesBecomePlainFiles)
+{
+    makeArchive(dir.path() + "/link.zip", {{"ln", "/etc/passwd", S_IFLNK | 0777}, {"f.sh", "#!/bin/sh\n", S_IFREG | 04755}});
+    zipador z;
+    ASSERT_EQ(z.unZip(dir.path(), dir.path() + "/d", "link.zip", "*.*", true), 0) << z.erro.toStdString();
+    const QFileInfo ln(dir.path() + "/d/ln");
+    EXPECT_FALSE(ln.isSymLink());
+    EXPECT_TRUE(ln.isFile());
+    EXPECT_EQ(readFile(ln.filePath()), QByteArray("/etc/passwd"));
+    struct stat st{};
+    ASSERT_EQ(::stat(QFile::encodeName(dir.path() + "/d/f.sh").constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);      // never set-id
+}
+
+// A link already in the target does not lead an entry out of it.
+TEST_F(ZipadorTest, DoesNotWriteThroughLinksInTheTarget)
+{
+    const QString fora = dir.path() + "/fora";
+    QDir().mkpath(fora);
+    QDir().mkpath(dir.path() + "/alvo");
+    ASSERT_TRUE(QFile::link(fora, dir.path() + "/alvo/pasta"));
+    ASSERT_TRUE(QFile::link(fora + "/arquivo", dir.path() + "/alvo/arquivo"));
+    for (const char *name : {"pasta/x.txt", "arquivo"}) {
+        makeArchive(dir.path() + "/l.zip", {{QString::fromLatin1(name), "mau", 0}});
+        zipador z;
+        EXPECT_EQ(z.unZip(dir.path(), dir.path() + "/alvo", "l.zip", "*.*", false), -1) << name;
+        EXPECT_TRUE(tree(fora).isEmpty()) << name;
+    }
+}
+
+} // namespace
