@@ -2,7 +2,6 @@
 
 #include "foundation/dataset/Value.h"
 #include "foundation/db/Error.h"
-#include "foundation/utils/Erro.h"
 
 namespace entity {
 
@@ -13,8 +12,6 @@ QString mensagemDe(const std::exception &e)
     if (const auto *x = dynamic_cast<const ds::DataSetError *>(&e))
         return x->message();
     if (const auto *x = dynamic_cast<const Erro *>(&e))
-        return x->message();
-    if (const auto *x = dynamic_cast<const Utils::Erro *>(&e))
         return x->message();
     return QString::fromUtf8(e.what());
 }
