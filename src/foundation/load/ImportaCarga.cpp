@@ -1,5 +1,7 @@
 #include "foundation/load/ImportaCarga.h"
 
+#include "foundation/core/ErrorText.h"
+
 #include "foundation/dataset/DataSet.h"
 #include "foundation/dataset/Provider.h"
 #include "foundation/db/Statement.h"
@@ -30,13 +32,7 @@ QString head(ImportTarget &alvo, const char *tipo, const char *passo)
 
 QString mensagem(const std::exception &e)
 {
-    if (const auto *d = dynamic_cast<const db::Error *>(&e))
-        return d->message();
-    if (const auto *d = dynamic_cast<const ds::DataSetError *>(&e))
-        return d->message();
-    if (const auto *c = dynamic_cast<const ConversionError *>(&e))
-        return c->message();
-    return QString::fromLocal8Bit(e.what());
+    return core::errorText(e);
 }
 
 void logErro(ImportTarget &alvo, const char *passo, const QString &tabela, const QString &msg)
