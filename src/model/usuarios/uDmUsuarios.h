@@ -1,0 +1,18 @@
+#pragma once
+
+#include "model/common/ModuloDados.h"
+
+// Statements of table USUARIO.
+class TdmUsuarios : public model::ModuloDados
+{
+public:
+    TdmUsuarios();
+
+    model::Triplo sqlUsuario;                  // valid users, by P_CODUSUARIO or every one (P_TODOS)
+    model::Triplo qryUsuarioImportacao;        // TMP_USUARIO
+    model::Comando qryUpdateNumPedido;         // NUMPROXPEDIDO := P_NUMPROXPEDIDO of P_CODUSUARIO
+    model::Triplo qryUsuarioImportacaoRapida;  // CODLAYOUT and MASCARAARQUIVOPEDIDO of the valid users
+};
+
+extern entity::PackageDataModule<TdmUsuarios> dmUsuarios;
+TdmUsuarios &CriaDmUsuarios();

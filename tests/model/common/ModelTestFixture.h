@@ -1,0 +1,111 @@
+#pragma once
+
+#include "foundation/core/RegionalFormat.h"
+#include "foundation/core/Win1252.h"
+#include "foundation/db/Db.h"
+#include "foundation/entity/DataModule.h"
+#include "foundation/entity/DmQuillotra.h"
+#include "foundation/entity/EntidadeGenerica.h"
+#include "foundation/utils/Globals.h"
+#include "platform/Paths.h"
+#include "db/support/ReferenceDatabase.h"
+#include "db/support/Sql.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace modeltest {
+
+struct Painel : PainelCarga
+{
+    void setTexto(const QString &t) override { textos << t; }
+    QStringList textos;
+};
+
+struct Barra : BarraCarga
+{
+    void setMaximo(int m) override { max = m; }
+    int maximo() const override { return max; }
+    void setPosicao(int) override {}
+    int max = 0;
+};
+
+// A copy of the reference database as the process's shared connection, a
+// program folder whose FERROLO.INI turns the import log on, and the package
+// data modules of the test closed before and after it.
+class ModelTest : public ::testing::Test
+{
+protected:
+    explicit ModelTest(std::vector<entity::DataModule *> modulos = {}) : m_modulos(std::move(modulos)) {}
+
+    void SetUp() override
+    {
+        programa = dir.path() + QStringLiteral("/prog/");
+        QDir().mkpath(programa);
+        platform::setProgramFolderForTests(programa);
+        testsupport::writeFile(programa + QStringLiteral("FERROLO.INI"),
+                               "[SORVANE]\r\nSUBMODEL=Q0005\r\n[VANTORIM]\r\nGRAVARLOGIMPORTACAO=SIM\r\n");
+        Utils::CompanyStr = QStringLiteral("VANTORIM");
+        Utils::codLicenca = 0;
+        m_separador = core::RegionalFormat::current().decimalSeparator;
+        DmQuillotra::instance().configure(testsupport::copyReferenceDatabase(dir, QStringLiteral("model.fdb")),
+                                          QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        ASSERT_TRUE(DmQuillotra::instance().connect()) << DmQuillotra::instance().errorText().toStdString();
+        fecharModulos();
+    }
+
+    void TearDown() override
+    {
+        fecharModulos();
+        DmQuillotra::instance().disconnect();
+        platform::setProgramFolderForTests({});
+        Utils::CompanyStr.clear();
+        Utils::codLicenca = 0;
+        core::RegionalFormat::current().decimalSeparator = m_separador;
+    }
+
+    db::Database banco() { return DmQuillotra::instance().database(); }
+
+    // A data-load file: the table's stem, 22 more characters, one header line.
+    QString arquivoCarga(const QString &stem, const QStringList &linhas)
+    {
+        const QString caminho = dir.file(stem + QStringLiteral("_202403011200000000001"));
+        QByteArray bytes = "CABECALHO\r\n";
+        for (const QString &l : linhas)
+            bytes += core::toWin1252(l) + "\r\n";
+        return testsupport::writeFile(caminho, bytes);
+    }
+
+    // The entity's ImportaCarga of the file, with a panel and a plain bar.
+    int importa(EntidadeGenerica &entidade, const QString &arquivo)
+    {
+        Painel painel;
+        Barra barra;
+        return entidade.ImportaCarga(arquivo, &painel, nullptr, &barra);
+    }
+
+    QString logImportacao() const
+    {
+        return core::fromWin1252(testsupport::readFile(programa + QStringLiteral("LOGIMPORTACAO.TXT")));
+    }
+
+    testsupport::TempDir dir;
+    QString programa;
+
+private:
+    void fecharModulos()
+    {
+        for (entity::DataModule *m : m_modulos)
+            m->closeActiveDataSets();
+    }
+
+    std::vector<entity::DataModule *> m_modulos;
+    QChar m_separador;
+};
+
+} // namespace modeltest

@@ -1,0 +1,60 @@
+// The package registry and each package's "retornaVersao" export.
+#include "foundation/utils/PackageAbi.h"
+#include "model/common/Pacotes.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+namespace {
+
+const struct
+{
+    const char *pacote;
+    const char *marcador;
+} esperados[] = {
+    {"_Company", "z8VERSAO=1.5.2.11"},
+    {"_Consultas", "z8VERSAO=1.30.2.11"},
+    {"_Programas", "z8VERSAO=1.30.2.11"},
+    {"_Relacionamento", "z8VERSAO=1.8.2.11"},
+    {"_Usuarios", "z8VERSAO=1.30.2.11"},
+};
+
+TEST(Pacotes, EveryLinkedPackageIsListedByNameWithItsMarker)
+{
+    QStringList nomes;
+    for (const model::Pacote &p : model::pacotes()) {
+        nomes << p.nome;
+        EXPECT_EQ(p.marcador, model::retornaVersao(p.nome));
+    }
+    QStringList esperado;
+    for (const auto &e : esperados) {
+        esperado << QString::fromLatin1(e.pacote);
+        EXPECT_EQ(model::retornaVersao(QString::fromLatin1(e.pacote)), QString::fromLatin1(e.marcador));
+    }
+    EXPECT_EQ(nomes, esperado);
+    EXPECT_TRUE(model::retornaVersao(QStringLiteral("_Nenhum")).isEmpty());
+}
+
+TEST(Pacotes, EachLibraryExportsItsOwnRetornaVersao)
+{
+    for (const auto &e : esperados) {
+        const QByteArray arquivo = QByteArray(Q_TEST_DIST_DIR) + "/lib/lib" + e.pacote + ".so";
+        void *h = dlopen(arquivo.constData(), RTLD_NOW | RTLD_NOLOAD);
+        ASSERT_NE(h, nullptr) << arquivo.constData();
+        auto entrada = reinterpret_cast<Utils::PackageEntry>(dlsym(h, "retornaVersao"));
+        ASSERT_NE(entrada, nullptr);
+        QVariant in, out;
+        QString texto;
+        Utils::PackageCall call;
+        call.in = &in;
+        call.outText = &texto;
+        call.out = &out;
+        entrada(&call);
+        EXPECT_FALSE(call.failed);
+        EXPECT_EQ(texto, QString::fromLatin1(e.marcador)) << e.pacote;
+        dlclose(h);
+    }
+}
+
+} // namespace

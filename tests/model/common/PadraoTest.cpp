@@ -1,0 +1,250 @@
+// The entity package pattern, through a small package of table STATUSPEDIDO.
+#include "model/common/EntidadeModelo.h"
+#include "model/common/Sql.h"
+#include "model/common/ModelTestFixture.h"
+
+namespace {
+
+using model::Sim;
+
+struct DmStatus : model::ModuloDados
+{
+    DmStatus()
+        : sqlStatus(triplo(QStringLiteral("Status"),
+                           QStringLiteral("SELECT CODSTATUSPEDIDO, DESCRICAO, DATAATUALIZACAO FROM STATUSPEDIDO WHERE ")
+                               + model::sql::chaveOuTodos(QStringLiteral("CODSTATUSPEDIDO"),
+                                                          QStringLiteral("P_CODSTATUSPEDIDO"))
+                               + QStringLiteral(" ORDER BY CODSTATUSPEDIDO"),
+                           {QStringLiteral("STATUSPEDIDO"), {QStringLiteral("CODSTATUSPEDIDO")}}))
+        , sqlFaixas(triplo(QStringLiteral("Faixas"),
+                           QStringLiteral("SELECT CODSTATUSPEDIDO FROM STATUSPEDIDO WHERE ")
+                               + model::sql::ramo(QStringLiteral("CODSTATUSPEDIDO < 100"), QStringLiteral("P_BAIXOS"))
+                               + QStringLiteral(" OR ")
+                               + model::sql::ramo(QStringLiteral("CODSTATUSPEDIDO >= 100"), QStringLiteral("P_ALTOS"))
+                               + QStringLiteral(" OR CODSTATUSPEDIDO = :P_COD OR CODSTATUSPEDIDO - 100 = :P_COD")
+                               + QStringLiteral(" ORDER BY CODSTATUSPEDIDO")))
+        , sqlImportacao(importacao({QStringLiteral("dspStatusImportacao"), QStringLiteral("cdsStatusImportacao")},
+                                   QStringLiteral("STATUSPEDIDO")))
+        , qryMaximo(model::sql::maximo(QStringLiteral("STATUSPEDIDO"), QStringLiteral("CODSTATUSPEDIDO")))
+    {
+    }
+    model::Triplo sqlStatus;
+    model::Triplo sqlFaixas;
+    model::Triplo sqlImportacao;
+    model::Comando qryMaximo;
+};
+
+entity::PackageDataModule<DmStatus> dmStatus;
+
+class Status : public model::EntidadeModelo
+{
+public:
+    using model::EntidadeModelo::setAtributo;
+
+    Status() : model::EntidadeModelo(dmStatus.get()), m_dm(dmStatus.get())
+    {
+        setImportacao(m_dm.sqlImportacao, "STATUSPEDIDO");
+        usar(m_dm.sqlStatus);
+    }
+
+    int dadosStatus(int codigo) { return pesquisar(m_dm.sqlStatus, {{"P_CODSTATUSPEDIDO", codigo}}); }
+    int listarStatus() { return pesquisar(m_dm.sqlStatus, {{"P_TODOS", Sim}}); }
+    int adicionarStatus() { return adicionarEm(m_dm.sqlStatus); }
+    int alterarStatus() { return alterarEm(m_dm.sqlStatus, {"P_CODSTATUSPEDIDO", codigo}); }
+    int removerStatus() { return removerEm(m_dm.sqlStatus, {"P_CODSTATUSPEDIDO", codigo}); }
+    int primeiro() { return navegar(m_dm.sqlStatus, model::Movimento::Primeiro); }
+    int proximo() { return navegar(m_dm.sqlStatus, model::Movimento::Proximo); }
+    int ultimo() { return navegar(m_dm.sqlStatus, model::Movimento::Ultimo); }
+    int anterior() { return navegar(m_dm.sqlStatus, model::Movimento::Anterior); }
+
+    void setAtributo() override;
+    void getAtributo() override;
+
+    int codigo = -1;
+    QString descricao;
+    QDateTime atualizacao;
+    static const model::Campo<Status> campos[];
+
+private:
+    DmStatus &m_dm;
+};
+
+const model::Campo<Status> Status::campos[] = {
+    {"CODSTATUSPEDIDO", &Status::codigo},
+    {"DESCRICAO", &Status::descricao},
+    {"DATAATUALIZACAO", &Status::atualizacao},
+};
+
+void Status::setAtributo()
+{
+    model::gravarRegistro<Status>(*this, *getCurrentCds(), campos);
+}
+
+void Status::getAtributo()
+{
+    model::lerRegistro<Status>(*this, getCurrentCds()->current(), campos);
+}
+
+class Padrao : public modeltest::ModelTest
+{
+protected:
+    Padrao() : ModelTest({&dmStatus.get()}) {}
+
+    void linhas(std::initializer_list<int> codigos)
+    {
+        for (int c : codigos)
+            sqltest::insert(banco(), QStringLiteral("STATUSPEDIDO"),
+                            {{QStringLiteral("CODSTATUSPEDIDO"), c}, {QStringLiteral("DESCRICAO"), QStringLiteral("S%1").arg(c)}});
+    }
+
+    QStringList codigos(const model::Triplo &t)
+    {
+        QStringList out;
+        for (int i = 0; i < t.cds.recordCount(); ++i)
+            out << t.cds.rowAt(i).asString(0);
+        return out;
+    }
+
+    QStringList tabela()
+    {
+        return sqltest::column(banco(), QStringLiteral("SELECT CODSTATUSPEDIDO || '=' || DESCRICAO FROM STATUSPEDIDO"
+                                                       " ORDER BY CODSTATUSPEDIDO"));
+    }
+};
+
+TEST_F(Padrao, LookUpStylesEnableOnlyTheirBranch)
+{
+    linhas({1, 2, 101, 102});
+    DmStatus &dm = dmStatus.get();
+    const struct
+    {
+        const model::Triplo &t;
+        model::Parametros p;
+        QStringList esperado;
+    } casos[] = {
+        {dm.sqlStatus, {{"P_CODSTATUSPEDIDO", 2}}, {"2"}},
+        {dm.sqlStatus, {{"P_TODOS", Sim}}, {"1", "2", "101", "102"}},
+        {dm.sqlStatus, {}, {}},
+        {dm.sqlStatus, {{"P_TODOS", "S"}}, {}},
+        {dm.sqlFaixas, {{"P_BAIXOS", Sim}}, {"1", "2"}},
+        {dm.sqlFaixas, {{"P_ALTOS", Sim}}, {"101", "102"}},
+        {dm.sqlFaixas, {{"P_COD", 1}}, {"1", "101"}},   // one value at both places
+        {dm.sqlFaixas, {}, {}},
+    };
+    for (const auto &c : casos) {
+        EXPECT_EQ(model::abrir(c.t, c.p), c.esperado.size());
+        EXPECT_EQ(codigos(c.t), c.esperado);
+    }
+    // Every parameter is cleared before the next look-up.
+    model::abrir(dm.sqlFaixas, {{"P_BAIXOS", Sim}});
+    EXPECT_EQ(model::abrir(dm.sqlFaixas, {{"P_ALTOS", Sim}}), 2);
+}
+
+TEST_F(Padrao, NextKeyIsMaxPlusOneAndOneOnAnEmptyTable)
+{
+    EXPECT_EQ(model::proximoCodigo(dmStatus.get().qryMaximo), 1);
+    linhas({3, 101});
+    EXPECT_EQ(model::proximoCodigo(dmStatus.get().qryMaximo), 102);
+    EXPECT_EQ(model::proximoCodigo(model::Comando(QStringLiteral("SELECT MAX(X) FROM NAOEXISTE"))), -1);
+}
+
+TEST_F(Padrao, ObjectsOfOneEntityShareTheDataModuleAndItsCursor)
+{
+    linhas({1, 2, 3});
+    Status a, b;
+    EXPECT_EQ(a.getCurrentDm(), b.getCurrentDm());
+    EXPECT_EQ(a.listarStatus(), 3);
+    EXPECT_EQ(a.proximo(), 2);
+    EXPECT_EQ(a.codigo, 2);
+    EXPECT_EQ(b.dadosStatus(3), 1);                 // reopens the shared data set
+    EXPECT_EQ(a.getCurrentCds()->recordCount(), 1);
+    EXPECT_EQ(a.primeiro(), 1);
+    EXPECT_EQ(a.codigo, 3);
+    EXPECT_EQ(b.codigo, 3);
+}
+
+TEST_F(Padrao, NavigationCopiesTheRowWhileBrowsing)
+{
+    Status s;
+    EXPECT_EQ(s.primeiro(), 0);                     // closed
+    EXPECT_EQ(s.listarStatus(), 0);
+    EXPECT_EQ(s.proximo(), 0);                      // empty
+    linhas({1, 2, 3});
+    s.listarStatus();
+    EXPECT_EQ(s.ultimo(), 3);
+    EXPECT_EQ(s.codigo, 3);
+    EXPECT_EQ(s.proximo(), 3);                      // stays on the last row
+    EXPECT_EQ(s.anterior(), 2);
+    EXPECT_EQ(s.descricao, QStringLiteral("S2"));
+}
+
+TEST_F(Padrao, WritersGoThroughTheChangeLog)
+{
+    Status s;
+    s.codigo = 7;
+    s.descricao = QStringLiteral("sete");
+    s.atualizacao = QDateTime(QDate(2024, 3, 1), QTime(8, 0));
+    EXPECT_EQ(s.adicionarStatus(), -1);             // the data set is closed
+    EXPECT_TRUE(tabela().isEmpty());
+
+    EXPECT_EQ(s.dadosStatus(7), 0);
+    EXPECT_EQ(s.adicionarStatus(), 0);
+    EXPECT_EQ(tabela(), QStringList{QStringLiteral("7=sete")});
+    EXPECT_EQ(s.adicionarStatus(), -1);             // the same key again: refused
+    EXPECT_EQ(tabela(), QStringList{QStringLiteral("7=sete")});
+
+    s.getCurrentCds()->edit();                      // being edited: nothing done
+    s.codigo = 8;
+    EXPECT_EQ(s.adicionarStatus(), 0);
+    s.getCurrentCds()->cancel();
+    EXPECT_EQ(tabela(), QStringList{QStringLiteral("7=sete")});
+
+    s.codigo = 7;
+    s.descricao = QStringLiteral("SETE");
+    EXPECT_EQ(s.alterarStatus(), 1);
+    s.codigo = 9;
+    EXPECT_EQ(s.alterarStatus(), 0);                // no such row: nothing saved
+    EXPECT_EQ(tabela(), QStringList{QStringLiteral("7=SETE")});
+
+    EXPECT_EQ(s.removerStatus(), 0);                // no row 9
+    s.codigo = 7;
+    EXPECT_EQ(s.removerStatus(), 0);
+    EXPECT_TRUE(tabela().isEmpty());
+}
+
+TEST_F(Padrao, LoadLineThroughTheTableLayout)
+{
+    Status s;
+    s.getDataSetImportacao();
+    ds::DataSet &cds = *s.getCurrentCds();
+    EXPECT_EQ(&cds, &dmStatus.get().sqlImportacao.cds);
+    const QStringList linha{QStringLiteral("5"), QStringLiteral("Cinco"), QStringLiteral("02/03/2024 10:20:30"),
+                            QStringLiteral("a mais")};
+    EXPECT_EQ(s.setAtributo(linha, 3), -1);         // not inserting
+
+    sqltest::exec(banco(), QStringLiteral("EXECUTE PROCEDURE CRIATABELATEMPORARIA('TMP_STATUSPEDIDO', 'STATUSPEDIDO')"));
+    EXPECT_EQ(model::abrir(dmStatus.get().sqlImportacao), 0);
+    cds.append();
+    EXPECT_EQ(s.setAtributo(linha, 3), 0);          // the field after the layout's is ignored
+    const ds::Row r = cds.current();
+    EXPECT_EQ(r.asInteger(0), 5);
+    EXPECT_EQ(r.asString(1), QStringLiteral("Cinco"));
+    EXPECT_EQ(r.asDateTime(2), QDateTime(QDate(2024, 3, 2), QTime(10, 20, 30)));
+    EXPECT_THROW(s.setAtributo({QStringLiteral("5X"), QStringLiteral("x"), QStringLiteral("02/03/2024")}, 2),
+                 std::exception);
+    EXPECT_THROW(s.setAtributo({QStringLiteral("5"), QStringLiteral("x")}, 1), std::exception);   // too few
+    cds.cancel();
+}
+
+TEST_F(Padrao, ImportaCargaLoadsTheFileIntoTheTable)
+{
+    linhas({1});
+    Status s;
+    const QString arquivo = arquivoCarga(QStringLiteral("StatusPedido_D"),
+                                         {QStringLiteral("1|Um de novo|01/03/2024"),
+                                          QStringLiteral("2|'Dois'|01/03/2024 10:00:00|extra")});
+    EXPECT_EQ(importa(s, arquivo), 0) << logImportacao().toStdString();
+    EXPECT_EQ(tabela(), QStringList({QStringLiteral("1=Um de novo"), QStringLiteral("2=Dois")}));
+}
+
+} // namespace
