@@ -37,7 +37,8 @@ function(q_program)
   q_warnings(${A_NAME})
 endfunction()
 
-# q_test(NAME <target> SOURCES ... LIBS ... [LABELS ...])
+# q_test(NAME <target> SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s])
+# Labels apply to every test of the folder.
 # A GoogleTest binary whose main creates an offscreen QApplication and points
 # the embedded Firebird engine at the build's configuration root.
 function(q_test)
@@ -55,7 +56,9 @@ function(q_test)
   # The test main sets QT_QPA_PLATFORM and FIREBIRD itself.
   set(props TIMEOUT ${A_TIMEOUT})
   if(A_LABELS)
-    list(APPEND props LABELS "${A_LABELS}")
+    # Labels go on the folder: discovered tests take them from there, and a
+    # list of several survives (test properties would split it).
+    set_property(DIRECTORY APPEND PROPERTY LABELS ${A_LABELS})
   endif()
   gtest_discover_tests(${A_NAME}
     DISCOVERY_MODE PRE_TEST
