@@ -3,7 +3,7 @@
 # only when one of them is missing. Sourced by run.sh and test.sh.
 q_packages=(
   g++ cmake ninja-build ccache pkg-config git
-  qt6-base-dev qt6-base-dev-tools libqt6sql6 libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev
   libfbclient2 firebird3.0-server-core firebird3.0-utils firebird-dev
   libquazip1-qt6-dev libcrypto++-dev zlib1g-dev
