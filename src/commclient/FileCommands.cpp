@@ -265,6 +265,12 @@ bool isProtectedIniKey(const QString &key)
     return false;
 }
 
+bool isSecretIniKey(const QString &key)
+{
+    return key.contains(QLatin1String("PASSWORD"), Qt::CaseInsensitive)
+        || key.contains(QLatin1String("SENHA"), Qt::CaseInsensitive);
+}
+
 void READINI(ClientContext &ctx, const QStringList &tokens)
 {
     if (tokens.size() < 3 || !isOwnIni(ctx, tokens.at(2))) {
@@ -281,8 +287,9 @@ void READINI(ClientContext &ctx, const QStringList &tokens)
         ctx.reply(QStringLiteral("ERROR Chave nao encontrada no arquivo INI\r\n"));
         return;
     }
-    ctx.reply(QStringLiteral("READINIOK ") + tokens.at(2) + u' ' + section + u' ' + key + u' ' + value
-              + QStringLiteral("\r\n"));
+    const QString head = QStringLiteral("READINIOK ") + tokens.at(2) + u' ' + section + u' ' + key + u' ';
+    const QString text = head + value + QStringLiteral("\r\n");
+    ctx.replyMasked(text, isSecretIniKey(key) ? head + QStringLiteral("******\r\n") : text);
 }
 
 void WRITEINI(ClientContext &ctx, const QStringList &tokens)

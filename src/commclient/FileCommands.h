@@ -30,5 +30,7 @@ void DELETEINI(ClientContext &ctx, const QStringList &tokens);
 
 // Keys the server may neither write nor delete: they name paths, programs or peers.
 bool isProtectedIniKey(const QString &key);
+// Keys holding passwords: their values stay out of the log and the debug traces.
+bool isSecretIniKey(const QString &key);
 
 } // namespace commclient::filecmd

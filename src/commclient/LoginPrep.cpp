@@ -89,12 +89,6 @@ bool allDigits(const QString &s)
     return true;
 }
 
-QString oneLine(QString s)
-{
-    s.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    return s;
-}
-
 // Names LISTA would give for one path (files or a mask), without the leading blank.
 QString listNames(ClientContext &ctx, const QStringList &tokens, bool masks)
 {
@@ -182,8 +176,9 @@ int checkLockFile(ClientContext &ctx, const QString &uploadFolder, const QString
             QFile::remove(userArchive);
         return 10;
     }
+    // Created exclusively: of two runs racing here only one gets the lock.
     QFile f;
-    if (!openRegularFile(f, path, QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!openRegularFile(f, path, QIODevice::WriteOnly | QIODevice::NewOnly))
         return 1;
     f.close();
     ctx.lockPath = path;

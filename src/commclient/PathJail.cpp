@@ -104,6 +104,8 @@ bool openRegularFile(QFile &file, const QString &path, QIODevice::OpenMode mode)
         flags |= O_WRONLY | O_CREAT | ((mode & QIODevice::Truncate) ? O_TRUNC : 0);
     else
         flags |= O_RDONLY | O_NONBLOCK;
+    if ((mode & QIODevice::NewOnly) && (flags & O_CREAT))
+        flags |= O_EXCL;
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), flags, 0666);
     if (fd < 0)
@@ -115,7 +117,7 @@ bool openRegularFile(QFile &file, const QString &path, QIODevice::OpenMode mode)
     }
     if (flags & O_NONBLOCK)
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!file.open(fd, mode & ~QIODevice::Truncate, QFileDevice::AutoCloseHandle)) {
+    if (!file.open(fd, mode & ~(QIODevice::Truncate | QIODevice::NewOnly), QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return false;
     }

@@ -35,7 +35,8 @@ private:
 
 // Opens a regular file without following a link in its last component.
 // ReadOnly; WriteOnly (created, truncated when Truncate is given); ReadWrite
-// (created when missing, never truncated).
+// (created when missing, never truncated). With NewOnly a write fails when
+// the file already exists.
 bool openRegularFile(QFile &file, const QString &path, QIODevice::OpenMode mode);
 
 } // namespace commclient

@@ -32,8 +32,10 @@ namespace {
 QString canonicalProgramFolder()
 {
     const QString f = platform::programFolder();
-    const QString c = QFileInfo(f).canonicalFilePath();
-    return (c.isEmpty() ? f : c).endsWith(u'/') ? (c.isEmpty() ? f : c) : (c.isEmpty() ? f : c) + u'/';
+    QString c = QFileInfo(f).canonicalFilePath();
+    if (c.isEmpty())
+        c = f;
+    return c.endsWith(u'/') ? c : c + u'/';
 }
 
 // Windows socket error numbers, as the messages show them.
@@ -64,12 +66,6 @@ int socketErrorCode(QAbstractSocket::SocketError e)
 QString nowText()
 {
     return core::RegionalFormat::current().formatDateTime(QDateTime::currentDateTime());
-}
-
-QString oneLine(QString s)
-{
-    s.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    return s;
 }
 
 } // namespace
@@ -866,7 +862,11 @@ void Session::handleLine(const QByteArray &bytes)
         ++lead;
     raw.remove(0, lead);
     const QString received = core::fromWin1252(raw);
-    const auto lookup = [&ctx](const QString &section, const QString &key) { return ctx.read(section, key); };
+    bool secretRead = false;
+    const auto lookup = [&ctx, &secretRead](const QString &section, const QString &key) {
+        secretRead = secretRead || filecmd::isSecretIniKey(key);
+        return ctx.read(section, key);
+    };
     const auto expanded = UArqIni::ExpandeMacros(lookup, received);
     if (!expanded) {
         ctx.logLine(QStringLiteral("COMANDOS RECEBIDOS:") + received.left(256));
@@ -874,7 +874,8 @@ void Session::handleLine(const QByteArray &bytes)
         return;
     }
     const QString line = *expanded;
-    ctx.logLine(QStringLiteral("COMANDOS RECEBIDOS:") + line);
+    // A line that read a password from the configuration is logged as it came.
+    ctx.logLine(QStringLiteral("COMANDOS RECEBIDOS:") + (secretRead ? received : line));
     const QStringList tokens = splitTokens(line);
     if (tokens.size() < 2) {
         ctx.reply(QStringLiteral("ERROR Comando inválido: \"") + line + QStringLiteral("\"\r\n"));

@@ -295,8 +295,13 @@ void TTModem::scan()
         if (type == Data) {
             m_sequence = seq;
             const QByteArray data = m_buffer.mid(pos + 6, len);
-            if (m_out->write(data) != data.size())
+            // A file missing bytes must never be kept as complete: cancel instead.
+            if (m_done > m_maxDownload || m_out->write(data) != data.size()) {
                 trace(QStringLiteral("erro de gravação"));
+                m_buffer.clear();
+                m_state = 6;
+                return;
+            }
             m_buffer.remove(0, pos + len + 7);
             pos = 0;
             m_state = 3;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commclient/Limits.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
@@ -43,6 +45,8 @@ public:
     void setTrace(Trace t) { m_trace = std::move(t); }
     void setProgress(Progress p) { m_progress = std::move(p); }
     void setClock(Clock c) { m_clock = std::move(c); }
+    // Most bytes a download may write; beyond it, or on a failed write, it is cancelled.
+    void setMaxDownloadBytes(qint64 n) { m_maxDownload = n; }
 
     // false when the file cannot be read or created: a lone CAN went out.
     bool startUpload(const QString &path);
@@ -109,6 +113,7 @@ private:
     qint64 m_start = 0;
     qint64 m_deadline = 0;
     qint64 m_lastSend = 0;
+    qint64 m_maxDownload = MaxTransferFileBytes;
 };
 
 } // namespace commclient

@@ -112,4 +112,10 @@ QString removeBlanks(const QString &text, int *count)
     return out;
 }
 
+QString oneLine(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    return text;
+}
+
 } // namespace commclient

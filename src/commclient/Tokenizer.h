@@ -25,4 +25,7 @@ QStringList splitOptions(QStringView text);
 // Removes every blank; count receives the number removed.
 QString removeBlanks(const QString &text, int *count = nullptr);
 
+// A message of several lines as one log line: each CR LF becomes a blank.
+QString oneLine(QString text);
+
 } // namespace commclient

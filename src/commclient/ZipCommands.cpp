@@ -363,6 +363,9 @@ Outcome unzip(ClientContext &ctx, const QStringList &tokens, bool second)
         ctx.logLine(name);
         progress(ctx, count > 0 ? static_cast<int>((index + 1) * 100 / count) : 100);
     }
+    // The walk also ends on a damaged directory: that is no success.
+    if (error.isEmpty() && z.getZipError() != UNZ_OK)
+        error = QStringLiteral("entrada inválida no arquivo ") + archive;
     z.close();
     if (!error.isEmpty()) {
         fail(ctx, prefix, error);

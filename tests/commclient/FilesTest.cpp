@@ -95,6 +95,30 @@ TEST_F(JailTest, ResolvesInsideAndRefusesEscapes)
     }
 }
 
+TEST_F(JailTest, OpensRegularFilesOnly)
+{
+    testsupport::writeFile(root + "Upload/a.txt", "abc");
+    QFile::link(root + "Upload/a.txt", root + "Upload/link");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root + "Upload/fifo").constData(), 0600), 0);
+    const auto R = QIODevice::ReadOnly, W = QIODevice::WriteOnly, RW = QIODevice::ReadWrite,
+               New = QIODevice::NewOnly;
+    struct Case
+    {
+        const char *name;
+        QIODevice::OpenMode mode;
+        bool opens;
+    } cases[] = {
+        {"a.txt", R, true},          {"a.txt", RW, true},       {"a.txt", W | New, false},
+        {"new.txt", W | New, true},  {"link", R, false},        {"link", W, false},
+        {"fifo", R, false},          {"missing", R, false},
+    };
+    for (const Case &c : cases) {
+        QFile f;
+        EXPECT_EQ(openRegularFile(f, root + "Upload/" + c.name, c.mode), c.opens) << c.name << " " << int(c.mode);
+    }
+    EXPECT_EQ(testsupport::readFile(root + "Upload/a.txt"), "abc");
+}
+
 // ---------------------------------------------------------------- listings and files
 
 class FileCommandTest : public ClientFixture
@@ -178,6 +202,14 @@ TEST_F(FileCommandTest, ConfigurationFileCommands)
     EXPECT_EQ(replies(), QStringLiteral("ERROR Chave nao encontrada no arquivo INI\r\n"));
     filecmd::WRITEINI(*ctx, cmd("WRITEINI", {ini, "NOVA", "CHAVE"}));
     EXPECT_EQ(replies(), QStringLiteral("ERROR numero de parametros do WRITEINI incorreto\r\n"));
+
+    // A password goes to the server but not into the debug trace.
+    ctx->debug = true;
+    filecmd::READINI(*ctx, cmd("READINI", {ini, "TESTE", "PASSWORD"}));
+    EXPECT_EQ(replies(), QStringLiteral("READINIOK ") + ini + QStringLiteral(" TESTE PASSWORD pw\r\n"));
+    EXPECT_EQ(ctx->model.messages().last(),
+              QStringLiteral("SND:\"READINIOK ") + ini + QStringLiteral(" TESTE PASSWORD ******^M^J\""));
+    ctx->debug = false;
 
     testsupport::writeFile(root + "other.ini", "[A]\r\nB=1\r\n");
     for (const QString &f : {root + "other.ini", QStringLiteral("/etc/other.ini")}) {
@@ -307,6 +339,16 @@ TEST_F(ZipTest, UnzipFlattensAndNeverLeavesTheTarget)
     EXPECT_EQ(testsupport::readFile(kept), "keep");
     EXPECT_FALSE(QFileInfo::exists(root + "evil1.txt"));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/q_commclient_abs_evil.txt")));
+
+    // A damaged central directory after the first entry is an error, not a short success.
+    QByteArray damaged = testsupport::readFile(root + "Upload/evil.zip");
+    const qsizetype second = damaged.indexOf("PK\x01\x02", damaged.indexOf("PK\x01\x02") + 1);
+    ASSERT_GT(second, 0);
+    damaged[second + 3] = 'X';
+    testsupport::writeFile(root + "Upload/damaged.zip", damaged);
+    EXPECT_EQ(zipcmd::unzip(*ctx, cmd("UNZIPFILE", {root + "Upload/damaged.zip", root + "Download/d"}), false),
+              zipcmd::Outcome::Failed);
+    EXPECT_TRUE(replies().startsWith(QStringLiteral("ERROR UNZIP: entrada inválida"))) << replies().toStdString();
 
     // UNZIPFILE2 acknowledges first; a target outside the installation is refused.
     zipcmd::unzip(*ctx, cmd("UNZIPFILE2", {root + "Upload/evil.zip", other.path() + "/x"}), true);

@@ -88,7 +88,9 @@ TEST_F(SessionTest, WholeSessionWithEveryDownloadMode)
     const auto r = run({st::accept(), st::send("222 LOGIN"), st::expect("LOGINOK .*", "login"),
                         st::uploadFmodem(up() + "ABC1234u.zip", "zip"), st::downloadFmodem(down() + "carga1.txt", c1),
                         st::downloadBlock(down() + "carga2.txt", c2, 16384),
-                        st::downloadTmodem(down() + "carga3.txt", c3), st::send("222 SETERROR 12"),
+                        st::downloadTmodem(down() + "carga3.txt", c3),
+                        st::send("222 ECHO ${" + company + ",PASSWORD}"), st::expect("ECHOOK segredo"),
+                        st::send("222 SETERROR 12"),
                         st::expect("SETERROROK"), st::send("222 QUIT"), st::expectClosed()});
     EXPECT_SERVER_OK();
     ASSERT_TRUE(r.finished);
@@ -147,9 +149,10 @@ TEST_F(SessionTest, WholeSessionWithEveryDownloadMode)
     EXPECT_FALSE(QFileInfo::exists(up() + "TIMEFERROLO.txt"));
     EXPECT_FALSE(QFileInfo::exists(up() + "ABC1234u.zip"));
     EXPECT_FALSE(QFileInfo::exists(up() + "ARDIRRET.txt"));
-    // The log masks the password.
+    // The log masks the password, also where a macro read it.
     const QString log = inst->logText();
     EXPECT_TRUE(log.contains("COMANDOS RECEBIDOS:222 LOGIN"));
+    EXPECT_TRUE(log.contains("COMANDOS RECEBIDOS:222 ECHO ${" + company + ",PASSWORD}"));
     EXPECT_TRUE(log.contains("LOGINOK ABC1234567 ******"));
     EXPECT_FALSE(log.contains("segredo"));
 }

@@ -222,6 +222,24 @@ TEST(TModemDownload, CancelPacketAndSyncEndTheTransferWithoutAFile)
     }
 }
 
+TEST(TModemDownload, BytesBeyondTheLimitCancelAndKeepNoFile)
+{
+    testsupport::TempDir dir;
+    const QString target = dir.file("x");
+    Harness h;
+    h.engine.setMaxDownloadBytes(8);
+    ASSERT_TRUE(h.engine.startDownload(target, 10));
+    h.engine.receive(TTModem::packet(0, TTModem::Data, "12345"));
+    EXPECT_EQ(h.takeLast(), QByteArray(1, TTModem::ACK));
+    h.engine.receive(TTModem::packet(1, TTModem::Data, "67890"));
+    EXPECT_EQ(h.takeLast(), QByteArray(1, TTModem::CAN));
+    EXPECT_FALSE(h.engine.active());
+    EXPECT_FALSE(h.engine.succeeded());
+    h.engine.receive(TTModem::packet(2, TTModem::End, {}));
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
 TEST(TModemDownload, UncreatableFileSendsLoneCan)
 {
     Harness h;

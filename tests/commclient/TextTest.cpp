@@ -57,6 +57,7 @@ TEST(Blanks, AreCountedAndRemoved)
     int n = 0;
     EXPECT_EQ(removeBlanks(QStringLiteral(" 12 34 "), &n), QStringLiteral("1234"));
     EXPECT_EQ(n, 3);
+    EXPECT_EQ(oneLine(QStringLiteral("a\r\nb\rc\r\n")), QStringLiteral("a b\rc "));
 }
 
 // ---------------------------------------------------------------- macros
