@@ -4,6 +4,7 @@
 #include "foundation/config/ChavesConfiguracao.h"
 #include "foundation/config/DmConfiguracao.h"
 #include "foundation/config/DumpConfiguracao.h"
+#include "foundation/core/ErrorText.h"
 #include "foundation/core/IniFile.h"
 #include "foundation/core/Win1252.h"
 #include "foundation/db/Db.h"
@@ -74,6 +75,15 @@ QString pastaBackup()
     const QString programa = platform::programFolder();
     const QString achada = platform::findFileCaseInsensitive(programa, QStringLiteral("Backup"));
     return achada.isEmpty() ? programa + QStringLiteral("Backup") : achada;
+}
+
+// The value of a key as a message or a log may show it: log-ins and
+// passwords (plain or enciphered) are hidden.
+QString valorVisivel(const QString &chave, const QString &valor)
+{
+    const bool segredo = chave.contains(QLatin1String("PASSWORD"), Qt::CaseInsensitive)
+        || chave.contains(QLatin1String("LOGIN"), Qt::CaseInsensitive);
+    return segredo && !valor.isEmpty() ? QStringLiteral("******") : valor;
 }
 
 // The marked log-in holds at most 16 characters (32 hexadecimal digits).
@@ -212,7 +222,7 @@ int Configuracao::Ler(bool ler)
         lerTabela();
         lerArquivo();
     } catch (const std::exception &e) {
-        aviso(NaoLer + QL + Verifique + QL + QStringLiteral("Motivo: ") + entity::mensagemDe(e));
+        aviso(NaoLer + QL + Verifique + QL + QStringLiteral("Motivo: ") + core::errorText(e));
         return -1;
     }
     return 0;
@@ -331,8 +341,9 @@ QString textoDe(const Configuracao &cfg, const Chave &c)
 
 } // namespace
 
-// The stored forms of LOGIN and PASSWORD: "138" + cipher text, cipher text.
-// Empty when the log-in is too long for the marked form.
+// Stores LOGIN and PASSWORD as "138" + cipher text and cipher text, into the
+// table or into `secao` of the file. The refusal text when the log-in is too
+// long for the marked form, else empty.
 QString Configuracao::gravarLoginSenha(bool tabela, const QString &secao)
 {
     if (LOGIN.size() > LoginMaximo)
@@ -380,7 +391,7 @@ int Configuracao::Gravar()
         if (erro.isEmpty())
             erro = erroLogin;
     } catch (const std::exception &e) {
-        erro = entity::mensagemDe(e);
+        erro = core::errorText(e);
     }
     if (erro.isEmpty())
         return 0;
@@ -408,7 +419,7 @@ int Configuracao::Gravar_Antes_Conectar()
         if (!erroLogin.isEmpty())
             throw entity::Erro(erroLogin);
     } catch (const std::exception &e) {
-        aviso(NaoGravar + QL + Verifique + QL + QStringLiteral("Motivo: ") + entity::mensagemDe(e),
+        aviso(NaoGravar + QL + Verifique + QL + QStringLiteral("Motivo: ") + core::errorText(e),
               QStringLiteral("Atenção - Conectando no servidor de faturamento"));
         return -1;
     }
@@ -428,29 +439,23 @@ int Configuracao::CarregaConfiguracao()
         const core::IniFile::Snapshot ini = m_ini ? m_ini->snapshot() : core::IniFile::Snapshot();
 
         // One transaction: a failure leaves the table empty for the next start.
-        DmQuillotra &dm = DmQuillotra::instance();
-        std::optional<db::Transaction> propria;
-        db::Transaction *tr = dm.transaction();
-        if (!tr) {
-            propria.emplace(dm.database(), db::TransactionOptions::readCommitted());
-            tr = &*propria;
-        }
-        db::Statement insere(*tr, TDmConfiguracaoSingleton::qryCarregaConfiguracao());
+        TransacaoCorrente tr;
+        db::Statement insere(tr.get(), TDmConfiguracaoSingleton::qryCarregaConfiguracao());
         for (const QString &secao : ordenadas(ini.readSections())) {
             QList<QPair<QString, QString>> chaves = ini.readSectionValues(secao);
             std::stable_sort(chaves.begin(), chaves.end(), [](const auto &a, const auto &b) {
                 return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
             });
             for (const auto &[nome, valor] : chaves) {
-                ultimo = QStringLiteral(" [CHAVE] %1 [SUBCHAVE] %2 [VALOR] %3").arg(secao, nome, valor);
+                ultimo = QStringLiteral(" [CHAVE] %1 [SUBCHAVE] %2 [VALOR] %3")
+                             .arg(secao, nome, valorVisivel(nome, valor));
                 insere.bind(QStringLiteral("P_CHAVE"), secao);
                 insere.bind(QStringLiteral("P_SUBCHAVE"), nome);
                 insere.bind(QStringLiteral("P_VALOR"), valor);
                 insere.execute();
             }
         }
-        if (propria)
-            propria->commit();
+        tr.commit();
 
         if (m_ini && m_secaoEdicao == u"VANTORIM") {
             const QString dir2 = m_ini->readString(m_secaoEdicao, QStringLiteral("DIR2"));
@@ -464,7 +469,7 @@ int Configuracao::CarregaConfiguracao()
     } catch (const std::exception &e) {
         const QString texto =
             QStringLiteral("Não foi possível carregar as informações do Quillotra de Pedido do arquivo de configuração!")
-            + QL + Verifique + QL + QStringLiteral("Motivo: ") + entity::mensagemDe(e) + QL
+            + QL + Verifique + QL + QStringLiteral("Motivo: ") + core::errorText(e) + QL
             + QStringLiteral("Valor: ") + (ultimo.isEmpty() ? QStringLiteral("Nenhum valor foi recuperado!") : ultimo);
         aviso(texto);
         Utils::gravarLogQuillotra(QStringLiteral("[CONFIGURACA] ") + texto);
@@ -540,7 +545,7 @@ int Configuracao::ExportarDumpConfiguracao()
     } catch (const std::exception &e) {
         aviso(naoFoiPossivel(QStringLiteral("exportar"))
                   + QStringLiteral(" referente ao arquivo de configuração!") + QL + Verifique + QL
-                  + QStringLiteral("Motivo: ") + entity::mensagemDe(e),
+                  + QStringLiteral("Motivo: ") + core::errorText(e),
               QStringLiteral("Atenção - Exportar tabela de configuração"));
         return -1;
     }
@@ -581,7 +586,7 @@ int Configuracao::ImportarDumpConfiguracao()
             throw entity::Erro(QStringLiteral("Não foi possível remover o arquivo: ") + arquivo);
         Utils::gravarLog(QStringLiteral("[IMPORTAR CARGA COMUNICACAO][IMPORTAR DUMP CONFIGURACOES][FIM]"));
     } catch (const std::exception &e) {
-        const QString motivo = entity::mensagemDe(e);
+        const QString motivo = core::errorText(e);
         aviso(naoFoiPossivel(QStringLiteral("importar"))
                   + QStringLiteral(" referente ao arquivo de configuração!") + QL + Verifique + QL
                   + QStringLiteral("Motivo: ") + motivo,

@@ -218,32 +218,30 @@ DataPacket DataSet::data() const
 {
     if (!isActive())
         return DataPacket();
-    auto t = std::make_shared<detail::Table>();
-    t->fields = m_t.fields;
-    const int n = fieldCount();
-    t->cells.reserve(m_order.size() * size_t(n));
-    t->meta.reserve(m_order.size());
+    std::vector<int> live;
+    live.reserve(m_order.size());
     for (int rid : m_order) {
-        if (m_t.meta[size_t(rid)].dead)
-            continue;
-        const int id = int(t->meta.size());
-        const Value *rec = m_t.record(rid);
-        t->cells.insert(t->cells.end(), rec, rec + n);
-        t->meta.push_back(m_t.meta[size_t(rid)]);
-        if (const auto it = m_t.originals.find(rid); it != m_t.originals.end())
-            t->originals.emplace(id, it->second);
+        if (!m_t.meta[size_t(rid)].dead)
+            live.push_back(rid);
     }
-    return DataPacket(std::move(t));
+    return packetOf(live);
 }
 
 DataPacket DataSet::delta() const
 {
     if (!isActive())
         return DataPacket();
+    return packetOf(pendingRecords());
+}
+
+DataPacket DataSet::packetOf(const std::vector<int> &records) const
+{
     auto t = std::make_shared<detail::Table>();
     t->fields = m_t.fields;
     const int n = fieldCount();
-    for (int rid : pendingRecords()) {
+    t->cells.reserve(records.size() * size_t(n));
+    t->meta.reserve(records.size());
+    for (int rid : records) {
         const int id = int(t->meta.size());
         const Value *rec = m_t.record(rid);
         t->cells.insert(t->cells.end(), rec, rec + n);

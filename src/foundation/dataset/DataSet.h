@@ -215,6 +215,7 @@ private:
     void mergeRecord(int rid);
 
     void dropDead();
+    DataPacket packetOf(const std::vector<int> &records) const; // with their original values
     std::vector<SortKey> resolveSortKeys() const;
     bool accepts(int rid) const;
     int compareRecords(const Value *a, const Value *b) const;

@@ -95,9 +95,4 @@ ITransaction *TxState::require() const
     return transaction;
 }
 
-QByteArray toUtf8(const QString &s)
-{
-    return s.toUtf8();
-}
-
 } // namespace db::detail

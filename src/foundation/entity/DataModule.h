@@ -56,6 +56,22 @@ private:
 // connection first.
 void reopen(ds::DataSet &dataSet);
 
+// Runs f, which opens an insert or edit on the data set and posts it; when f
+// raises, the record left open is cancelled (so the data set takes the next
+// edit) and the exception goes on.
+template<typename F>
+void editando(ds::DataSet &dataSet, F &&f)
+{
+    try {
+        f();
+    } catch (...) {
+        const auto state = dataSet.state();
+        if (state == ds::DataSet::State::Insert || state == ds::DataSet::State::Edit)
+            dataSet.cancel();
+        throw;
+    }
+}
+
 // The one data module of a package: created by the first get() and shared
 // by every entity object of the package; it lives until the process ends,
 // since objects alive at the same time share its data sets and cursors.

@@ -147,3 +147,16 @@ void DmQuillotra::bindModules()
         }
     }
 }
+
+TransacaoCorrente::TransacaoCorrente()
+    : m_999(DmQuillotra::instance().transaction())
+{
+    if (!m_999)
+        m_propria.emplace(DmQuillotra::instance().database(), db::TransactionOptions::readCommitted());
+}
+
+void TransacaoCorrente::commit()
+{
+    if (m_propria)
+        m_propria->commit();
+}

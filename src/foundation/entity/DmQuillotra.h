@@ -63,3 +63,18 @@ private:
     std::optional<db::Transaction> m_tx;
     std::vector<entity::DataModule *> m_modules;
 };
+
+// The transaction 999 while it is open, else a read-committed transaction of
+// its own that commit() commits (and that is rolled back when dropped
+// uncommitted). commit() leaves the transaction 999 to its owner.
+class TransacaoCorrente
+{
+public:
+    TransacaoCorrente();
+    db::Transaction &get() { return m_propria ? *m_propria : *m_999; }
+    void commit();
+
+private:
+    db::Transaction *m_999;
+    std::optional<db::Transaction> m_propria;
+};

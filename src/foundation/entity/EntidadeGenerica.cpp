@@ -1,6 +1,7 @@
 #include "foundation/entity/EntidadeGenerica.h"
 
 #include "foundation/config/Configuracao.h"
+#include "foundation/core/ErrorText.h"
 #include "foundation/db/Error.h"
 #include "foundation/entity/DmClasseGenerica.h"
 #include "foundation/entity/DmQuillotra.h"
@@ -190,9 +191,11 @@ int EntidadeGenerica::adicionar()
     const auto estado = cds.state();
     if (estado != ds::DataSet::State::Inactive && estado != ds::DataSet::State::Browse)
         return 0;
-    cds.insert();
-    setAtributo();
-    cds.post();
+    entity::editando(cds, [&] {
+        cds.insert();
+        setAtributo();
+        cds.post();
+    });
     aplicarAlteracoes();
     return 0;
 }
@@ -200,9 +203,11 @@ int EntidadeGenerica::adicionar()
 int EntidadeGenerica::adicionarMemoria()
 {
     ds::DataSet &cds = cdsAtivo();
-    cds.insert();
-    setAtributo();
-    cds.post();
+    entity::editando(cds, [&] {
+        cds.insert();
+        setAtributo();
+        cds.post();
+    });
     return 0;
 }
 
@@ -212,9 +217,11 @@ int EntidadeGenerica::alterar()
     entity::reopen(cds);
     const int linhas = cds.recordCount();
     if (linhas > 0) {
-        cds.edit();
-        setAtributo();
-        cds.post();
+        entity::editando(cds, [&] {
+            cds.edit();
+            setAtributo();
+            cds.post();
+        });
         aplicarAlteracoes();
     }
     return linhas;
@@ -529,7 +536,7 @@ EntidadeGenerica::TErrosFBEnum EntidadeGenerica::DetectarErrosBD(const QString &
 
 EntidadeGenerica::TErrosFBEnum EntidadeGenerica::DetectarErrosBD(const std::exception &e)
 {
-    return DetectarErrosBD(entity::mensagemDe(e));
+    return DetectarErrosBD(core::errorText(e));
 }
 
 QString EntidadeGenerica::verificaError(const std::exception &e)

@@ -8,6 +8,7 @@
 #include "foundation/db/Transaction.h"
 #include "foundation/files/LineReader.h"
 #include "foundation/load/Conversions.h"
+#include "foundation/load/Layouts.h"
 #include "foundation/load/TableNames.h"
 #include "foundation/utils/Messages.h"
 
@@ -30,9 +31,23 @@ QString head(ImportTarget &alvo, const char *tipo, const char *passo)
         + QLatin1StringView(passo) + QStringLiteral("] TABELA: ");
 }
 
-QString mensagem(const std::exception &e)
+// A refused line as the log may show it: the fields of the table's password
+// columns are hidden (the line is then written back field by field).
+QString linhaVisivel(const QString &tabela, const QString &linha)
 {
-    return core::errorText(e);
+    const LoadLayout *layout = findLoadLayout(tabela);
+    if (!layout)
+        return linha;
+    QStringList campos = splitLoadLine(linha);
+    bool oculto = false;
+    for (qsizetype i = 0; i < campos.size() && i < qsizetype(layout->columns.size()); ++i) {
+        if (QLatin1StringView(layout->columns[size_t(i)].column).contains(QLatin1StringView("SENHA"))
+            && !campos.at(i).trimmed().isEmpty()) {
+            campos[i] = QStringLiteral("******");
+            oculto = true;
+        }
+    }
+    return oculto ? campos.join(u'|') : linha;
 }
 
 void logErro(ImportTarget &alvo, const char *passo, const QString &tabela, const QString &msg)
@@ -64,7 +79,7 @@ int passo(ImportTarget &alvo, const char *nome, const QString &sql, const QList<
         executa(alvo, sql, parametros);
         return 0;
     } catch (const std::exception &e) {
-        logErro(alvo, nome, alvo.nomeTabela().toUpper(), mensagem(e));
+        logErro(alvo, nome, alvo.nomeTabela().toUpper(), core::errorText(e));
         return -1;
     }
 }
@@ -251,7 +266,7 @@ bool existeTabela(ImportTarget &alvo, const QString &tabela)
         tr.commit();
         return existe;
     } catch (const std::exception &e) {
-        logErro(alvo, "EXISTETABELA", tabela.toUpper(), mensagem(e));
+        logErro(alvo, "EXISTETABELA", tabela.toUpper(), core::errorText(e));
         return false;
     }
 }
@@ -268,7 +283,7 @@ int criaTabelaTemporaria(ImportTarget &alvo)
                               nomes(alvo));
         return r < 0 ? -1 : r;
     } catch (const std::exception &e) {
-        logErro(alvo, "CRIATABELATEMPORARIA", temporaria, mensagem(e));
+        logErro(alvo, "CRIATABELATEMPORARIA", temporaria, core::errorText(e));
         return -1;
     }
 }
@@ -354,7 +369,7 @@ int importaLinha(ImportTarget &alvo, const QString &linha, GravadorTemporaria &g
     ds::Provider *provider = nullptr;
     auto falha = [&](const QString &msg, const QString &linhaRecusada) {
         logErro(alvo, "IMPORTAPARSER", tabela, msg);
-        logErro(alvo, "IMPORTAPARSER", tabela, linhaRecusada);
+        logErro(alvo, "IMPORTAPARSER", tabela, linhaVisivel(tabela, linhaRecusada));
         if (ds && ds->isActive() && (ds->state() == ds::DataSet::State::Insert || ds->state() == ds::DataSet::State::Edit))
             ds->cancel();
         return -1;
@@ -398,7 +413,7 @@ int importaLinha(ImportTarget &alvo, const QString &linha, GravadorTemporaria &g
         }
         return 0;
     } catch (const std::exception &e) {
-        return falha(mensagem(e), linha);
+        return falha(core::errorText(e), linha);
     }
 }
 
@@ -501,7 +516,7 @@ int importaCarga(ImportTarget &alvo, const QString &arquivo, ProgressSink &progr
                 persiste(alvo, gravador);
             } catch (const std::exception &e) {
                 // The rows before the refused one are in the TMP_ table and are merged.
-                logErro(alvo, "IMPORTACARGA", tabela, mensagem(e));
+                logErro(alvo, "IMPORTACARGA", tabela, core::errorText(e));
                 resultado = -1;
                 if (ds::DataSet *ds = alvo.dataSetImportacao(); ds && ds->isActive())
                     ds->emptyDataSet();
@@ -515,7 +530,7 @@ int importaCarga(ImportTarget &alvo, const QString &arquivo, ProgressSink &progr
         if (passoIndice != 0 || atualizaRegistros(alvo) != 0 || apagaTabelaTemporaria(alvo) != 0)
             resultado = -1;
     } catch (const std::exception &e) {
-        logErro(alvo, "IMPORTACARGA", alvo.nomeTabela().toUpper(), mensagem(e));
+        logErro(alvo, "IMPORTACARGA", alvo.nomeTabela().toUpper(), core::errorText(e));
         resultado = -1;
     }
     esqueceBloco(alvo);

@@ -17,6 +17,7 @@
 //   texts; a package never stores such a text in state it does not own
 //   (Utils globals, objects of the caller).
 
+#include "foundation/core/ErrorText.h"
 #include "foundation/utils/Erro.h"
 
 #include <QString>
@@ -89,12 +90,9 @@ void runPackageEntry(PackageCall *call, Body body) noexcept
 {
     try {
         body(*call);
-    } catch (const Erro &e) {
-        call->failed = true;
-        call->error = e.message();
     } catch (const std::exception &e) {
         call->failed = true;
-        call->error = QString::fromUtf8(e.what());
+        call->error = core::errorText(e);
     } catch (...) {
         call->failed = true;
         call->error = QStringLiteral("Erro desconhecido");

@@ -1,5 +1,6 @@
 #include "foundation/utils/PackageLoader.h"
 
+#include "foundation/core/ErrorText.h"
 #include "foundation/core/IniFile.h"
 #include "foundation/utils/Edition.h"
 #include "foundation/utils/Globals.h"
@@ -139,10 +140,8 @@ void loadWrapped(const QString &name, const QVariant &in)
 {
     try {
         loadRegistered(name, in, nullptr);
-    } catch (const Erro &e) {
-        throw wrapped(e.message());
     } catch (const std::exception &e) {
-        throw wrapped(QString::fromUtf8(e.what()));
+        throw wrapped(core::errorText(e));
     }
 }
 

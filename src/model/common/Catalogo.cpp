@@ -4,6 +4,8 @@
 #include "foundation/entity/DmQuillotra.h"
 #include "foundation/entity/Erro.h"
 
+#include <limits>
+
 namespace model {
 
 std::optional<QString> tabelaDoCatalogo(db::Transaction &tr, const QString &nome)
@@ -159,9 +161,13 @@ int comoInteiro(const db::Statement &q, int i)
 {
     switch (q.column(i).type) {
     case db::ColumnType::Integer:
-        return int(q.toInt64(i));
-    case db::ColumnType::Decimal:
-        return int(q.toMoney(i).rounded(0, core::Money::Rounding::HalfEven).raw() / core::Money::Scale);
+        return q.toInt(i); // a key beyond 32 bits raises, never wraps
+    case db::ColumnType::Decimal: {
+        const qint64 v = q.toMoney(i).rounded(0, core::Money::Rounding::HalfEven).raw() / core::Money::Scale;
+        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+            return int(v);
+        break;
+    }
     case db::ColumnType::Text: {
         bool ok = false;
         const int v = q.toTrimmedString(i).toInt(&ok);

@@ -6,7 +6,6 @@
 #include "foundation/load/TableNames.h"
 
 #include <climits>
-#include <optional>
 
 namespace model {
 
@@ -25,21 +24,14 @@ QVariant bindable(const ds::Value &v)
 template<typename F>
 auto comTransacao(const QString &sql, const Parametros &parametros, F f)
 {
-    DmQuillotra &dm = DmQuillotra::instance();
-    std::optional<db::Transaction> propria;
-    db::Transaction *tr = dm.transaction();
-    if (!tr) {
-        propria.emplace(dm.database(), db::TransactionOptions::readCommitted());
-        tr = &*propria;
-    }
-    db::Statement q(*tr, sql);
+    TransacaoCorrente tr;
+    db::Statement q(tr.get(), sql);
     for (const Parametro &p : parametros)
         q.bind(p.nome, bindable(p.valor));
     q.execute();
     auto resultado = f(q);
     q.close();
-    if (propria)
-        propria->commit();
+    tr.commit();
     return resultado;
 }
 

@@ -128,9 +128,11 @@ int Consulta::adicionar()
     if (codigo < 0)
         throw entity::Erro(QStringLiteral("Não foi possível obter o código da consulta"));
     m_codConsulta = codigo;
-    t.cds.append();
-    setAtributos();
-    t.cds.post();
+    entity::editando(t.cds, [&] {
+        t.cds.append();
+        setAtributos();
+        t.cds.post();
+    });
     aplicarAlteracoes();
     t.cds.emptyDataSet();
     return 0;

@@ -155,6 +155,22 @@ TEST_F(ConfigTest, AFailedFirstFillingEndsTheProcessAndLeavesTheTableEmpty)
     EXPECT_TRUE(sink.mensagens.first().texto.endsWith(QL + QStringLiteral("Valor: Nenhum valor foi recuperado!")));
 }
 
+// The last value attempted is shown and logged, but never a password or log-in.
+TEST_F(ConfigTest, AFailedFirstFillingHidesTheValueOfASecretKey)
+{
+    exec({QStringLiteral("CREATE EXCEPTION E_RUIM 'chave recusada'"),
+          QStringLiteral("CREATE TRIGGER CONFIGURACAO_RUIM FOR CONFIGURACAO BEFORE INSERT AS BEGIN"
+                         " IF (NEW.SUBCHAVE = 'RASPASSWORD') THEN EXCEPTION E_RUIM; END")});
+    escreverIni("[VANTORIM]\r\nRASPASSWORD=segredo\r\n");
+    Configuracao::Ref cfg;
+    EXPECT_EQ(encerramentos, 1);
+    ASSERT_FALSE(sink.mensagens.isEmpty());
+    const QString &texto = sink.mensagens.first().texto;
+    EXPECT_TRUE(texto.endsWith(QL + QStringLiteral("Valor:  [CHAVE] VANTORIM [SUBCHAVE] RASPASSWORD [VALOR] ******")))
+        << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QStringLiteral("segredo")));
+}
+
 TEST_F(ConfigTest, TableRowsOfAnotherSectionOnlyAreNotRead)
 {
     escreverIni("[VANTORIM]\r\n");

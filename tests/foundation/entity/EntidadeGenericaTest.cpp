@@ -173,6 +173,41 @@ TEST_F(EntityTest, RefusedSavesAreReportedAndUndone)
     EXPECT_EQ(tabela(), QStringList{QStringLiteral("2=dois")});
 }
 
+// A setAtributo that fails half-way must not leave the record open: the
+// next save would otherwise answer 0 and save nothing.
+TEST_F(EntityTest, AFailedSetAtributoLeavesNoOpenRecord)
+{
+    struct Falha : Teste
+    {
+        void setAtributo() override
+        {
+            Teste::setAtributo();
+            if (falhar)
+                throw entity::Erro(QStringLiteral("falhou"));
+        }
+        bool falhar = true;
+    };
+    exec({QStringLiteral("INSERT INTO TESTE VALUES (1, 'um')")});
+    Falha t;
+    ASSERT_EQ(t.recuperarTeste(0, true), 1);
+
+    using Salvar = int (EntidadeGenerica::*)();
+    for (Salvar salvar : {&EntidadeGenerica::adicionar, &EntidadeGenerica::adicionarMemoria, &EntidadeGenerica::alterar}) {
+        t.falhar = true;
+        t.codigo = 2;
+        t.nome = QStringLiteral("dois");
+        EXPECT_THROW((t.*salvar)(), entity::Erro);
+        EXPECT_EQ(t.getCurrentCds()->state(), ds::DataSet::State::Browse);
+        EXPECT_EQ(t.getCurrentCds()->recordCount(), 1);
+        EXPECT_EQ(t.getCurrentCds()->changeCount(), 0);
+    }
+    EXPECT_EQ(tabela(), QStringList{QStringLiteral("1=um")});
+
+    t.falhar = false;
+    EXPECT_EQ(t.adicionar(), 0);
+    EXPECT_EQ(tabela(), (QStringList{QStringLiteral("1=um"), QStringLiteral("2=dois")}));
+}
+
 TEST_F(EntityTest, ApplyUpdateCountsRefusalsUnlessTheUpdateErrorHandlerIsHooked)
 {
     Vazia vazia;

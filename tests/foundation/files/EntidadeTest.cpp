@@ -9,25 +9,8 @@
 
 namespace {
 
-struct Painel : PainelCarga
-{
-    void setTexto(const QString &t) override
-    {
-        atual = t;
-        textos << t;
-    }
-    QString atual;
-    QStringList textos;
-};
-
-struct Barra : BarraCarga
-{
-    void setMaximo(int m) override { max = m; }
-    int maximo() const override { return max; }
-    void setPosicao(int p) override { posicoes << p; }
-    int max = 0;
-    QList<int> posicoes;
-};
+using loadtest::Barra;
+using loadtest::Painel;
 
 TEST(Entidade, RemovesThroughTheSharedConnection)
 {

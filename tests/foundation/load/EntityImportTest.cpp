@@ -61,20 +61,8 @@ public:
     }
 };
 
-struct Painel : PainelCarga
-{
-    void setTexto(const QString &t) override { textos << t; }
-    QStringList textos;
-};
-
-struct Barra : BarraCarga
-{
-    void setMaximo(int m) override { max = m; }
-    int maximo() const override { return max; }
-    void setPosicao(int p) override { posicoes << p; }
-    int max = 0;
-    QList<int> posicoes;
-};
+using loadtest::Barra;
+using loadtest::Painel;
 
 TEST(EntityImport, ThroughTheEntityBase)
 {

@@ -122,6 +122,18 @@ TEST_F(ImportaCargaTest, BadLineStopsWithEarlierRowsMerged)
     }
 }
 
+// A refused line goes to the log, but never a user's password.
+TEST_F(ImportaCargaTest, ARefusedLineIsLoggedWithoutItsPassword)
+{
+    const QString f = file("Usuario_D", {header, "9X1|Maria|segredo|1|01/02/2024|0|1|0|C:\\P|C:\\R"});
+    auto t = target("USUARIO", "Usuario");
+    EXPECT_EQ(load::importaCarga(*t, f), -1);
+    EXPECT_EQ(errors(),
+              QStringList({"[ERRO][Usuario] [IMPORTAPARSER] TABELA: USUARIO - '9X1' is not a valid integer value",
+                           "[ERRO][Usuario] [IMPORTAPARSER] TABELA: USUARIO - 9X1|Maria|******|1|01/02/2024|0|1|0|C:\\P|C:\\R"}));
+    EXPECT_FALSE(log.lines().join(u'\n').contains(QStringLiteral("segredo")));
+}
+
 // The last line cut short: too few fields, so it fails like a bad line.
 TEST_F(ImportaCargaTest, TruncatedFile)
 {
@@ -216,9 +228,8 @@ public:
     bool checked = false;
 };
 
-// A row the database refuses while a block is applied fails the import at
-// that row; the rows before it in the block are kept and merged.
-TEST_F(ImportaCargaTest, RefusedRowInABlock)
+// Price group 5 and product 6, which the price lines below refer to.
+void produtoDosPrecos(db::Database &database)
 {
     sqltest::insert(database, "GRUPOPRECO", {{"CODGRUPOPRECO", 5}});
     sqltest::insert(database, "LABORATORIO", {{"CODLABORATORIO", 6}});
@@ -227,6 +238,13 @@ TEST_F(ImportaCargaTest, RefusedRowInABlock)
                             "VALUES (6, 'S', CURRENT_TIMESTAMP, 'S6')");
     sqltest::insert(database, "PRODUTO",
                     {{"CODPRODUTO", 6}, {"CODLABORATORIO", 6}, {"CODCATEGORIA", 6}, {"CODSIMILAR", 6}});
+}
+
+// A row the database refuses while a block is applied fails the import at
+// that row; the rows before it in the block are kept and merged.
+TEST_F(ImportaCargaTest, RefusedRowInABlock)
+{
+    produtoDosPrecos(database);
     const QString tooBig = QStringLiteral("703|5000.00|0|5|6|1|1|0|0|01/02/2024|P3");
     const QString f = file("Preco_D", {header, "701|10.00|9|5|6|8|7|0|0|01/02/2024|P1",
                                        "702|11.00|9|5|6|8|7|0|0|01/02/2024|P2", tooBig,
@@ -247,13 +265,7 @@ TEST_F(ImportaCargaTest, RefusedRowInABlock)
 // import too, and the rows before the refused one are still merged.
 TEST_F(ImportaCargaTest, RefusedRowInTheLastBlock)
 {
-    sqltest::insert(database, "GRUPOPRECO", {{"CODGRUPOPRECO", 5}});
-    sqltest::insert(database, "LABORATORIO", {{"CODLABORATORIO", 6}});
-    sqltest::insert(database, "CATEGORIA", {{"CODCATEGORIA", 6}});
-    sqltest::exec(database, "INSERT INTO \"SIMILAR\" (CODSIMILAR, DESCRICAO, DATAATUALIZACAO, CODSIMILARFORNEC) "
-                            "VALUES (6, 'S', CURRENT_TIMESTAMP, 'S6')");
-    sqltest::insert(database, "PRODUTO",
-                    {{"CODPRODUTO", 6}, {"CODLABORATORIO", 6}, {"CODCATEGORIA", 6}, {"CODSIMILAR", 6}});
+    produtoDosPrecos(database);
     const QString f = file("Preco_D", {header, "711|10.00|9|5|6|8|7|0|0|01/02/2024|P1",
                                        "712|5000.00|9|5|6|8|7|0|0|01/02/2024|P2"});
     RefusingPrices t(*load::findLoadLayout(u"PRECO"), database, "Preco");

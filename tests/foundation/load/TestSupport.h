@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/core/Win1252.h"
+#include "foundation/entity/EntidadeGenerica.h"
 #include "foundation/files/ProgressSink.h"
 #include "foundation/utils/Globals.h"
 #include "foundation/utils/Messages.h"
@@ -104,5 +105,26 @@ inline QString loadFileName(const QString &stem)
 {
     return stem + QStringLiteral("_20240131235959123.atu");
 }
+
+// A panel and a bar that record what the import shows.
+struct Painel : PainelCarga
+{
+    void setTexto(const QString &t) override
+    {
+        atual = t;
+        textos << t;
+    }
+    QString atual;
+    QStringList textos;
+};
+
+struct Barra : BarraCarga
+{
+    void setMaximo(int m) override { max = m; }
+    int maximo() const override { return max; }
+    void setPosicao(int p) override { posicoes << p; }
+    int max = 0;
+    QList<int> posicoes;
+};
 
 } // namespace loadtest

@@ -84,6 +84,9 @@ const Caso casos[] = {
     {"template naming a missing table", 1, "", "", "", "SELECT X AS DADO FROM NAOEXISTE WHERE X = $VALOR", "1", 1, -1},
     {"template naming a missing column", 1, "", "", "", "SELECT NAOEXISTE AS DADO FROM CLIENTE", "1", 1, -1},
     {"template without the column dado", 1, "", "", "", "SELECT CODCLIENTE FROM CLIENTE", "1", 1, -1},
+    {"key beyond 32 bits", 1, "", "", "", "SELECT CAST(4294967297 AS BIGINT) AS DADO FROM RDB$DATABASE", "1", 1, -1},
+    {"decimal key beyond 32 bits", 1, "", "", "", "SELECT CAST(4294967297.00 AS NUMERIC(18,2)) AS DADO FROM RDB$DATABASE",
+     "1", 1, -1},
 };
 
 TEST_F(Relacionamentos, TranslatesValuesAndRefusesWhatIsNotOneSelect)

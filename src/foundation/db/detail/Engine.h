@@ -7,7 +7,6 @@
 
 #include <firebird/Interface.h>
 
-#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -109,7 +108,5 @@ struct TxState
     void closeCursors();
     Firebird::ITransaction *require() const; // throws when not active
 };
-
-QByteArray toUtf8(const QString &s);
 
 } // namespace db::detail
