@@ -207,8 +207,10 @@ Sellers collectSellers(ClientContext &ctx, const QString &listFile, const QStrin
         return t;
     };
     if (!listFile.isEmpty()) {
-        const QString local = PathJail::toLocal(listFile, ctx.programFolder);
-        const auto lines = QFileInfo(local).isFile() ? core::readWin1252Lines(local) : std::nullopt;
+        // The option can be rewritten by the server: the list is read only inside the jail.
+        const QString local = ctx.jail.existing(listFile, ctx.programFolder);
+        const auto lines = !local.isEmpty() && QFileInfo(local).isFile() ? core::readWin1252Lines(local)
+                                                                          : std::nullopt;
         if (lines) {
             ctx.logLine(QStringLiteral("Arquivo com Lista de Vendedores:") + listFile);
             for (const QString &line : *lines) {

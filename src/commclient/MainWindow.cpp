@@ -101,6 +101,7 @@ TfrmMain::TfrmMain(Session &session, QWidget *parent) : QWidget(parent), m_sessi
 
     auto text = [this](const QString &t, int x, int y, int w) {
         auto *l = new QLabel(t, this);
+        l->setTextFormat(Qt::PlainText);
         l->setGeometry(x, y, w, 16);
         m_texts << l;
         return l;
@@ -143,6 +144,7 @@ TfrmMain::TfrmMain(Session &session, QWidget *parent) : QWidget(parent), m_sessi
     m_pages->setCurrentIndex(2);
 
     m_banner = new QLabel(this);
+    m_banner->setTextFormat(Qt::PlainText);
     m_banner->setGeometry(0, 365, 595, 60);
     m_banner->setAlignment(Qt::AlignCenter);
     m_banner->hide();
@@ -265,6 +267,7 @@ TFrmOpenListBox::TFrmOpenListBox(OpenListBoxPresenter &presenter, QWidget *paren
     setFixedSize(328, 266);
     auto *layout = new QVBoxLayout(this);
     m_help = new QLabel(QStringLiteral("Escolha uma opção:"));
+    m_help->setTextFormat(Qt::PlainText);   // the help text comes from the server
     m_help->setWordWrap(true);
     m_list = new QListWidget;
     m_list->setFont(QFont(QStringLiteral("Lucida Console")));
@@ -322,17 +325,13 @@ void WidgetUi::showMessage(Kind kind, const QString &text, const QString &captio
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     shown.replace(u'\r', u'\n');
     const QString title = caption.isEmpty() ? QStringLiteral("Ferrolo Windows") : caption;
-    switch (kind) {
-    case Kind::Error:
-        QMessageBox::critical(m_parent, title, shown);
-        break;
-    case Kind::Warning:
-        QMessageBox::warning(m_parent, title, shown);
-        break;
-    case Kind::Information:
-        QMessageBox::information(m_parent, title, shown);
-        break;
-    }
+    // Texts may come from the server: shown as plain text, never as rich text.
+    const QMessageBox::Icon icon = kind == Kind::Error     ? QMessageBox::Critical
+                                   : kind == Kind::Warning ? QMessageBox::Warning
+                                                           : QMessageBox::Information;
+    QMessageBox box(icon, title, shown, QMessageBox::Ok, m_parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 int WidgetUi::openListBox(const QString &caption, const QString &help, int seconds, const QStringList &items)

@@ -15,6 +15,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -506,6 +507,16 @@ TEST_F(PrepTest, MasterUserPacksTheSellerFolders)
     ASSERT_EQ(ui.shown.size(), 2);
     EXPECT_TRUE(ui.shown[0].contains(QStringLiteral("com o prefixo \"XYZ\" diferente do padrão da empresa \"SOR\"")));
     EXPECT_TRUE(ui.shown[1].contains(QStringLiteral("não está com o código do usuário após o prefixo \"SOR\"")));
+
+    // The option can come from the server: a list outside the installation is never read.
+    QTemporaryDir outside;
+    testsupport::writeFile(outside.path() + "/vendedores.txt", "SOR001\r\n");
+    ctx->options = QStringLiteral("OPERACAO=PEDIDO;LISTAUSUARIOS=") + outside.path() + QStringLiteral("/vendedores.txt");
+    ui.shown.clear();
+    QFile::remove(root + "Upload/TIMEFERROLO.txt");
+    EXPECT_EQ(prepare(), 11);
+    ASSERT_FALSE(ui.shown.isEmpty());
+    EXPECT_TRUE(ui.shown[0].contains(QStringLiteral("Lista de Vendedores foi passado mas o arquivo não foi")));
 }
 
 TEST_F(PrepTest, FailuresGiveTheirCodes)
