@@ -151,9 +151,13 @@ int removerRegistros(const QString &arquivoRemocao, const db::Database &database
         termina();
         throw;
     }
+    // A read error is not the end of the file: the removal did not finish.
+    const bool falhou = leitor.failed();
+    if (falhou)
+        Utils::gravarLog(Tag + QStringLiteral("[ERRO] ") + arquivoRemocao + QStringLiteral(" - ") + leitor.errorString());
     leitor.close();
     termina();
-    return 0;
+    return falhou ? -1 : 0;
 }
 
 int remocaoParametrizada(const db::Database &database)

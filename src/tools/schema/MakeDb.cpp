@@ -9,54 +9,23 @@
 
 #include "tools/schema/Schema.h"
 
+#include "foundation/files/Zipador.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
-
 namespace {
 
+// The zipped reference copy: one entry, the database file under its own name.
 bool zipDatabase(const QString &database, const QString &zipPath, QString &error)
 {
-    const QString partial = zipPath + QStringLiteral(".part");
-    QFile::remove(partial);
-    QFile in(database);
-    if (!in.open(QIODevice::ReadOnly)) {
-        error = in.errorString();
-        return false;
-    }
-    {
-        QuaZip zip(partial);
-        zip.setDataDescriptorWritingEnabled(false);
-        if (!zip.open(QuaZip::mdCreate)) {
-            error = QStringLiteral("cannot create %1").arg(partial);
-            return false;
-        }
-        QuaZipFile out(&zip);
-        if (!out.open(QIODevice::WriteOnly, QuaZipNewInfo(QStringLiteral("QUILLOTRA.FDB"), database))) {
-            error = QStringLiteral("cannot add the database to %1").arg(partial);
-            return false;
-        }
-        while (!in.atEnd()) {
-            const QByteArray block = in.read(1 << 20);
-            if (out.write(block) != block.size()) {
-                error = QStringLiteral("cannot write %1").arg(partial);
-                return false;
-            }
-        }
-        out.close();
-        zip.close();
-        if (zip.getZipError() != 0) {
-            error = QStringLiteral("cannot finish %1").arg(partial);
-            return false;
-        }
-    }
-    QFile::remove(zipPath);
-    if (!QFile::rename(partial, zipPath)) {
-        error = QStringLiteral("cannot move %1 into place").arg(partial);
+    const QFileInfo db(database);
+    const QFileInfo zip(zipPath);
+    files::zipador zipper;
+    if (zipper.zip(db.absolutePath(), zip.absolutePath(), zip.fileName(), db.fileName(), 0, true) != 0) {
+        error = zipper.erro;
         return false;
     }
     return true;

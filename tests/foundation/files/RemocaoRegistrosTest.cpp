@@ -94,4 +94,18 @@ TEST_F(RemocaoRegistrosDb, MissingFile)
     EXPECT_EQ(categorias().size(), 4);
 }
 
+// A read error part-way is a failure, not the end of the file.
+TEST_F(RemocaoRegistrosDb, ReadErrorIsAFailure)
+{
+    const QString unreadable = QStringLiteral("/proc/self/mem"); // a regular file whose reading fails
+    loadtest::RecordingProgress progress;
+    progress.caption = QStringLiteral("Legenda");
+    EXPECT_EQ(files::removerRegistros(unreadable, database, progress), -1);
+    const QStringList lines = log.lines();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral("[REMOCAO REGISTROS ARQUIVO][ERRO] /proc/self/mem - ")));
+    EXPECT_EQ(lines.at(2), QStringLiteral("[REMOCAO REGISTROS ARQUIVO][FIM]"));
+    EXPECT_EQ(progress.caption, QStringLiteral("Legenda"));
+}
+
 } // namespace

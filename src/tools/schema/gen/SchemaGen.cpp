@@ -10,6 +10,8 @@
 // runs until the next header; its text is kept as written.
 // The run fails (exit 1) on any inconsistency, so a broken table never builds.
 
+#include "tools/schema/CommandTable.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -21,7 +23,6 @@
 namespace {
 
 constexpr int kRows = 622;
-constexpr int kCurrentVersion = 31;
 const char *const kDelimiter = "QSQL";
 
 struct Row
@@ -143,7 +144,7 @@ std::vector<Row> readCommands(const std::string &path)
         r.text = trimBlock(r.text);
         if (r.number != int(i) + 1)
             fail("row " + std::to_string(r.number) + " found where row " + std::to_string(i + 1) + " belongs");
-        if (r.version < 1 || r.version > kCurrentVersion || r.version < previousVersion)
+        if (r.version < 1 || r.version > schema::CurrentVersion || r.version < previousVersion)
             fail("row " + std::to_string(r.number) + " has version " + std::to_string(r.version) + " out of order");
         previousVersion = r.version;
     }
