@@ -254,7 +254,8 @@ bool isProtectedIniKey(const QString &key)
     static const QStringList exact = {QStringLiteral("DIR0"), QStringLiteral("DIR1"), QStringLiteral("DIR2"),
                                       QStringLiteral("DIR3"), QStringLiteral("DIR4"), QStringLiteral("DIR5"),
                                       QStringLiteral("ERRORFILENAME"), QStringLiteral("CMDPORT"),
-                                      QStringLiteral("DBANAME"), QStringLiteral("DIRETORIOBPL")};
+                                      QStringLiteral("DBANAME"), QStringLiteral("DIRETORIOBPL"),
+                                      QStringLiteral("DIALUPSCRIPT")};
     static const QStringList prefixes = {QStringLiteral("SERVERIP"), QStringLiteral("DATABASE"),
                                          QStringLiteral("DISCADOR_")};
     if (exact.contains(k))

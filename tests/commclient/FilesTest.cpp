@@ -220,7 +220,7 @@ TEST_F(FileCommandTest, ConfigurationFileCommands)
 
     // Keys naming paths, programs or peers are not the server's to change.
     for (const char *key : {"DIR0", "dir1", "DIR5", "ERRORFILENAME", "SERVERIP", "SERVERIP2", "CMDPORT", "DATABASE",
-                            "DATABASEPASSWORD", "DBANAME", "DIRETORIOBPL", "DISCADOR_NUMERO"}) {
+                            "DATABASEPASSWORD", "DBANAME", "DIRETORIOBPL", "DISCADOR_NUMERO", "DialupScript"}) {
         filecmd::WRITEINI(*ctx, cmd("WRITEINI", {ini, "TESTE", key, "/etc"}));
         EXPECT_EQ(replies(), QStringLiteral("ERROR Erro lendo arquivo INI\r\n")) << key;
         filecmd::DELETEINI(*ctx, cmd("DELETEINI", {ini, "TESTE", key}));
