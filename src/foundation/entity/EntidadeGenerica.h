@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/utils/Progress.h"
+
 #include "foundation/dataset/DataSet.h"
 #include "foundation/dataset/Provider.h"
 #include "foundation/entity/DataModule.h"
@@ -13,27 +15,6 @@
 #include <memory>
 
 inline constexpr char VersaoGenericClass[] = "z8VERSAO=1.5.2.11";
-
-// What the data-load import shows while it runs. Screens adapt their
-// widgets to these; tests record them.
-class PainelCarga
-{
-public:
-    virtual ~PainelCarga() = default;
-    virtual void setTexto(const QString &texto) = 0;
-    virtual QString texto() const { return {}; }
-    virtual void repintar() {}
-};
-
-class BarraCarga
-{
-public:
-    virtual ~BarraCarga() = default;
-    virtual void setMaximo(int maximo) = 0;
-    virtual int maximo() const = 0;
-    virtual void setPosicao(int posicao) = 0;
-    virtual void repintar() {}
-};
 
 // Base of every entity of the data model.
 //
@@ -62,8 +43,10 @@ public:
     EntidadeGenerica &operator=(const EntidadeGenerica &) = delete;
 
     // 1. The data-load import of one file into the entity's table.
-    virtual int ImportaCarga(const QString &arquivo, PainelCarga *painel, BarraCarga *barraGradiente,
-                             BarraCarga *barra);
+    // The panel shows the step text, the gradient bar (else the plain one)
+    // the progress.
+    virtual int ImportaCarga(const QString &arquivo, Utils::ProgressSink *painel,
+                             Utils::ProgressSink *barraGradiente, Utils::ProgressSink *barra);
     // 2-3. The working client data set's whole data packet (a ds::DataPacket
     // in the variant), and its replacement (0, or -1 when that fails).
     virtual QVariant getResultSet();

@@ -4,8 +4,8 @@
 
 // The data-load import itself lives in the load library.
 
-int EntidadeGenerica::ImportaCarga(const QString &arquivo, PainelCarga *painel,
-                                   BarraCarga *barraGradiente, BarraCarga *barra)
+int EntidadeGenerica::ImportaCarga(const QString &arquivo, Utils::ProgressSink *painel,
+                                   Utils::ProgressSink *barraGradiente, Utils::ProgressSink *barra)
 {
     return load::importaCargaEntidade(*this, DmQuillotra::instance().database(), arquivo, painel,
                                       barraGradiente, barra);

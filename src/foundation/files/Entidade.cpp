@@ -10,9 +10,10 @@ Entidade::Entidade(const QString &arquivoRemocao)
 {
 }
 
-int Entidade::removerRegistros(PainelCarga *painel, BarraCarga *barraGradiente, BarraCarga *barra)
+int Entidade::removerRegistros(Utils::ProgressSink *painel, Utils::ProgressSink *barraGradiente,
+                                Utils::ProgressSink *barra)
 {
-    load::ProgressoPainel<PainelCarga, BarraCarga> progresso(painel, barraGradiente ? barraGradiente : barra);
+    Utils::PainelEBarra progresso(painel, barraGradiente ? barraGradiente : barra);
     return files::removerRegistros(m_arquivo, DmQuillotra::instance().database(), progresso);
 }
 

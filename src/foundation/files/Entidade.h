@@ -17,7 +17,8 @@ public:
 
     // 0; -1 when the removal file does not exist. Database errors are thrown
     // after the panel's text is restored.
-    int removerRegistros(PainelCarga *painel, BarraCarga *barraGradiente, BarraCarga *barra);
+    int removerRegistros(Utils::ProgressSink *painel, Utils::ProgressSink *barraGradiente,
+                         Utils::ProgressSink *barra);
     int remocaoParametrizada();
     int remocaoParametrizadaSAP();
 

@@ -87,7 +87,7 @@ QStringList partesDaLista(const QList<qint32> &chaves, int maxChars)
     return partes;
 }
 
-int removerRegistros(const QString &arquivoRemocao, const db::Database &database, ProgressSink &progresso)
+int removerRegistros(const QString &arquivoRemocao, const db::Database &database, Utils::ProgressSink &progresso)
 {
     const QString legenda = progresso.text();
     Utils::gravarLog(Tag + QStringLiteral("[INICIO]"));

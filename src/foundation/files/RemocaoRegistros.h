@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/db/Database.h"
-#include "foundation/files/ProgressSink.h"
+#include "foundation/utils/Progress.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,7 +20,7 @@ inline constexpr char VersaoEntidades[] = "z8VERSAO=1.30.2.12";
 // -1 when the file does not exist, else 0; database errors are thrown after
 // the panel's text is restored and the end is logged.
 int removerRegistros(const QString &arquivoRemocao, const db::Database &database,
-                     ProgressSink &progresso = nullProgress());
+                     Utils::ProgressSink &progresso = Utils::nullProgress());
 
 // REMOCAO_PARAMETRIZADA and REMOCAO_PARAMETRIZADA_SAP; 0, errors are thrown.
 int remocaoParametrizada(const db::Database &database);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/db/Database.h"
-#include "foundation/files/ProgressSink.h"
+#include "foundation/utils/Progress.h"
 #include "foundation/load/LineSplitter.h"
 
 #include <QCoreApplication>
@@ -17,7 +17,7 @@ class Provider;
 
 namespace load {
 
-using ProgressSink = files::ProgressSink;
+using Utils::ProgressSink;
 
 enum class TipoImportacao { PARSER, SQL, BATCH };
 
@@ -64,7 +64,7 @@ public:
 // stored and every step succeeded; -1 otherwise. An empty path or a missing
 // file does nothing and gives 0. Every step and failure is logged through
 // Utils::gravarLog.
-int importaCarga(ImportTarget &alvo, const QString &arquivo, ProgressSink &progresso = files::nullProgress());
+int importaCarga(ImportTarget &alvo, const QString &arquivo, ProgressSink &progresso = Utils::nullProgress());
 
 // The steps, for imports that drive them one by one (the order bundle).
 // Each runs in a transaction of its own; 0, or -1 after a log line.
@@ -127,52 +127,13 @@ private:
     db::Database m_db;
 };
 
-// A status panel (setTexto, repintar, and texto when it has one) and a bar
-// (setMaximo, setPosicao, repintar) as a ProgressSink; update() also lets
-// pending events run.
-template<typename Painel, typename Barra>
-class ProgressoPainel final : public ProgressSink
-{
-public:
-    ProgressoPainel(Painel *painel, Barra *barra) : m_painel(painel), m_barra(barra) {}
-    void setMaximum(int m) override { if (m_barra) { m_barra->setMaximo(m); m_barra->repintar(); } }
-    void setPosition(int p) override { if (m_barra) m_barra->setPosicao(p); }
-    QString text() const override
-    {
-        if constexpr (requires(const Painel &p) { { p.texto() } -> std::convertible_to<QString>; }) {
-            if (m_painel && !m_escrito)
-                return m_painel->texto();
-        }
-        return m_texto;
-    }
-    void setText(const QString &t) override
-    {
-        m_texto = t;
-        m_escrito = true;
-        if (m_painel)
-            m_painel->setTexto(t);
-    }
-    void update() override
-    {
-        if (m_painel) m_painel->repintar();
-        if (m_barra) m_barra->repintar();
-        QCoreApplication::processEvents();
-    }
-
-private:
-    Painel *m_painel;
-    Barra *m_barra;
-    QString m_texto;
-    bool m_escrito = false;
-};
-
 // The base's ImportaCarga in one call: the gradient bar when given, else the plain one.
-template<typename E, typename Painel, typename Barra>
-int importaCargaEntidade(E &entidade, db::Database database, const QString &arquivo, Painel *painel,
-                         Barra *barraGradiente, Barra *barra)
+template<typename E>
+int importaCargaEntidade(E &entidade, db::Database database, const QString &arquivo, ProgressSink *painel,
+                         ProgressSink *barraGradiente, ProgressSink *barra)
 {
     AlvoEntidade<E> alvo(entidade, std::move(database));
-    ProgressoPainel<Painel, Barra> progresso(painel, barraGradiente ? barraGradiente : barra);
+    Utils::PainelEBarra progresso(painel, barraGradiente ? barraGradiente : barra);
     return importaCarga(alvo, arquivo, progresso);
 }
 

@@ -54,7 +54,8 @@ public:
         return load::splitLoadLine(linha);
     }
     // What the base's ImportaCarga does.
-    int importa(const QString &arquivo, PainelCarga *painel, BarraCarga *gradiente, BarraCarga *barra)
+    int importa(const QString &arquivo, Utils::ProgressSink *painel, Utils::ProgressSink *gradiente,
+                Utils::ProgressSink *barra)
     {
         return load::importaCargaEntidade(*this, DmQuillotra::instance().database(), arquivo, painel, gradiente,
                                           barra);

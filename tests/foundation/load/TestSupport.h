@@ -2,7 +2,7 @@
 
 #include "foundation/core/Win1252.h"
 #include "foundation/entity/EntidadeGenerica.h"
-#include "foundation/files/ProgressSink.h"
+#include "foundation/utils/Progress.h"
 #include "foundation/utils/Globals.h"
 #include "foundation/utils/Messages.h"
 #include "platform/Paths.h"
@@ -56,7 +56,7 @@ private:
 };
 
 // Records what a long operation shows.
-class RecordingProgress : public files::ProgressSink
+class RecordingProgress : public Utils::ProgressSink
 {
 public:
     void setMaximum(int m) override { maximum = m; }
@@ -107,9 +107,10 @@ inline QString loadFileName(const QString &stem)
 }
 
 // A panel and a bar that record what the import shows.
-struct Painel : PainelCarga
+struct Painel : Utils::ProgressSink
 {
-    void setTexto(const QString &t) override
+    QString text() const override { return atual; }
+    void setText(const QString &t) override
     {
         atual = t;
         textos << t;
@@ -118,11 +119,10 @@ struct Painel : PainelCarga
     QStringList textos;
 };
 
-struct Barra : BarraCarga
+struct Barra : Utils::ProgressSink
 {
-    void setMaximo(int m) override { max = m; }
-    int maximo() const override { return max; }
-    void setPosicao(int p) override { posicoes << p; }
+    void setMaximum(int m) override { max = m; }
+    void setPosition(int p) override { posicoes << p; }
     int max = 0;
     QList<int> posicoes;
 };

@@ -21,17 +21,15 @@
 
 namespace modeltest {
 
-struct Painel : PainelCarga
+struct Painel : Utils::ProgressSink
 {
-    void setTexto(const QString &t) override { textos << t; }
+    void setText(const QString &t) override { textos << t; }
     QStringList textos;
 };
 
-struct Barra : BarraCarga
+struct Barra : Utils::ProgressSink
 {
-    void setMaximo(int m) override { max = m; }
-    int maximo() const override { return max; }
-    void setPosicao(int) override {}
+    void setMaximum(int m) override { max = m; }
     int max = 0;
 };
 
