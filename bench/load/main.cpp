@@ -9,7 +9,7 @@
 //
 //   bench_load [lines=200000] [blocksize=1, the configuration's default]
 
-#include "foundation/core/RegionalFormat.h"
+#include "core/RegionalFormat.h"
 #include "foundation/db/Db.h"
 #include "foundation/load/ImportaCarga.h"
 #include "foundation/load/LayoutImport.h"

@@ -1,6 +1,6 @@
 #include "cipher/Criptografa.h"
 
-#include "foundation/core/Win1252.h"
+#include "core/Win1252.h"
 
 #define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
 #include <cryptopp/md5.h>

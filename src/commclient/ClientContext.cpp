@@ -1,7 +1,7 @@
 #include "commclient/ClientContext.h"
 
-#include "foundation/core/RegionalFormat.h"
-#include "foundation/core/Win1252.h"
+#include "core/RegionalFormat.h"
+#include "core/Win1252.h"
 
 #include <QDateTime>
 #include <QFileInfo>

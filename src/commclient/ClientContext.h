@@ -3,7 +3,7 @@
 #include "commclient/ClientModel.h"
 #include "commclient/PathJail.h"
 #include "commclient/Timing.h"
-#include "foundation/core/IniFile.h"
+#include "core/IniFile.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "commclient/FileCommands.h"
 
 #include "commclient/Tokenizer.h"
-#include "foundation/core/RegionalFormat.h"
+#include "core/RegionalFormat.h"
 #include "platform/Paths.h"
 
 #include <QDateTime>

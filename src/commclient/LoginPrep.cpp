@@ -4,7 +4,7 @@
 #include "commclient/FileCommands.h"
 #include "commclient/Tokenizer.h"
 #include "commclient/ZipCommands.h"
-#include "foundation/core/Win1252.h"
+#include "core/Win1252.h"
 #include "platform/Paths.h"
 
 #include <QDateTime>

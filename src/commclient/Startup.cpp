@@ -1,8 +1,8 @@
 #include "commclient/Startup.h"
 
 #include "commclient/Tokenizer.h"
-#include "foundation/core/RegionalFormat.h"
-#include "foundation/core/Win1252.h"
+#include "core/RegionalFormat.h"
+#include "core/Win1252.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 #include "cipher/Criptografa.h"
-#include "foundation/core/Win1252.h"
+#include "core/Win1252.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>

@@ -7,7 +7,7 @@
 #include "commclient/PathJail.h"
 #include "commclient/Transfers.h"
 #include "commclient/ZipCommands.h"
-#include "foundation/core/RegionalFormat.h"
+#include "core/RegionalFormat.h"
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>

@@ -4,7 +4,7 @@
 #include "commclient/Startup.h"
 #include "commclient/TransferList.h"
 #include "commclient/WindowStyle.h"
-#include "foundation/core/Win1252.h"
+#include "core/Win1252.h"
 
 #include <QFile>
 #include <QSignalSpy>

@@ -2,7 +2,7 @@
 // Writes the keys a working installation needs into <inst>/Sistema/FERROLO.INI.
 // Keys already present are kept, so a configured installation is never reset.
 #include "cipher/Criptografa.h"
-#include "foundation/core/IniFile.h"
+#include "core/IniFile.h"
 #include "foundation/utils/Edition.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "exchange/resultcodes/USorvaneErr.h"
 
-#include "foundation/core/Win1252.h"
+#include "core/Win1252.h"
 
 #include <QDateTime>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/entity/DataModule.h"
+#include "foundation/connection/DataModule.h"
 
 #include <QString>
 

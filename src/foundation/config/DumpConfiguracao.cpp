@@ -1,6 +1,6 @@
 #include "foundation/config/DumpConfiguracao.h"
 
-#include "foundation/entity/Erro.h"
+#include "foundation/connection/Erro.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>

@@ -1,6 +1,6 @@
 #include "foundation/dataset/DataSetModel.h"
 
-#include "foundation/core/RegionalFormat.h"
+#include "core/RegionalFormat.h"
 
 namespace ds {
 

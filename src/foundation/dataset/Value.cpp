@@ -1,6 +1,6 @@
 #include "foundation/dataset/Value.h"
 
-#include "foundation/core/RegionalFormat.h"
+#include "core/RegionalFormat.h"
 
 #include <cmath>
 #include <limits>

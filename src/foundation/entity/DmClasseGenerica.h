@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/entity/DataModule.h"
+#include "foundation/connection/DataModule.h"
 
 // The process-wide data module of the entity base: the column catalogue,
 // the system parameter row and the schema version.

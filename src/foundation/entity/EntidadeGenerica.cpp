@@ -1,10 +1,10 @@
 #include "foundation/entity/EntidadeGenerica.h"
 
 #include "foundation/config/Configuracao.h"
-#include "foundation/core/ErrorText.h"
+#include "core/ErrorText.h"
 #include "foundation/db/Error.h"
 #include "foundation/entity/DmClasseGenerica.h"
-#include "foundation/entity/DmQuillotra.h"
+#include "foundation/connection/DmQuillotra.h"
 #include "foundation/utils/Globals.h"
 
 #include <cxxabi.h>

@@ -4,8 +4,8 @@
 
 #include "foundation/dataset/DataSet.h"
 #include "foundation/dataset/Provider.h"
-#include "foundation/entity/DataModule.h"
-#include "foundation/entity/Erro.h"
+#include "foundation/connection/DataModule.h"
+#include "foundation/connection/Erro.h"
 
 #include <QString>
 #include <QStringList>

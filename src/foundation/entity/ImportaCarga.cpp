@@ -1,4 +1,4 @@
-#include "foundation/entity/DmQuillotra.h"
+#include "foundation/connection/DmQuillotra.h"
 #include "foundation/entity/EntidadeGenerica.h"
 #include "foundation/load/ImportaCarga.h"
 

@@ -1,6 +1,6 @@
 #include "foundation/files/LineReader.h"
 
-#include "foundation/core/Win1252.h"
+#include "core/Win1252.h"
 
 namespace files {
 

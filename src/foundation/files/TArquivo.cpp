@@ -1,6 +1,6 @@
 #include "foundation/files/TArquivo.h"
 
-#include "foundation/core/Win1252.h"
+#include "core/Win1252.h"
 #include "foundation/files/LineReader.h"
 #include "foundation/utils/Files.h"
 #include "foundation/utils/Messages.h"

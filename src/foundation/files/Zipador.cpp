@@ -1,6 +1,6 @@
 #include "foundation/files/Zipador.h"
 
-#include "foundation/core/Win1252.h"
+#include "core/Win1252.h"
 #include "platform/Paths.h"
 
 #include <quazip/quazip.h>

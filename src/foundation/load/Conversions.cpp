@@ -1,6 +1,6 @@
 #include "foundation/load/Conversions.h"
 
-#include "foundation/core/RegionalFormat.h"
+#include "core/RegionalFormat.h"
 
 #include <cmath>
 #include <limits>

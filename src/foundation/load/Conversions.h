@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/core/Money.h"
+#include "core/Money.h"
 #include "foundation/dataset/Value.h"
 
 #include <QChar>

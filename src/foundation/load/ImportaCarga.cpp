@@ -1,6 +1,6 @@
 #include "foundation/load/ImportaCarga.h"
 
-#include "foundation/core/ErrorText.h"
+#include "core/ErrorText.h"
 
 #include "foundation/dataset/DataSet.h"
 #include "foundation/dataset/Provider.h"

@@ -1,6 +1,6 @@
 #include "foundation/load/Layouts.h"
 
-#include "foundation/core/RegionalFormat.h"
+#include "core/RegionalFormat.h"
 #include "foundation/dataset/DataSet.h"
 
 namespace load {

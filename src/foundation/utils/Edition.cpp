@@ -1,6 +1,6 @@
 #include "foundation/utils/Edition.h"
 
-#include "foundation/core/IniFile.h"
+#include "core/IniFile.h"
 #include "foundation/utils/Globals.h"
 #include "platform/Paths.h"
 

@@ -1,6 +1,6 @@
 #include "foundation/utils/Files.h"
 
-#include "foundation/core/IniFile.h"
+#include "core/IniFile.h"
 #include "foundation/utils/Messages.h"
 #include "platform/Paths.h"
 

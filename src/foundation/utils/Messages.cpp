@@ -1,8 +1,8 @@
 #include "foundation/utils/Messages.h"
 
-#include "foundation/core/IniFile.h"
-#include "foundation/core/RegionalFormat.h"
-#include "foundation/core/Win1252.h"
+#include "core/IniFile.h"
+#include "core/RegionalFormat.h"
+#include "core/Win1252.h"
 #include "foundation/utils/Edition.h"
 #include "foundation/utils/Files.h"
 #include "foundation/utils/Globals.h"

@@ -17,7 +17,7 @@
 //   texts; a package never stores such a text in state it does not own
 //   (Utils globals, objects of the caller).
 
-#include "foundation/core/ErrorText.h"
+#include "core/ErrorText.h"
 #include "foundation/utils/Erro.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "foundation/utils/PackageLoader.h"
 
-#include "foundation/core/ErrorText.h"
-#include "foundation/core/IniFile.h"
+#include "core/ErrorText.h"
+#include "core/IniFile.h"
 #include "foundation/utils/Edition.h"
 #include "foundation/utils/Globals.h"
 #include "foundation/utils/Messages.h"

@@ -1,7 +1,7 @@
 #include "foundation/utils/Regional.h"
 
-#include "foundation/core/IniFile.h"
-#include "foundation/core/RegionalFormat.h"
+#include "core/IniFile.h"
+#include "core/RegionalFormat.h"
 #include "foundation/utils/Edition.h"
 #include "foundation/utils/Globals.h"
 #include "foundation/utils/Messages.h"

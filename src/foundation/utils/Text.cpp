@@ -1,7 +1,7 @@
 #include "foundation/utils/Text.h"
 
-#include "foundation/core/Money.h"
-#include "foundation/core/RegionalFormat.h"
+#include "core/Money.h"
+#include "core/RegionalFormat.h"
 #include "foundation/utils/Erro.h"
 
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #include "model/common/Catalogo.h"
 
 #include "foundation/db/Statement.h"
-#include "foundation/entity/DmQuillotra.h"
-#include "foundation/entity/Erro.h"
+#include "foundation/connection/DmQuillotra.h"
+#include "foundation/connection/Erro.h"
 
 #include <limits>
 

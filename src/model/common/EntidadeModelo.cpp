@@ -1,7 +1,7 @@
 #include "model/common/EntidadeModelo.h"
 
-#include "foundation/core/RegionalFormat.h"
-#include "foundation/entity/Erro.h"
+#include "core/RegionalFormat.h"
+#include "foundation/connection/Erro.h"
 #include "foundation/load/Layouts.h"
 
 namespace model {

@@ -2,7 +2,7 @@
 
 #include "foundation/db/Statement.h"
 #include "foundation/db/Transaction.h"
-#include "foundation/entity/DmQuillotra.h"
+#include "foundation/connection/DmQuillotra.h"
 #include "foundation/load/TableNames.h"
 
 #include <climits>

@@ -2,7 +2,7 @@
 
 #include "foundation/dataset/DataSet.h"
 #include "foundation/dataset/Provider.h"
-#include "foundation/entity/DataModule.h"
+#include "foundation/connection/DataModule.h"
 
 #include <QDate>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "model/company/Company.h"
 
-#include "foundation/entity/Erro.h"
+#include "foundation/connection/Erro.h"
 #include "model/common/Pacotes.h"
 
 Q_MODEL_PACKAGE("_Company", "z8VERSAO=1.5.2.11")

@@ -1,6 +1,6 @@
 #include "model/consultas/Consultas.h"
 
-#include "foundation/entity/DmQuillotra.h"
+#include "foundation/connection/DmQuillotra.h"
 #include "foundation/load/Conversions.h"
 #include "model/common/Pacotes.h"
 

@@ -1,7 +1,7 @@
 #include "model/relacionamento/Relacionamento.h"
 
-#include "foundation/entity/DmQuillotra.h"
-#include "foundation/entity/Erro.h"
+#include "foundation/connection/DmQuillotra.h"
+#include "foundation/connection/Erro.h"
 #include "model/common/Catalogo.h"
 #include "model/common/Pacotes.h"
 

@@ -1,6 +1,6 @@
 #include "platform/dialup/U_Cipher.h"
 
-#include "foundation/core/Win1252.h"
+#include "core/Win1252.h"
 
 #include <cryptopp/idea.h>
 #include <cryptopp/modes.h>

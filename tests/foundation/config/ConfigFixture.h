@@ -1,9 +1,9 @@
 #pragma once
 
 #include "foundation/config/Configuracao.h"
-#include "foundation/core/IniFile.h"
+#include "core/IniFile.h"
 #include "foundation/db/Db.h"
-#include "foundation/entity/DmQuillotra.h"
+#include "foundation/connection/DmQuillotra.h"
 #include "foundation/utils/Globals.h"
 #include "foundation/utils/Messages.h"
 #include "platform/Paths.h"

@@ -2,7 +2,7 @@
 
 #include "cipher/Criptografa.h"
 #include "foundation/config/ChavesConfiguracao.h"
-#include "foundation/core/RegionalFormat.h"
+#include "core/RegionalFormat.h"
 
 #include <QDate>
 #include <QFile>

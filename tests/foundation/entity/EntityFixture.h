@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/db/Db.h"
-#include "foundation/entity/DataModule.h"
-#include "foundation/entity/DmQuillotra.h"
+#include "foundation/connection/DataModule.h"
+#include "foundation/connection/DmQuillotra.h"
 #include "foundation/entity/EntidadeGenerica.h"
 #include "foundation/utils/Globals.h"
 #include "platform/Paths.h"

@@ -1,7 +1,7 @@
 // The data-load import driven through the entity base, as its ImportaCarga
 // forwards to it.
-#include "foundation/entity/DataModule.h"
-#include "foundation/entity/DmQuillotra.h"
+#include "foundation/connection/DataModule.h"
+#include "foundation/connection/DmQuillotra.h"
 #include "foundation/entity/EntidadeGenerica.h"
 #include "foundation/load/ImportaCarga.h"
 #include "foundation/load/Layouts.h"

@@ -1,4 +1,4 @@
-#include "foundation/core/RegionalFormat.h"
+#include "core/RegionalFormat.h"
 #include "foundation/load/ImportaCarga.h"
 #include "foundation/load/LayoutImport.h"
 #include "foundation/load/TableNames.h"

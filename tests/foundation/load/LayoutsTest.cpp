@@ -1,4 +1,4 @@
-#include "foundation/core/RegionalFormat.h"
+#include "core/RegionalFormat.h"
 #include "foundation/dataset/DataSet.h"
 #include "foundation/load/Layouts.h"
 #include "foundation/load/LayoutImport.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/core/Win1252.h"
+#include "core/Win1252.h"
 #include "foundation/entity/EntidadeGenerica.h"
 #include "foundation/utils/Progress.h"
 #include "foundation/utils/Globals.h"

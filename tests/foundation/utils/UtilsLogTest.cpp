@@ -1,8 +1,8 @@
 #include "foundation/utils/RecordingSink.h"
 #include "foundation/utils/ProgramFolder.h"
 
-#include "foundation/core/IniFile.h"
-#include "foundation/core/RegionalFormat.h"
+#include "core/IniFile.h"
+#include "core/RegionalFormat.h"
 #include "foundation/utils/Edition.h"
 #include "foundation/utils/Globals.h"
 #include "foundation/utils/Messages.h"

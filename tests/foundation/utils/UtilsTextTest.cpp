@@ -1,5 +1,5 @@
-#include "foundation/core/Money.h"
-#include "foundation/core/RegionalFormat.h"
+#include "core/Money.h"
+#include "core/RegionalFormat.h"
 #include "foundation/utils/Utils.h"
 
 #include <QDateTime>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "foundation/core/RegionalFormat.h"
-#include "foundation/core/Win1252.h"
+#include "core/RegionalFormat.h"
+#include "core/Win1252.h"
 #include "foundation/db/Db.h"
-#include "foundation/entity/DataModule.h"
-#include "foundation/entity/DmQuillotra.h"
+#include "foundation/connection/DataModule.h"
+#include "foundation/connection/DmQuillotra.h"
 #include "foundation/entity/EntidadeGenerica.h"
 #include "foundation/utils/Globals.h"
 #include "platform/Paths.h"

@@ -1,5 +1,5 @@
 // SQL templates that come from loaded data.
-#include "foundation/entity/Erro.h"
+#include "foundation/connection/Erro.h"
 #include "model/common/Catalogo.h"
 
 #include <gtest/gtest.h>

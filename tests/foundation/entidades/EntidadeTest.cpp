@@ -1,5 +1,5 @@
-#include "foundation/entity/DmQuillotra.h"
-#include "foundation/files/Entidade.h"
+#include "foundation/connection/DmQuillotra.h"
+#include "foundation/entidades/Entidade.h"
 
 #include "db/support/ReferenceDatabase.h"
 #include "db/support/Sql.h"

@@ -1,8 +1,8 @@
-#include "foundation/entity/DmQuillotra.h"
+#include "foundation/connection/DmQuillotra.h"
 
 #include "foundation/dataset/Provider.h"
 #include "foundation/db/Error.h"
-#include "foundation/entity/DataModule.h"
+#include "foundation/connection/DataModule.h"
 
 #include <algorithm>
 

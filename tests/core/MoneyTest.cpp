@@ -1,4 +1,4 @@
-#include "foundation/core/Money.h"
+#include "core/Money.h"
 
 #include <QVariant>
 

@@ -1,4 +1,4 @@
-#include "foundation/core/IniFile.h"
+#include "core/IniFile.h"
 
 #include "support/TempDir.h"
 

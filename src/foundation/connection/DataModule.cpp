@@ -1,6 +1,6 @@
-#include "foundation/entity/DataModule.h"
+#include "foundation/connection/DataModule.h"
 
-#include "foundation/entity/DmQuillotra.h"
+#include "foundation/connection/DmQuillotra.h"
 
 namespace entity {
 

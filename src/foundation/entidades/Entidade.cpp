@@ -1,6 +1,6 @@
-#include "foundation/files/Entidade.h"
+#include "foundation/entidades/Entidade.h"
 
-#include "foundation/entity/DmQuillotra.h"
+#include "foundation/connection/DmQuillotra.h"
 #include "foundation/files/RemocaoRegistros.h"
 #include "foundation/load/ImportaCarga.h"
 #include "platform/Paths.h"

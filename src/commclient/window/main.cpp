@@ -1,4 +1,4 @@
-#include "commclient/MainWindow.h"
+#include "commclient/window/MainWindow.h"
 #include "commclient/Session.h"
 #include "commclient/Startup.h"
 

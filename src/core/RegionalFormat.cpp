@@ -1,4 +1,4 @@
-#include "foundation/core/RegionalFormat.h"
+#include "core/RegionalFormat.h"
 
 #include <QStringList>
 

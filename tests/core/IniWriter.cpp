@@ -1,6 +1,6 @@
 // Writes keys into an IniFile from a second process:
 // IniWriter <file> <section> <key prefix> <count>
-#include "foundation/core/IniFile.h"
+#include "core/IniFile.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "commclient/MainWindow.h"
+#include "commclient/window/MainWindow.h"
 
 #include "commclient/ClientModel.h"
 #include "commclient/Session.h"

@@ -1,6 +1,6 @@
-#include "foundation/core/IniFile.h"
+#include "core/IniFile.h"
 
-#include "foundation/core/Win1252.h"
+#include "core/Win1252.h"
 
 #include <QFile>
 #include <QFileInfo>

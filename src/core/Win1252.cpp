@@ -1,4 +1,4 @@
-#include "foundation/core/Win1252.h"
+#include "core/Win1252.h"
 
 #include <QAtomicInteger>
 #include <QFile>
