@@ -1,22 +1,13 @@
 #include "commclient/ZipCommands.h"
 
 #include "commclient/Limits.h"
+#include "foundation/files/ZipArchive.h"
 #include "platform/Paths.h"
-
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
-#include <quazip/quazipfileinfo.h>
-#include <quazip/quazipnewinfo.h>
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QSet>
-#include <QTemporaryFile>
-
-#include <sys/stat.h>
-
-#include <cstdio>
 
 namespace commclient::zipcmd {
 
@@ -29,6 +20,7 @@ struct Entry
 };
 
 const char *const kindWords[] = {"ZIPFILE", "ZIPDIR", "ZIPFILE2"};
+constexpr int DefaultLevel = -1;   // zlib's default compression
 
 void progress(ClientContext &ctx, int percent)
 {
@@ -192,9 +184,14 @@ Outcome zip(ClientContext &ctx, const QStringList &tokens, Kind kind)
     }
 
     if (!entries.isEmpty()) {
-        QuaZip z(*archive);
-        z.setDataDescriptorWritingEnabled(false);
-        if (!z.open(QuaZip::mdCreate)) {
+        files::ZipWriter z(*archive);
+        for (const Entry &e : entries) {
+            if (QFileInfo(e.source).size() >= 0xFFFFFFFFLL) {
+                z.setZip64(true);
+                break;
+            }
+        }
+        if (!z.open()) {
             fail(ctx, QStringLiteral("ERROR ZIP:"), QStringLiteral("não foi possível criar o arquivo ") + *archive);
             return Outcome::Failed;
         }
@@ -214,22 +211,7 @@ Outcome zip(ClientContext &ctx, const QStringList &tokens, Kind kind)
                 ctx.interruptRequested = true;
                 return Outcome::FatalOpen;
             }
-            QuaZipNewInfo info(e.name, e.source);
-            QuaZipFile out(&z);
-            bool ok = out.open(QIODevice::WriteOnly, info);
-            char buf[65536];
-            while (ok) {
-                const qint64 n = src.read(buf, sizeof buf);
-                if (n < 0) {
-                    ok = false;
-                    break;
-                }
-                if (n == 0)
-                    break;
-                ok = out.write(buf, n) == n;
-            }
-            out.close();
-            if (!ok || out.getZipError() != UNZ_OK) {
+            if (!z.addFile(e.name, src, e.source, DefaultLevel)) {
                 z.close();
                 QFile::remove(*archive);
                 fail(ctx, QStringLiteral("ERROR ZIP:"), QStringLiteral("erro compactando ") + e.source);
@@ -240,8 +222,7 @@ Outcome zip(ClientContext &ctx, const QStringList &tokens, Kind kind)
             progress(ctx, static_cast<int>((i + 1) * 100 / entries.size()));
         }
         ctx.logLine(QStringLiteral("Arquivos Compactados:"));
-        z.close();
-        if (z.getZipError() != UNZ_OK) {
+        if (!z.close()) {
             QFile::remove(*archive);
             fail(ctx, QStringLiteral("ERROR ZIP:"), QStringLiteral("erro gravando o arquivo ") + *archive);
             return Outcome::Failed;
@@ -287,87 +268,36 @@ Outcome unzip(ClientContext &ctx, const QStringList &tokens, bool second)
     }
 
     ctx.model.showArchiveMeter(QStringLiteral("Descompactação:"));
-    QuaZip z(archive);
-    if (!z.open(QuaZip::mdUnzip)) {
-        fail(ctx, prefix, QStringLiteral("não foi possível abrir o arquivo ") + archive);
-        return Outcome::Failed;
-    }
-    const int count = z.getEntriesCount();
-    int index = 0;
-    qint64 written = 0;
-    QString error;
-    for (bool more = z.goToFirstFile(); more && error.isEmpty(); more = z.goToNextFile(), ++index) {
-        QuaZipFileInfo64 info;
-        if (!z.getCurrentFileInfo(&info)) {
-            error = QStringLiteral("entrada inválida no arquivo ") + archive;
-            break;
-        }
-        const quint32 mode = info.externalAttr >> 16;
-        const bool isLink = (mode & S_IFMT) == S_IFLNK;
-        const bool isDir = info.name.endsWith(u'/') || info.name.endsWith(u'\\') || (mode & S_IFMT) == S_IFDIR;
-        QString name = info.name;
-        name.replace(u'\\', u'/');
-        name = name.section(u'/', -1);
-        if (isLink || isDir || name.isEmpty() || name == u"." || name == u"..") {
-            if (isLink)
-                ctx.logLine(QStringLiteral("Entrada ignorada (link): ") + info.name);
-            continue;
-        }
-        QuaZipFile in(&z);
-        if (!in.open(QIODevice::ReadOnly)) {
-            error = QStringLiteral("não foi possível ler ") + info.name;
-            break;
-        }
-        QTemporaryFile tmp(dir + QStringLiteral("/.unzip-XXXXXX"));
-        tmp.setAutoRemove(true);
-        if (!tmp.open()) {
-            error = QStringLiteral("não foi possível gravar em ") + dir;
-            break;
-        }
-        char buf[65536];
-        for (;;) {
-            const qint64 n = in.read(buf, sizeof buf);
-            if (n < 0) {
-                error = QStringLiteral("erro lendo ") + info.name;
-                break;
-            }
-            if (n == 0)
-                break;
-            written += n;
-            if (written > MaxTransferFileBytes) {
-                error = QStringLiteral("arquivo descompactado grande demais: ") + info.name;
-                break;
-            }
-            if (tmp.write(buf, n) != n) {
-                error = QStringLiteral("erro gravando ") + name;
-                break;
-            }
-        }
-        in.close();
-        if (error.isEmpty() && in.getZipError() != UNZ_OK)
-            error = QStringLiteral("arquivo corrompido: ") + info.name;
-        if (!error.isEmpty())
-            break;
-        tmp.flush();
-        if (info.dateTime.isValid())
-            tmp.setFileTime(info.dateTime, QFileDevice::FileModificationTime);
-        tmp.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                           | QFileDevice::ReadOther);
-        const QString final = dir + u'/' + name;
-        if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(final).constData()) != 0) {
-            error = QStringLiteral("erro gravando ") + final;
-            break;
-        }
-        tmp.setAutoRemove(false);
+    // Every entry lands in the target itself, without its stored folders.
+    files::UnzipOptions o;
+    o.layout = files::ZipLayout::Flatten;
+    o.maxBytes = MaxTransferFileBytes;
+    o.skippedLink = [&ctx](const QString &name) { ctx.logLine(QStringLiteral("Entrada ignorada (link): ") + name); };
+    o.written = [&ctx](const QString &name, int index, int count) {
         ctx.heartbeat();
         ctx.logLine(name);
         progress(ctx, count > 0 ? static_cast<int>((index + 1) * 100 / count) : 100);
-    }
-    // The walk also ends on a damaged directory: that is no success.
-    if (error.isEmpty() && z.getZipError() != UNZ_OK)
-        error = QStringLiteral("entrada inválida no arquivo ") + archive;
-    z.close();
-    if (!error.isEmpty()) {
+    };
+    if (const auto f = files::unzipArchive(archive, dir, o)) {
+        using F = files::UnzipFailure;
+        QString error;
+        switch (f->step) {
+        case F::Open: error = QStringLiteral("não foi possível abrir o arquivo ") + archive; break;
+        case F::Directory:
+        case F::Damaged: error = QStringLiteral("entrada inválida no arquivo ") + archive; break;
+        case F::Refused: error = QStringLiteral("entrada recusada: ") + f->name; break;
+        case F::TooMany: error = QStringLiteral("entradas demais no arquivo ") + archive; break;
+        case F::TooLarge:
+            error = QStringLiteral("arquivo descompactado grande demais: ") + (f->name.isEmpty() ? archive : f->name);
+            break;
+        case F::Folder:
+        case F::Create: error = QStringLiteral("não foi possível gravar em ") + dir; break;
+        case F::ReadOpen: error = QStringLiteral("não foi possível ler ") + f->name; break;
+        case F::Read: error = QStringLiteral("erro lendo ") + f->name; break;
+        case F::Write: error = QStringLiteral("erro gravando ") + f->path; break;
+        case F::Corrupt: error = QStringLiteral("arquivo corrompido: ") + f->name; break;
+        case F::Commit: error = QStringLiteral("erro gravando ") + f->file; break;
+        }
         fail(ctx, prefix, error);
         return Outcome::Failed;
     }

@@ -11,7 +11,9 @@ inline constexpr char VersaoZip[] = "z8VERSAO=1.5.2.11";
 // use the traditional zip encryption, readable by any unzip program.
 // Extraction never writes outside the target folder: an archive with an
 // absolute entry name, a ".." component or a path through a link is refused
-// as a whole; link entries become plain files holding the link's text.
+// as a whole; link entries become plain files holding the link's text. An
+// archive of more than MaxUnzipEntries entries or MaxUnzipBytes unpacked
+// bytes (ZipArchive.h) is refused too.
 class zipador
 {
 public:

@@ -1,3 +1,4 @@
+#include "foundation/files/ZipArchive.h"
 #include "foundation/files/Zipador.h"
 
 #include "support/TempDir.h"
@@ -14,6 +15,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <QtEndian>
 
 #include <sys/stat.h>
 
@@ -183,6 +186,87 @@ TEST_F(ZipadorTest, RefusesEntriesLeavingTheTarget)
         EXPECT_FALSE(QFile::exists(dir.path() + "/x"));
         EXPECT_FALSE(QFile::exists("/tmp/absoluto"));
     }
+}
+
+// The one guard on entry names, in both layouts.
+TEST(ZipEntryGuard, NamesBelowTheTarget)
+{
+    using files::ZipLayout;
+    const struct
+    {
+        const char *name;
+        const char *kept;   // nullptr: refused
+        const char *flat;
+    } cases[] = {
+        {"a.txt", "a.txt", "a.txt"},
+        {"sub/dir/b.txt", "sub/dir/b.txt", "b.txt"},
+        {"sub\\win.txt", "sub/win.txt", "win.txt"},
+        {"./x/./y", "x/y", "y"},
+        {"../evil", nullptr, "evil"},
+        {"a/../../evil", nullptr, "evil"},
+        {"..\\evil", nullptr, "evil"},
+        {"/tmp/abs", nullptr, "abs"},
+        {"C:\\x", nullptr, "x"},
+        {"c:x", nullptr, "c:x"},
+        {"dir/", "dir", nullptr},
+        {"a/..", nullptr, nullptr},
+        {"", nullptr, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto kept = files::zipEntryPath(QString::fromLatin1(c.name), ZipLayout::KeepFolders);
+        const auto flat = files::zipEntryPath(QString::fromLatin1(c.name), ZipLayout::Flatten);
+        EXPECT_EQ(kept.has_value(), c.kept != nullptr);
+        if (kept && c.kept) {
+            EXPECT_EQ(*kept, QString::fromLatin1(c.kept));
+        }
+        EXPECT_EQ(flat.has_value(), c.flat != nullptr);
+        if (flat && c.flat) {
+            EXPECT_EQ(*flat, QString::fromLatin1(c.flat));
+        }
+    }
+    EXPECT_FALSE(files::zipEntryPath(QStringLiteral("a") + QChar(0) + QStringLiteral("b"), ZipLayout::KeepFolders));
+}
+
+// Small archives whose directory claims more entries or more bytes than the
+// limits allow are refused before anything is written.
+TEST_F(ZipadorTest, RefusesArchivesOverTheLimits)
+{
+    const QString target = dir.path() + "/alvo";
+    QDir().mkpath(target);
+    auto patch16 = [](QByteArray &b, qsizetype at, quint16 v) { qToLittleEndian<quint16>(v, b.data() + at); };
+    auto patch32 = [](QByteArray &b, qsizetype at, quint32 v) { qToLittleEndian<quint32>(v, b.data() + at); };
+
+    // Entry count: the end record says one more entry than allowed.
+    makeArchive(dir.path() + "/muitas.zip", {{"a.txt", "a", 0}});
+    QByteArray many = readFile(dir.path() + "/muitas.zip");
+    const qsizetype end = many.lastIndexOf("PK\x05\x06");
+    ASSERT_GT(end, 0);
+    patch16(many, end + 8, files::MaxUnzipEntries + 1);
+    patch16(many, end + 10, files::MaxUnzipEntries + 1);
+    writeFile(dir.path() + "/muitas.zip", many);
+    zipador z;
+    EXPECT_EQ(z.unZip(dir.path(), target, "muitas.zip", "*.*", false), -1);
+    EXPECT_TRUE(z.erro.startsWith("ERROR ZIP: entradas demais no arquivo")) << z.erro.toStdString();
+
+    // Unpacked size: two entries that say 3 GiB each.
+    makeArchive(dir.path() + "/grande.zip", {{"a.txt", "a", 0}, {"b.txt", "b", 0}});
+    QByteArray big = readFile(dir.path() + "/grande.zip");
+    for (qsizetype at = big.indexOf("PK\x01\x02"); at >= 0; at = big.indexOf("PK\x01\x02", at + 4))
+        patch32(big, at + 24, 3u << 30);
+    writeFile(dir.path() + "/grande.zip", big);
+    EXPECT_EQ(z.unZip(dir.path(), target, "grande.zip", "*.*", false), -1);
+    EXPECT_TRUE(z.erro.startsWith("ERROR ZIP: arquivo descompactado grande demais")) << z.erro.toStdString();
+    EXPECT_TRUE(tree(target).isEmpty());
+
+    // A lower limit given to the extraction holds as well.
+    makeArchive(dir.path() + "/cem.zip", {{"a.txt", QByteArray(60, 'a'), 0}, {"b.txt", QByteArray(60, 'b'), 0}});
+    files::UnzipOptions o;
+    o.maxBytes = 100;
+    const auto f = files::unzipArchive(dir.path() + "/cem.zip", target, o);
+    ASSERT_TRUE(f.has_value());
+    EXPECT_EQ(f->step, files::UnzipFailure::TooLarge);
+    EXPECT_TRUE(tree(target).isEmpty());
 }
 
 TEST_F(ZipadorTest, LinkEntriesBecomePlainFiles)
