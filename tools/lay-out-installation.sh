@@ -16,11 +16,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$sis/lib" "$sis/bpl" "$sis/DB" "$sis/Backup" "$inst/NOVOS" "$inst/BACKUP"
 for d in Envio Retorno Cadastro Relat Recebidos; do mkdir -p "$sis/$d"; done
 
-# Programs: the root holds the restorer and the program updater.
+# Programs: the root holds the program updater; the restorer goes where DIR0 points (below).
 for f in "$dist"/*; do
   [ -f "$f" ] && [ -x "$f" ] || continue
   case "$(basename "$f")" in
-    Restaurador|Atualizador) cp -f "$f" "$inst/" ;;
+    Atualizador) cp -f "$f" "$inst/" ;;
+    Restaurador) ;;
     q_devinstall) ;;
     *) cp -f "$f" "$sis/" ;;
   esac
@@ -41,5 +42,20 @@ fi
 # FERROLO.INI: the installation's keys; keys already present are kept.
 if [ -x "$dist/q_devinstall" ]; then
   "$dist/q_devinstall" "$inst"
+fi
+# The restorer, when the build has one, in every folder a DIR0 key of FERROLO.INI names
+# (the communication client starts it there); the installation root when none does.
+if [ -x "$dist/Restaurador" ]; then
+  ini=$(find "$sis" -maxdepth 1 -iname ferrolo.ini | head -n 1)
+  placed=0
+  if [ -n "$ini" ]; then
+    while IFS= read -r d0; do
+      d0=${d0//\\//}
+      [ -n "$d0" ] && [ -d "$d0" ] || continue
+      cp -f "$dist/Restaurador" "${d0%/}/Restaurador"
+      placed=1
+    done < <(tr -d '\r' < "$ini" | sed -n 's/^[[:space:]]*[Dd][Ii][Rr]0[[:space:]]*=[[:space:]]*//p' | sort -u)
+  fi
+  [ "$placed" = 1 ] || cp -f "$dist/Restaurador" "$inst/Restaurador"
 fi
 echo "Installation laid out in $inst"

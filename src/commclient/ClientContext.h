@@ -66,6 +66,7 @@ public:
 
     // Settings.
     QString programFolder;          // canonical, with a trailing '/'
+    QString installationFolder;     // DIR0 as it was at start-up, canonical when it exists, trailing '/'; empty when unset
     QString iniPath;
     std::unique_ptr<core::IniFile> ini;
     QString company;
@@ -78,9 +79,9 @@ public:
     ClientModel model;
     Ui *ui = nullptr;
 
-    // Connection: raw bytes to the server; blocking variant for stream uploads.
+    // Connection: raw bytes to the server (queued, never blocking), and the bytes queued not yet written.
     std::function<void(const QByteArray &)> sendBytes;
-    std::function<bool(const QByteArray &)> writeAll;
+    std::function<qint64()> sendBacklog;
     bool connected = false;
 
     // Run state.

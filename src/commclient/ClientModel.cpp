@@ -1,6 +1,5 @@
 #include "commclient/ClientModel.h"
 
-#include <QEventLoop>
 
 #include <cmath>
 
@@ -138,15 +137,6 @@ void Banner::tick()
     m_timer.stop();
     emit changed();
     emit closed();
-}
-
-void Banner::showAndWait(const QString &text, int ms)
-{
-    QEventLoop loop;
-    connect(this, &Banner::closed, &loop, &QEventLoop::quit);
-    show(text, ms);
-    if (m_visible)
-        loop.exec();
 }
 
 OpenListBoxPresenter::OpenListBoxPresenter(int tickMs, QObject *parent) : QObject(parent)

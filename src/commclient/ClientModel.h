@@ -90,8 +90,6 @@ public:
     QString text() const;
     int remainingMs() const { return m_remaining; }
     void tick();
-    // Shows the banner and waits, processing events, until it closes.
-    void showAndWait(const QString &text, int ms);
 
 signals:
     void changed();

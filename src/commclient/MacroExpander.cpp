@@ -270,6 +270,9 @@ private:
             return text.mid(*start - 1, *count);
         }
         if (name == u"IF") {
+            // Without its else part IF gives the empty text, whatever the condition.
+            if (a.size() < 3)
+                return {};
             const auto c = toInt32(a.value(0));
             return (c && *c != 0) ? a.value(1) : a.value(2);
         }

@@ -20,10 +20,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QHostAddress>
-#include <QThread>
+#include <utility>
 
 namespace commclient {
 
@@ -115,7 +114,7 @@ Session::Session(const QStringList &arguments, const Timings &timings, QObject *
         if (m_socket.state() == QAbstractSocket::ConnectedState)
             m_socket.write(b);
     };
-    ctx.writeAll = [this](const QByteArray &b) { return writeAll(b); };
+    ctx.sendBacklog = [this] { return m_socket.bytesToWrite(); };
 
     m_tmodem.setSend([this](const QByteArray &b) { m_ctx->sendRaw(b); });
     m_tmodem.setTrace([this](const QString &t) { m_ctx->traceMessage(t); });
@@ -126,6 +125,7 @@ Session::Session(const QStringList &arguments, const Timings &timings, QObject *
     connect(&m_socket, &QTcpSocket::disconnected, this, &Session::onSocketDisconnected);
     connect(&m_socket, &QTcpSocket::errorOccurred, this, &Session::onSocketError);
     connect(&m_socket, &QTcpSocket::readyRead, this, &Session::onReadyRead);
+    connect(&m_socket, &QTcpSocket::bytesWritten, this, &Session::onBytesWritten);
 
     m_connectTimer.setInterval(timings.secondMs);
     m_countdownTimer.setInterval(timings.secondMs);
@@ -137,6 +137,13 @@ Session::Session(const QStringList &arguments, const Timings &timings, QObject *
             [this] { m_ctx->model.setClockSeconds(m_ctx->model.clockSeconds() + 1); });
     connect(&m_transferTimer, &QTimer::timeout, this, &Session::transferTick);
     connect(&m_watchdog, &QTimer::timeout, this, &Session::watchdogFired);
+    m_pauseTimer.setSingleShot(true);
+    connect(&m_pauseTimer, &QTimer::timeout, this, &Session::pauseEnded);
+    connect(m_banner.get(), &Banner::closed, this, [this] {
+        auto then = std::exchange(m_bannerThen, nullptr);
+        if (then && !m_finished)
+            then();
+    });
 
     m_dialler = platform::dialup::backend().createDialler(this);
     connect(m_dialler.get(), &platform::dialup::Dialler::connected, this, &Session::onDialConnected);
@@ -304,6 +311,12 @@ void Session::start()
         const QString dir = ctx.read(ctx.company, QStringLiteral("DIR") + QString::number(i));
         if (!dir.isEmpty())
             roots << platform::toNative(dir, ctx.programFolder);
+        if (i == 0 && !dir.isEmpty()) {
+            QString c = QFileInfo(roots.last()).canonicalFilePath();
+            if (c.isEmpty())
+                c = roots.last();   // missing: nothing will be found there
+            ctx.installationFolder = c.endsWith(u'/') ? c : c + u'/';
+        }
     }
     ctx.jail.setRoots(roots);
 
@@ -425,8 +438,9 @@ void Session::openSocket()
 
 void Session::closeConnection()
 {
+    // What the kernel takes now goes out; nothing waits.
     if (m_socket.state() == QAbstractSocket::ConnectedState && m_socket.bytesToWrite() > 0)
-        m_socket.waitForBytesWritten(1000);
+        m_socket.flush();
     const bool wasUp = m_socketUp;
     m_socket.abort();
     if (wasUp && m_socketUp)
@@ -496,6 +510,9 @@ void Session::onSocketDisconnected()
         m_transferTimer.stop();
     }
     m_stream.abort();
+    m_upload.abort();
+    m_pauseTimer.stop();
+    m_pauseThen = nullptr;
     m_buffer.clear();
     m_discarding = false;
     if (m_closingNow || m_finished)
@@ -735,6 +752,8 @@ void Session::finish(int code)
     m_clockTimer.stop();
     m_transferTimer.stop();
     m_watchdog.stop();
+    m_pauseTimer.stop();
+    m_backupTimer.stop();
     m_closingNow = true;
     closeConnection();
     cleanUp();
@@ -786,9 +805,16 @@ void Session::pull(qint64 max, bool commandMode)
     m_buffer.append(b);
 }
 
+bool Session::holdsLines() const
+{
+    return m_upload.active() || m_pauseTimer.isActive() || m_backupRunning;
+}
+
 void Session::pump()
 {
     for (int guard = 0; guard < 100000 && !m_finished; ++guard) {
+        if (holdsLines())
+            return;   // the end of the upload, pause or update goes on
         if (m_tmodemRunning) {
             if (!m_tmodem.active())
                 return;   // the next tick sends the end reply
@@ -938,7 +964,7 @@ void Session::dispatch(const QString &line, const QStringList &t)
     } else if (c == u"DOWNLOADBLOCK") {
         transfer::DOWNLOADBLOCK(ctx, t);
     } else if (c == u"UPLOADFMODEM") {
-        transfer::UPLOADFMODEM(ctx, t, streamHooks());
+        m_upload.start(ctx, t, streamHooks());
     } else if (c == u"DOWNLOADFMODEM") {
         m_stream.start(ctx, t, m_buffer, streamHooks());
     } else if (c == u"ERASEFILE") {
@@ -988,29 +1014,33 @@ transfer::StreamHooks Session::streamHooks()
 {
     transfer::StreamHooks h;
     h.restartWatchdog = [this](int ms) { restartWatchdog(ms); };
-    h.pause = [this](int ms) { busyWait(ms); };
+    h.after = [this](int ms, std::function<void()> then) { after(ms, std::move(then)); };
     return h;
 }
 
-bool Session::writeAll(const QByteArray &bytes)
+void Session::onBytesWritten()
 {
-    if (m_socket.state() != QAbstractSocket::ConnectedState)
-        return false;
-    if (m_socket.write(bytes) != bytes.size())
-        return false;
-    while (m_socket.bytesToWrite() > 4 * transfer::StreamChunk) {
-        if (!m_socket.waitForBytesWritten(m_ctx->timings.watchdogStreamMs))
-            return false;
-        if (m_socket.state() != QAbstractSocket::ConnectedState)
-            return false;
-    }
-    return true;
+    if (!m_upload.active() || m_finished)
+        return;
+    m_upload.pump(*m_ctx, streamHooks());
+    if (!holdsLines())
+        onReadyRead();
 }
 
-void Session::busyWait(int ms)
+void Session::after(int ms, std::function<void()> then)
 {
-    m_socket.flush();
-    QThread::msleep(static_cast<unsigned long>(std::max(0, ms)));
+    m_pauseThen = std::move(then);
+    m_pauseTimer.start(std::max(0, ms));
+}
+
+void Session::pauseEnded()
+{
+    auto then = std::exchange(m_pauseThen, nullptr);
+    if (m_finished)
+        return;
+    if (then)
+        then();
+    onReadyRead();   // the lines that came meanwhile
 }
 
 void Session::transferTick()
@@ -1172,54 +1202,84 @@ void Session::cmdOpenBrowser(const QStringList &t)
     ctx.reply(QStringLiteral("OPENBROWSEROK\r\n"));
 }
 
+void Session::showBannerThen(const QString &text, int ms, std::function<void()> then)
+{
+    m_bannerThen = std::move(then);
+    m_banner->show(text, ms);
+}
+
 void Session::cmdBackupAll()
 {
     ClientContext &ctx = *m_ctx;
     const QString product = ctx.company.toUpper() == u"Z8TARGET" ? QStringLiteral("Orvalent")
                                                                 : QStringLiteral("Quillotra de Pedidos");
-    m_banner->showAndWait(QStringLiteral("Atualização automática disponível.\r\nO ") + product
-                              + QStringLiteral(" será fechado."),
-                          ctx.timings.backupBannerMs);
-    if (m_finished)
-        return;
-    // The installation's own restorer, started in DIR0 as it was at start-up.
-    const QString program = platform::findFileCaseInsensitive(ctx.programFolder,
+    m_backupRunning = true;
+    showBannerThen(QStringLiteral("Atualização automática disponível.\r\nO ") + product
+                       + QStringLiteral(" será fechado."),
+                   ctx.timings.backupBannerMs, [this, product] { backupStart(product); });
+}
+
+void Session::backupStart(const QString &product)
+{
+    ClientContext &ctx = *m_ctx;
+    // The installation's own restorer: the program in DIR0 as it was at start-up (the program
+    // folder when the installation names no DIR0), started there; a link leading out of that
+    // folder is refused.
+    const QString folder = ctx.installationFolder.isEmpty() ? ctx.programFolder : ctx.installationFolder;
+    const QString program = platform::findFileCaseInsensitive(folder,
                                                               localProgramName(QStringLiteral("restaurador.exe")));
-    QString dir0 = platform::toNative(ctx.read(ctx.company, QStringLiteral("DIR0")), ctx.programFolder);
-    dir0 = QFileInfo(dir0).canonicalFilePath();
-    if (dir0.isEmpty() || !ctx.jail.isInside(dir0))
-        dir0 = ctx.programFolder;
+    int failure = program.isEmpty() ? 2 : 0;
+    if (!failure) {
+        const QFileInfo real(QFileInfo(program).canonicalFilePath());
+        if (real.filePath().isEmpty() || real.absolutePath() + u'/' != folder || !real.isFile()
+            || !real.isExecutable())
+            failure = 5;
+    }
     qint64 pid = -1;
-    if (!program.isEmpty() && QFileInfo(program).isExecutable()) {
+    if (!failure) {
         platform::SpawnOptions opts;
-        opts.workingDir = dir0;
+        opts.workingDir = folder;
         pid = platform::startDetached(program, {QStringLiteral("backup")}, opts);
+        if (pid <= 0)
+            failure = 1;
     }
-    if (pid <= 0) {
-        ctx.reply(QStringLiteral("ERROR Erro ") + QString::number(program.isEmpty() ? 2 : 1)
-                  + QStringLiteral(" no backup\r\n"));
+    if (failure) {
+        ctx.reply(QStringLiteral("ERROR Erro ") + QString::number(failure) + QStringLiteral(" no backup\r\n"));
+        backupEnd();
         return;
     }
-    QElapsedTimer waited;
-    waited.start();
-    while (platform::isProcessRunning(pid)) {
-        if (waited.elapsed() >= ctx.timings.backupWaitMs) {
+    m_backupPid = pid;
+    m_backupWaited.start();
+    m_backupTimer.disconnect();
+    connect(&m_backupTimer, &QTimer::timeout, this, [this, product] { backupPoll(product); });
+    m_backupTimer.start(ctx.timings.backupPollMs);
+}
+
+void Session::backupPoll(const QString &product)
+{
+    ClientContext &ctx = *m_ctx;
+    if (platform::isProcessRunning(m_backupPid)) {
+        if (m_backupWaited.elapsed() >= ctx.timings.backupWaitMs) {
+            m_backupTimer.stop();
             ctx.reply(QStringLiteral("ERROR timeout aguardando backup\r\n"));
-            return;
+            backupEnd();
         }
-        QEventLoop loop;
-        QTimer::singleShot(ctx.timings.backupPollMs, &loop, &QEventLoop::quit);
-        loop.exec();
-        if (m_finished)
-            return;
-    }
-    m_banner->showAndWait(QStringLiteral("Favor aguardar o download da atualização automática.\r\nApós o término da "
-                                         "conexão abrir novamente o ")
-                              + product + u'.',
-                          ctx.timings.backupDoneBannerMs);
-    if (m_finished)
         return;
-    ctx.reply(QStringLiteral("BACKUPALLOK\r\n"));
+    }
+    m_backupTimer.stop();
+    showBannerThen(QStringLiteral("Favor aguardar o download da atualização automática.\r\nApós o término da "
+                                  "conexão abrir novamente o ")
+                       + product + u'.',
+                   ctx.timings.backupDoneBannerMs, [this] {
+                       m_ctx->reply(QStringLiteral("BACKUPALLOK\r\n"));
+                       backupEnd();
+                   });
+}
+
+void Session::backupEnd()
+{
+    m_backupRunning = false;
+    onReadyRead();   // the lines that came meanwhile
 }
 
 void Session::cmdQuit()

@@ -7,10 +7,12 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -23,8 +25,10 @@ class Banner;
 
 // One run of the communication client: start-up checks, connection to the
 // server (directly or after dialling), the server's line commands, and the
-// end of the run with its exit code. Runs on the GUI thread; the window (when
-// there is one) only shows the model.
+// end of the run with its exit code. Runs on the GUI thread and never blocks
+// it: transfers follow the connection's signals and every pause is a timer,
+// during which the session takes no command line. The window (when there is
+// one) only shows the model.
 class Session : public QObject
 {
     Q_OBJECT
@@ -98,6 +102,10 @@ private:
     void handleLine(const QByteArray &raw);
     void dispatch(const QString &line, const QStringList &tokens);
     void transferTick();
+    bool holdsLines() const;
+    void onBytesWritten();
+    void after(int ms, std::function<void()> then);
+    void pauseEnded();
 
     // Commands of this unit.
     void cmdLogin();
@@ -107,17 +115,20 @@ private:
     void cmdOpenListBox(const QStringList &tokens);
     void cmdOpenBrowser(const QStringList &tokens);
     void cmdBackupAll();
+    void backupStart(const QString &product);
+    void backupPoll(const QString &product);
+    void backupEnd();
+    void showBannerThen(const QString &text, int ms, std::function<void()> then);
     void cmdQuit();
     void cmdTmodem(const QStringList &tokens, bool upload);
     void afterArchiveCommand();
     transfer::StreamHooks streamHooks();
-    bool writeAll(const QByteArray &bytes);
-    void busyWait(int ms);
 
     std::unique_ptr<ClientContext> m_ctx;
     std::unique_ptr<Banner> m_banner;
     TTModem m_tmodem;
     transfer::StreamDownload m_stream;
+    transfer::StreamUpload m_upload;
     QTcpSocket m_socket;
     std::unique_ptr<platform::dialup::Dialler> m_dialler;
     std::unique_ptr<platform::SingleInstance> m_instance;
@@ -128,6 +139,10 @@ private:
     QTimer m_clockTimer;
     QTimer m_transferTimer;
     QTimer m_watchdog;
+    QTimer m_pauseTimer;
+    QTimer m_backupTimer;
+    std::function<void()> m_pauseThen;
+    std::function<void()> m_bannerThen;
 
     // Run settings.
     QString m_iniSwitch;
@@ -165,6 +180,9 @@ private:
     bool m_reading = false;
     bool m_readPending = false;
     bool m_discarding = false;
+    bool m_backupRunning = false;
+    qint64 m_backupPid = -1;
+    QElapsedTimer m_backupWaited;
     QByteArray m_buffer;
 };
 

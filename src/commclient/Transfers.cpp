@@ -125,60 +125,79 @@ void HASHFILE(ClientContext &ctx, const QStringList &tokens)
               + QStringLiteral(" CRC32 ") + crc + QStringLiteral("\r\n"));
 }
 
-void UPLOADFMODEM(ClientContext &ctx, const QStringList &tokens, const StreamHooks &hooks)
+void StreamUpload::start(ClientContext &ctx, const QStringList &tokens, const StreamHooks &hooks)
 {
+    abort();
     if (tokens.size() != 3) {
         ctx.reply(QStringLiteral("ERROR UPLOADFMODEM: parametros insuficientes\r\n"));
         return;
     }
-    QFile f;
     const QString path = ctx.existing(tokens.at(2));
-    if (path.isEmpty() || !openRegularFile(f, path, QIODevice::ReadOnly)) {
+    if (path.isEmpty() || !openRegularFile(m_file, path, QIODevice::ReadOnly)) {
         ctx.reply(QStringLiteral("ERROR UPLOADFMODEM: erro lendo arquivo ") + shown(ctx, tokens.at(2))
                   + QStringLiteral("\r\n"));
         return;
     }
-    const qint64 size = f.size();
-    const QString row = QFileInfo(path).fileName();
-    ctx.model.uploads().AddFile(row, size);
+    m_path = path;
+    m_size = m_file.size();
+    m_sent = 0;
+    m_row = QFileInfo(path).fileName();
+    ctx.model.uploads().AddFile(m_row, m_size);
     ctx.model.showPage(ClientModel::Page::Upload);
-    const QString crc = crc32file(path, 0, size);
-    ctx.model.uploads().SetProgress(row, 0);
+    m_crc = crc32file(path, 0, m_size);
+    ctx.model.uploads().SetProgress(m_row, 0);
+    m_active = true;
+    pump(ctx, hooks);
+}
 
-    qint64 sent = 0;
-    bool connectionOk = true;
-    QByteArray buf;
-    for (;;) {
+void StreamUpload::pump(ClientContext &ctx, const StreamHooks &hooks)
+{
+    while (m_active) {
+        if (!ctx.connected) {
+            abort();
+            return;
+        }
+        if (ctx.sendBacklog && ctx.sendBacklog() >= Backlog)
+            return;   // the next "bytes written" goes on
         if (hooks.restartWatchdog)
             hooks.restartWatchdog(ctx.timings.watchdogStreamMs);
-        buf = f.read(StreamChunk);
-        if (buf.isEmpty())
-            break;
-        if (!ctx.writeAll || !ctx.writeAll(buf)) {
-            connectionOk = false;
-            break;
+        const QByteArray buf = m_file.read(StreamChunk);
+        if (buf.isEmpty()) {
+            finish(ctx, hooks);
+            return;
         }
-        ctx.model.addSent(buf.size());
-        sent += buf.size();
-        ctx.model.uploads().SetProgress(row, sent);
-        if (hooks.repaint)
-            hooks.repaint();
+        ctx.sendRaw(buf);
+        m_sent += buf.size();
+        ctx.model.uploads().SetProgress(m_row, m_sent);
     }
-    f.close();
-    if (!connectionOk)
-        return;
+}
+
+void StreamUpload::finish(ClientContext &ctx, const StreamHooks &hooks)
+{
+    m_active = false;
+    m_file.close();
     const QByteArray marker(StreamEndMarker);
-    if (sent != size) {
+    if (m_sent != m_size) {
         ctx.sendRaw(marker);
         ctx.sendRaw(marker);
-        ctx.reply(QStringLiteral("ERROR UPLOADFMODEM erro na leitura do arquivo ") + path + QStringLiteral("\r\n"));
+        ctx.reply(QStringLiteral("ERROR UPLOADFMODEM erro na leitura do arquivo ") + m_path + QStringLiteral("\r\n"));
         return;
     }
-    if (hooks.pause)
-        hooks.pause(ctx.timings.streamFinalPauseMs);
-    ctx.sendRaw(marker);
-    ctx.sendRaw(marker);
-    ctx.reply(QStringLiteral("UPLOADFMODEMOK ") + crc + QStringLiteral("\r\n"));
+    auto end = [&ctx, marker, crc = m_crc] {
+        ctx.sendRaw(marker);
+        ctx.sendRaw(marker);
+        ctx.reply(QStringLiteral("UPLOADFMODEMOK ") + crc + QStringLiteral("\r\n"));
+    };
+    if (hooks.after)
+        hooks.after(ctx.timings.streamFinalPauseMs, end);
+    else
+        end();
+}
+
+void StreamUpload::abort()
+{
+    m_active = false;
+    m_file.close();
 }
 
 StreamDownload::~StreamDownload()
@@ -285,10 +304,12 @@ void StreamDownload::finishIfComplete(ClientContext &ctx, const StreamHooks &hoo
         ctx.reply(QStringLiteral("ERROR DOWNLOADFMODEM: erro gravando arquivo ") + m_shown + QStringLiteral("\r\n"));
         return;
     }
-    if (hooks.pause)
-        hooks.pause(ctx.timings.streamFinalPauseMs);
     // The file holds exactly the bytes written, so their running CRC is the file's.
-    ctx.reply(QStringLiteral("DOWNLOADFMODEMOK ") + crcHex(m_crc) + QStringLiteral("\r\n"));
+    auto end = [&ctx, crc = m_crc] { ctx.reply(QStringLiteral("DOWNLOADFMODEMOK ") + crcHex(crc) + QStringLiteral("\r\n")); };
+    if (hooks.after)
+        hooks.after(ctx.timings.streamFinalPauseMs, end);
+    else
+        end();
 }
 
 } // namespace commclient::transfer

@@ -25,11 +25,40 @@ void HASHFILE(ClientContext &ctx, const QStringList &tokens);
 struct StreamHooks
 {
     std::function<void(int ms)> restartWatchdog;
-    std::function<void(int ms)> pause;   // busy wait before the final reply
-    std::function<void()> repaint;
+    // Runs then after ms without blocking; the session takes no command line meanwhile.
+    // Without this hook then runs at once.
+    std::function<void(int ms, std::function<void()> then)> after;
 };
 
-void UPLOADFMODEM(ClientContext &ctx, const QStringList &tokens, const StreamHooks &hooks);
+// The sending side of UPLOADFMODEM. The bytes go out as the connection takes
+// them (pump() on every "bytes written" of the connection); while it is
+// active the session takes no command line.
+class StreamUpload
+{
+public:
+    // Largest backlog of the connection the upload fills up to.
+    static constexpr qint64 Backlog = 4 * StreamChunk;
+
+    bool active() const { return m_active; }
+    // Checks the command and starts (errors are replied here), then pumps.
+    void start(ClientContext &ctx, const QStringList &tokens, const StreamHooks &hooks);
+    // Sends while the connection's backlog (ctx.sendBacklog) has room; at the
+    // end of the file sends the end markers and the reply.
+    void pump(ClientContext &ctx, const StreamHooks &hooks);
+    // The connection was lost: nothing more is sent.
+    void abort();
+
+private:
+    void finish(ClientContext &ctx, const StreamHooks &hooks);
+
+    bool m_active = false;
+    QFile m_file;
+    QString m_path;
+    QString m_row;
+    QString m_crc;
+    qint64 m_size = 0;
+    qint64 m_sent = 0;
+};
 
 // The receiving side of DOWNLOADFMODEM. Bytes go to a temporary file in the
 // target's folder, renamed over the target once the announced size arrived;

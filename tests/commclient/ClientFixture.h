@@ -32,10 +32,7 @@ protected:
         ctx->jail.setRoots({root});
         ctx->connected = true;
         ctx->sendBytes = [this](const QByteArray &b) { sent += b; };
-        ctx->writeAll = [this](const QByteArray &b) {
-            sent += b;
-            return true;
-        };
+        ctx->sendBacklog = [] { return qint64(0); };
     }
 
     // The replies sent since the last call.

@@ -435,18 +435,45 @@ TEST_F(SessionTest, StartUpChecks)
     }
 }
 
+// The restorer runs from the folder DIR0 names, never from the program folder.
 TEST_F(SessionTest, BackupAllRunsTheInstallationsRestorer)
 {
-    const QString restorer = inst->root() + "Restaurador";
-    testsupport::writeFile(restorer, "#!/bin/sh\necho \"$@\" > restorer-ran.txt\npwd >> restorer-ran.txt\n");
-    QFile::setPermissions(restorer, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString installation = dir.path() + "/instalacao/";
+    QDir().mkpath(installation);
+    inst->set(inst->company(), "DIR0", installation);
+    auto script = [](const QString &path, const QByteArray &mark) {
+        testsupport::writeFile(path, "#!/bin/sh\necho " + mark + " \"$@\" > restorer-ran.txt\npwd >> restorer-ran.txt\n");
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    };
+    const QString restorer = installation + "Restaurador";
+    script(restorer, "dir0");
+    script(inst->root() + "Restaurador", "decoy");
     const auto r = run({st::accept(), st::send("222 BACKUPALL"), st::expect("BACKUPALLOK"),
                         st::send("222 ERASEFILE " + restorer), st::expect("ERASEFILEOK"), st::send("222 BACKUPALL"),
                         st::expect("ERROR Erro 2 no backup"), st::send("222 QUIT"), st::expectClosed()});
     EXPECT_SERVER_OK();
     ASSERT_TRUE(r.finished);
-    EXPECT_EQ(testsupport::readFile(inst->root() + "restorer-ran.txt"),
-              "backup\n" + QDir(inst->root()).canonicalPath().toLatin1() + "\n");
+    EXPECT_EQ(testsupport::readFile(installation + "restorer-ran.txt"),
+              "dir0 backup\n" + QDir(installation).canonicalPath().toLatin1() + "\n");
+    EXPECT_FALSE(QFileInfo::exists(inst->root() + "restorer-ran.txt"));
+}
+
+// A restorer in DIR0 that is a link to a program elsewhere is not the installation's own.
+TEST_F(SessionTest, BackupAllRefusesARestorerLinkedFromElsewhere)
+{
+    const QString installation = dir.path() + "/instalacao/";
+    QDir().mkpath(installation);
+    testsupport::TempDir other;
+    const QString elsewhere = testsupport::writeFile(other.file("Restaurador"), "#!/bin/sh\ntouch ran\n");
+    QFile::setPermissions(elsewhere, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(QFile::link(elsewhere, installation + "Restaurador"));
+    inst->set(inst->company(), "DIR0", installation);
+    const auto r = run({st::accept(), st::send("222 BACKUPALL"), st::expect("ERROR Erro 5 no backup"),
+                        st::send("222 QUIT"), st::expectClosed()});
+    EXPECT_SERVER_OK();
+    ASSERT_TRUE(r.finished);
+    EXPECT_FALSE(QFileInfo::exists(installation + "ran"));
+    EXPECT_FALSE(QFileInfo::exists(other.file("ran")));
 }
 
 TEST_F(SessionTest, MissingIniSwitchFileFallsBackAndMissingResultFolderIsSkipped)

@@ -105,6 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
         MacroCase{"${&LEN,${SORVANE,VERSION}}", "7"},
         MacroCase{"${&IF,${&LEN,abc}=3,yes,no}", "yes"},
         MacroCase{"${&IF,${&LEN,abc}=4,yes}", ""},
+        MacroCase{"${&IF,${&LEN,abc}=3,yes}", ""},  // no else part: empty even when true
+        MacroCase{"${&IF,1,a}", ""},
+        MacroCase{"${&IF,1}", ""},
+        MacroCase{"${&IF,1,a,}", "a"},              // an empty else part is still there
+        MacroCase{"${&IF,0,a,}", ""},
         MacroCase{"${&IF,1,a,b}", "a"},
         MacroCase{"${&IF,0,a,b}", "b"},
         MacroCase{"${&IF,10<9,a,b}", "b"},          // numbers
