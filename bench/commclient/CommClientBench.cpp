@@ -1,5 +1,8 @@
-// Prints the throughput of FMODEM and BLOCK downloads as ratios of a raw
-// socket copy of the same 20 MB measured in the same run (best of three).
+// Prints the throughput of FMODEM and BLOCK downloads of 20 MB by the real
+// Main against the fake server, as ratios of a raw socket copy of the same
+// bytes (1 MiB buffers) measured in the same process. FMODEM runs twice: with
+// the protocol's real 1500 ms pause before its final reply and with the
+// pause cut to almost nothing. Every figure is the median of three runs.
 #include "fakeserver/Codec.h"
 #include "fakeserver/FakeServer.h"
 #include "fakeserver/Installation.h"
@@ -7,7 +10,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <arpa/inet.h>
@@ -15,8 +17,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 using namespace fakeserver;
 namespace st = fakeserver::steps;
@@ -25,6 +29,7 @@ namespace {
 
 constexpr int Size = 20 * 1024 * 1024;
 constexpr int Rounds = 3;
+constexpr int CopyBuffer = 1024 * 1024;
 
 QByteArray payload()
 {
@@ -37,8 +42,15 @@ QByteArray payload()
     return b;
 }
 
-// The baseline: the server sends the bytes, a plain socket reads them and writes them to a file.
-double rawCopyMs(const QByteArray &data, const QString &target)
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The baseline: the server sends the bytes, a plain socket reads them and
+// writes them to a file, 1 MiB at a time; the file must hold the bytes sent.
+double rawCopyMs(const QByteArray &data, const QString &target, bool &same)
 {
     FakeServer server;
     QElapsedTimer timer;
@@ -56,13 +68,13 @@ double rawCopyMs(const QByteArray &data, const QString &target)
         ::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
         QFile out(target);
         out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        std::vector<char> buf(CopyBuffer);
         qint64 got = 0;
-        char buf[16384];
         while (got < data.size()) {
-            const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            const ssize_t n = ::recv(fd, buf.data(), buf.size(), 0);
             if (n <= 0)
                 break;
-            out.write(buf, n);
+            out.write(buf.data(), n);
             got += n;
         }
         out.close();
@@ -71,7 +83,41 @@ double rawCopyMs(const QByteArray &data, const QString &target)
     receiver.join();
     const double ms = timer.nsecsElapsed() / 1e6;
     server.wait(60000);
+    QFile check(target);
+    same = check.open(QIODevice::ReadOnly) && check.readAll() == data;
     return ms;
+}
+
+// One run of Main with the given timing scale: each step timed Rounds times.
+bool session(Installation &inst, double scale, const QList<std::pair<std::vector<double> *, Step>> &steps)
+{
+    FakeServer server;
+    inst.setTimingScale(scale);
+    inst.setServer(server.port());
+    inst.set(inst.company(), QStringLiteral("GRAVARLOG"), QStringLiteral("NAO"));
+    inst.writeIni();
+    QList<Step> script{st::accept()};
+    for (int i = 0; i < Rounds; ++i) {
+        for (const auto &[times, step] : steps) {
+            script << st::custom([times, step](Server &s) {
+                QElapsedTimer t;
+                t.start();
+                const bool ok = step(s);
+                times->push_back(t.nsecsElapsed() / 1e6);
+                return ok;
+            });
+        }
+    }
+    script << st::send(QStringLiteral("222 QUIT")) << st::expectClosed(60000);
+    server.setReadTimeout(120000);
+    server.start(script);
+    const auto r = inst.run({}, 600000);
+    server.wait(60000);
+    if (!server.ok() || !r.finished) {
+        std::fprintf(stderr, "benchmark session failed: %s\n", qPrintable(server.error()));
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -82,48 +128,42 @@ int main(int argc, char **argv)
     const QByteArray data = payload();
     QTemporaryDir dir;
     Installation inst(dir.path());
-    inst.setTimingScale(0.001);   // the fixed 1500 ms pause before the final reply becomes 1.5 ms
     if (!inst.installProgram()) {
         std::fprintf(stderr, "Main not found in the build's dist folder\n");
         return 2;
     }
 
-    double raw = 1e18, fmodem = 1e18, block = 1e18;
-    for (int i = 0; i < Rounds; ++i)
-        raw = std::min(raw, rawCopyMs(data, dir.filePath(QStringLiteral("raw.bin"))));
-
-    FakeServer server;
-    inst.setServer(server.port());
-    inst.set(inst.company(), QStringLiteral("GRAVARLOG"), QStringLiteral("NAO"));
-    inst.writeIni();
-    QList<Step> script{st::accept()};
-    auto timed = [&](double &best, Step step) {
-        return st::custom([&best, step](Server &s) {
-            QElapsedTimer t;
-            t.start();
-            const bool ok = step(s);
-            best = std::min(best, t.nsecsElapsed() / 1e6);
-            return ok;
-        });
-    };
+    std::vector<double> raw, fmodemPaused, fmodemQuick, block;
+    bool same = true;
     for (int i = 0; i < Rounds; ++i) {
-        script << timed(fmodem, st::downloadFmodem(inst.download() + QStringLiteral("f.bin"), data, false));
-        script << timed(block, st::downloadBlock(inst.download() + QStringLiteral("b.bin"), data, 65536));
+        bool s = false;
+        raw.push_back(rawCopyMs(data, dir.filePath(QStringLiteral("raw.bin")), s));
+        same = same && s;
     }
-    script << st::send(QStringLiteral("222 QUIT")) << st::expectClosed(60000);
-    server.setReadTimeout(120000);
-    server.start(script);
-    const auto r = inst.run({}, 600000);
-    server.wait(60000);
-    if (!server.ok() || !r.finished) {
-        std::fprintf(stderr, "benchmark session failed: %s\n", qPrintable(server.error()));
+    if (!same) {
+        std::fprintf(stderr, "the raw copy differs from the bytes sent\n");
         return 1;
     }
+    // The downloads' content is checked by the steps themselves (the client's CRC must match).
+    const QString f = inst.download() + QStringLiteral("f.bin");
+    const QString b = inst.download() + QStringLiteral("b.bin");
+    if (!session(inst, 1.0, {{&fmodemPaused, st::downloadFmodem(f, data, false)}}))
+        return 1;
+    if (!session(inst, 0.001,
+                 {{&fmodemQuick, st::downloadFmodem(f, data, false)}, {&block, st::downloadBlock(b, data, 65536)}}))
+        return 1;
+
     const double mb = Size / (1024.0 * 1024.0);
-    std::printf("20 MB over loopback, best of %d\n", Rounds);
-    std::printf("  raw socket copy : %8.1f ms  %7.1f MB/s  ratio 1.00\n", raw, mb / (raw / 1000));
-    std::printf("  FMODEM download : %8.1f ms  %7.1f MB/s  ratio %.2f\n", fmodem, mb / (fmodem / 1000), raw / fmodem);
-    std::printf("  BLOCK download  : %8.1f ms  %7.1f MB/s  ratio %.2f\n", block, mb / (block / 1000), raw / block);
-    std::printf("  FMODEM reaches half of the raw copy: %s\n", raw / fmodem >= 0.5 ? "yes" : "NO");
+    const double r = median(raw);
+    auto line = [&](const char *name, double ms) {
+        std::printf("  %-36s %8.1f ms  %7.1f MB/s  ratio to raw %.2f\n", name, ms, mb / (ms / 1000), r / ms);
+    };
+    std::printf("20 MB over loopback, median of %d runs each\n", Rounds);
+    line("raw socket copy (1 MiB buffers)", r);
+    line("FMODEM download, real 1500 ms pause", median(fmodemPaused));
+    line("FMODEM download, pause cut to 1.5 ms", median(fmodemQuick));
+    line("BLOCK download (64 KiB blocks)", median(block));
+    std::printf("  FMODEM speed with the pause / without it: %.2f\n", median(fmodemQuick) / median(fmodemPaused));
+    std::printf("  BLOCK speed / FMODEM speed without the pause: %.2f\n", median(fmodemQuick) / median(block));
     return 0;
 }
