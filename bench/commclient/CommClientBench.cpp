@@ -96,6 +96,8 @@ bool session(Installation &inst, double scale, const QList<std::pair<std::vector
     inst.setServer(server.port());
     inst.set(inst.company(), QStringLiteral("GRAVARLOG"), QStringLiteral("NAO"));
     inst.writeIni();
+    // A service run refuses to start within five minutes of the last one: this is a new run of the same test.
+    QFile::remove(inst.root() + QStringLiteral("FerroloTimeLog.log"));
     QList<Step> script{st::accept()};
     for (int i = 0; i < Rounds; ++i) {
         for (const auto &[times, step] : steps) {
@@ -114,7 +116,8 @@ bool session(Installation &inst, double scale, const QList<std::pair<std::vector
     const auto r = inst.run({}, 600000);
     server.wait(60000);
     if (!server.ok() || !r.finished) {
-        std::fprintf(stderr, "benchmark session failed: %s\n", qPrintable(server.error()));
+        std::fprintf(stderr, "benchmark session failed: %s\n%s\n", qPrintable(server.error()),
+                     r.output.constData());
         return false;
     }
     return true;

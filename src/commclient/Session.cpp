@@ -137,6 +137,7 @@ Session::Session(const QStringList &arguments, const Timings &timings, QObject *
             [this] { m_ctx->model.setClockSeconds(m_ctx->model.clockSeconds() + 1); });
     connect(&m_transferTimer, &QTimer::timeout, this, &Session::transferTick);
     connect(&m_watchdog, &QTimer::timeout, this, &Session::watchdogFired);
+    connect(&m_backupTimer, &QTimer::timeout, this, &Session::backupPoll);
     m_pauseTimer.setSingleShot(true);
     connect(&m_pauseTimer, &QTimer::timeout, this, &Session::pauseEnded);
     connect(m_banner.get(), &Banner::closed, this, [this] {
@@ -1249,14 +1250,14 @@ void Session::backupStart(const QString &product)
         return;
     }
     m_backupPid = pid;
+    m_backupProduct = product;
     m_backupWaited.start();
-    m_backupTimer.disconnect();
-    connect(&m_backupTimer, &QTimer::timeout, this, [this, product] { backupPoll(product); });
     m_backupTimer.start(ctx.timings.backupPollMs);
 }
 
-void Session::backupPoll(const QString &product)
+void Session::backupPoll()
 {
+    const QString &product = m_backupProduct;
     ClientContext &ctx = *m_ctx;
     if (platform::isProcessRunning(m_backupPid)) {
         if (m_backupWaited.elapsed() >= ctx.timings.backupWaitMs) {

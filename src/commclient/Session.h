@@ -116,7 +116,7 @@ private:
     void cmdOpenBrowser(const QStringList &tokens);
     void cmdBackupAll();
     void backupStart(const QString &product);
-    void backupPoll(const QString &product);
+    void backupPoll();
     void backupEnd();
     void showBannerThen(const QString &text, int ms, std::function<void()> then);
     void cmdQuit();
@@ -182,6 +182,7 @@ private:
     bool m_discarding = false;
     bool m_backupRunning = false;
     qint64 m_backupPid = -1;
+    QString m_backupProduct;
     QElapsedTimer m_backupWaited;
     QByteArray m_buffer;
 };
