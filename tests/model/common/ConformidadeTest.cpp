@@ -30,6 +30,7 @@ struct ColunaDaLista
 // value the database sets or the look-up needs.
 struct Entidade
 {
+    const char *pacote;
     const char *nome;
     QString tabela;
     std::vector<ColunaDaLista> colunas;
@@ -46,10 +47,10 @@ int chave(const Valores &v, const char *coluna)
 }
 
 template<typename E>
-Entidade entidade(const char *nome, std::function<const model::Triplo &()> consulta, model::Parametros todos,
+Entidade entidade(const char *pacote, const char *nome, std::function<const model::Triplo &()> consulta, model::Parametros todos,
                   std::function<int(E &)> gravar, std::function<int(E &, const Valores &)> ler)
 {
-    Entidade e{nome, QLatin1String(E::tabela()), {}, std::move(consulta), std::move(todos), {}};
+    Entidade e{pacote, nome, QLatin1String(E::tabela()), {}, std::move(consulta), std::move(todos), {}};
     for (const model::Coluna<E> &c : E::colunas())
         e.colunas.push_back({QLatin1String(c.nome), c.familia, c.dinheiro});
     e.idaEVolta = [gravar, ler](const Valores &valores) {
@@ -74,16 +75,18 @@ std::vector<Entidade> entidades()
     const model::Parametros todos{{"P_TODOS", model::Sim}};
     std::vector<Entidade> lista;
     lista.push_back(entidade<Usuario>(
-        "Usuario", []() -> const model::Triplo & { return CriaDmUsuarios().sqlUsuario; }, todos,
+        "_Usuarios", "Usuario", []() -> const model::Triplo & { return CriaDmUsuarios().sqlUsuario; }, todos,
         [](Usuario &u) { u.exibirUsuario(); return u.adicionarUsuario(); },
         [](Usuario &u, const Valores &v) { return u.dadosUsuario(chave(v, "CODUSUARIO")); }));
     lista.back().fixos = {{QStringLiteral("REMOVIDO"), qint64(0)}};   // only live users are looked up
+
     lista.push_back(entidade<Company>(
-        "Company", []() -> const model::Triplo & { return CriaDmCompany().sqlCompany; }, todos,
+        "_Company", "Company", []() -> const model::Triplo & { return CriaDmCompany().sqlCompany; }, todos,
         [](Company &c) { c.recuperarCompany(c.getCodCompany()); return c.adicionarCompany(); },
         [](Company &c, const Valores &v) { return c.recuperarCompany(chave(v, "CODCOMPANY")); }));
+
     lista.push_back(entidade<Consulta>(
-        "Consulta", []() -> const model::Triplo & { return CriaDmConsultas().qryConsulta; }, todos,
+        "_Consultas", "Consulta", []() -> const model::Triplo & { return CriaDmConsultas().qryConsulta; }, todos,
         [](Consulta &c) { return c.adicionar(); },
         [](Consulta &c, const Valores &) {
             model::abrir(CriaDmConsultas().qryConsulta, {{"P_TODOS", model::Sim}});
@@ -91,12 +94,16 @@ std::vector<Entidade> entidades()
         }));
     lista.back().fixos = {{QStringLiteral("CODCONSULTA"), qint64(1)}};   // the next key of an empty table
     lista.back().doBanco = {QStringLiteral("DATAHORACONSULTA")};
+
     lista.push_back(entidade<Programa>(
-        "Programa", []() -> const model::Triplo & { return CriaDmProgramas().sqlPrograma; },
-        {{"C_TODOS", model::Sim}}, [](Programa &p) { p.listarProgramas(); return p.adicionarPrograma(); },
+        "_Programas", "Programa", []() -> const model::Triplo & { return CriaDmProgramas().sqlPrograma; },
+        {{"C_TODOS", model::Sim}},
+        [](Programa &p) { p.listarProgramas(); return p.adicionarPrograma(); },
         [](Programa &p, const Valores &v) { return p.dadosPrograma(chave(v, "CODPROGRAMA")); }));
+
     lista.push_back(entidade<Relacionamento>(
-        "Relacionamento", []() -> const model::Triplo & { return CriaDmRelacionamento().sqlRelacionamento; }, todos,
+        "_Relacionamento", "Relacionamento",
+        []() -> const model::Triplo & { return CriaDmRelacionamento().sqlRelacionamento; }, todos,
         [](Relacionamento &r) { r.quantidade(); return r.adicionar(); },
         [](Relacionamento &r, const Valores &v) { return r.dadoRelacionamento(chave(v, "CODRELACIONAMENTO")); }));
     return lista;
@@ -181,7 +188,15 @@ using Conformidade = modeltest::ModelTest;
 TEST_F(Conformidade, EveryColumnIsSelectedStoredCompatiblyAndReadsBackAsWritten)
 {
     const std::vector<Entidade> lista = entidades();
-    ASSERT_EQ(lista.size(), model::pacotes().size());   // one entity per linked package
+    // Every linked package has its entities here.
+    QStringList linkados, listados;
+    for (const model::Pacote &p : model::pacotes())
+        linkados << p.nome;
+    for (const Entidade &e : lista)
+        if (!listados.contains(QLatin1String(e.pacote)))
+            listados << QLatin1String(e.pacote);
+    listados.sort();
+    ASSERT_EQ(listados, linkados);
     for (const Entidade &e : lista) {
         SCOPED_TRACE(e.nome);
         const std::map<QString, ColunaDoBanco> tabela = colunasDoBanco(banco(), e.tabela);

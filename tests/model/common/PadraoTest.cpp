@@ -266,4 +266,69 @@ TEST_F(Padrao, TheConnectionKnowsEveryLiveDataModule)
     EXPECT_EQ(DmQuillotra::instance().modules(), antes);
 }
 
+// A kind of one's own: a number kept in a text column.
+struct NumeroEmTexto
+{
+    using Campo = int;
+    static constexpr model::Familia familia = model::Familia::Texto;
+    static int ler(const ds::Row &r, int i) { return r.asString(i).toInt(); }
+    static void gravar(ds::Field &f, int v) { f.setString(QString::number(v)); }
+};
+
+#define Q_REGISTRO_COLUMNS(X)          \
+    X(CODIGO, Codigo, Inteiro)         \
+    X(NUMERO, Numero, NumeroEmTexto)   \
+    X(PRECO, Preco, Dinheiro)          \
+    X(DIA, Dia, Data)                  \
+    X(PASTA, Pasta, PastaDos)
+
+// The column list needs no data module: any class with the kinds in scope.
+class Registro : model::Tipos
+{
+    Q_MODEL_COLUMNS(Registro, "REGISTRO", Q_REGISTRO_COLUMNS)
+};
+
+TEST(Colunas, KindsConvertBetweenTheRecordAndTheFields)
+{
+    ds::DataSet cds({{QStringLiteral("CODIGO"), ds::FieldType::Integer},
+                     {QStringLiteral("NUMERO"), ds::FieldType::Text, 10},
+                     {QStringLiteral("PRECO"), ds::FieldType::Money},
+                     {QStringLiteral("DIA"), ds::FieldType::Date},
+                     {QStringLiteral("PASTA"), ds::FieldType::Text, 40}});
+    cds.open();
+    Registro escrito;
+    escrito.setCodigo(7);
+    escrito.setNumero(42);
+    escrito.setPreco(core::Money::fromCents(1999));
+    escrito.setPasta(QStringLiteral("C:/Pedidos/Ana"));   // the day left invalid
+    cds.append();
+    model::gravarColunas(escrito, cds);
+    cds.post();
+
+    const ds::Row r = cds.current();
+    EXPECT_EQ(r.asString(QStringLiteral("NUMERO")), QStringLiteral("42"));
+    EXPECT_TRUE(r.isNull(QStringLiteral("DIA")));
+    EXPECT_EQ(r.asString(QStringLiteral("PASTA")), QStringLiteral("C:/Pedidos/Ana"));   // written as held
+
+    Registro lido;
+    lido.setDia(QDate(2024, 3, 1));
+    model::lerColunas(lido, r);
+    EXPECT_EQ(lido.getCodigo(), 7);
+    EXPECT_EQ(lido.getNumero(), 42);
+    EXPECT_EQ(lido.getPreco(), core::Money::fromCents(1999));
+    EXPECT_FALSE(lido.getDia().isValid());                           // a null reads as an invalid date
+    EXPECT_EQ(lido.getPasta(), QStringLiteral("C:\\Pedidos\\Ana"));   // read with "\"
+
+    // The generic accessors go through the field's type, whatever the column holds.
+    const model::Coluna<Registro> &numero = Registro::colunas()[1];
+    EXPECT_EQ(numero.familia, model::Familia::Texto);
+    EXPECT_FALSE(numero.dinheiro);
+    EXPECT_TRUE(Registro::colunas()[2].dinheiro);
+    numero.atribuir(lido, ds::Value(qint64(5)));
+    EXPECT_EQ(lido.getNumero(), 5);
+    EXPECT_EQ(ds::toInteger(numero.valor(lido)), 5);
+    EXPECT_EQ(model::listaSelect<Registro>(),
+              QStringLiteral("\"CODIGO\", \"NUMERO\", \"PRECO\", \"DIA\", \"PASTA\""));
+}
+
 } // namespace
