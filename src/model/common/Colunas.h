@@ -12,6 +12,7 @@
 #include <QTime>
 
 #include <span>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -154,6 +155,17 @@ ds::Value valor(const E &e) { return paraValor(e.*M); }
 template<auto M, typename E = typename Membro<decltype(M)>::Entidade>
 void atribuir(E &e, const ds::Value &v) { e.*M = deValor<typename Membro<decltype(M)>::Tipo>(v); }
 
+// No column twice in a list.
+template<typename E, std::size_t N>
+constexpr bool nomesUnicos(const Coluna<E> (&lista)[N])
+{
+    for (std::size_t i = 0; i < N; ++i)
+        for (std::size_t j = i + 1; j < N; ++j)
+            if (std::string_view(lista[i].nome) == std::string_view(lista[j].nome))
+                return false;
+    return true;
+}
+
 } // namespace detail
 
 // The table entry of a column of kind K held in member M.
@@ -225,6 +237,7 @@ public:                                                                         
     {                                                                                         \
         using QModelEntidade = ENTIDADE;                                                      \
         static constexpr ::model::Coluna<ENTIDADE> lista[] = {LISTA(Q_MODEL_DETAIL_ENTRY)};   \
+        static_assert(::model::detail::nomesUnicos(lista), "a column is listed twice");      \
         return lista;                                                                         \
     }                                                                                         \
                                                                                               \
