@@ -137,6 +137,12 @@ void DmQuillotra::removeModule(entity::DataModule *module)
     m_modules.erase(std::remove(m_modules.begin(), m_modules.end(), module), m_modules.end());
 }
 
+void DmQuillotra::closeAllDataSets()
+{
+    for (entity::DataModule *module : m_modules)
+        module->closeActiveDataSets();
+}
+
 void DmQuillotra::bindModules()
 {
     db::Transaction *tx = transaction();

@@ -48,6 +48,12 @@ public:
     // the open transaction; call it again before each use of that provider.
     void bind(ds::Provider &provider);
 
+    // The data modules alive now, in the order they were created: every
+    // entity::DataModule registers on creation and leaves on destruction.
+    std::vector<entity::DataModule *> modules() const { return m_modules; }
+    // Closes every active data set of every data module.
+    void closeAllDataSets();
+
 private:
     friend class entity::DataModule;
     DmQuillotra() = default;

@@ -2,6 +2,7 @@
 
 #include "core/Money.h"
 #include "foundation/entity/EntidadeGenerica.h"
+#include "model/common/Colunas.h"
 #include "model/common/ModuloDados.h"
 
 #include <QDate>
@@ -11,66 +12,11 @@
 #include <QVariant>
 
 #include <exception>
-#include <span>
-#include <variant>
+#include <type_traits>
 
 namespace load { struct LoadLayout; }
 
 namespace model {
-
-// One column of a table and the entity field it fills: the record layout of
-// getAtributo() and setAtributo(). Columns that the data set at hand does
-// not have are skipped, so one table serves every triple of the entity.
-template<typename E>
-struct Campo
-{
-    using Membro = std::variant<int E::*, QString E::*, core::Money E::*, QDateTime E::*, QDate E::*, QTime E::*>;
-    const char *coluna;
-    Membro membro;
-};
-
-// The current record into the fields; a null reads as 0, an empty text or
-// an invalid date.
-template<typename E>
-void lerRegistro(E &e, const ds::Row &r, std::span<const Campo<E>> campos)
-{
-    for (const Campo<E> &c : campos) {
-        const int i = r.fieldIndex(QLatin1String(c.coluna));
-        if (i < 0)
-            continue;
-        std::visit([&](auto membro) {
-            using T = std::remove_cvref_t<decltype(e.*membro)>;
-            if constexpr (std::is_same_v<T, int>) e.*membro = r.asInteger(i);
-            else if constexpr (std::is_same_v<T, QString>) e.*membro = r.asString(i);
-            else if constexpr (std::is_same_v<T, core::Money>) e.*membro = r.asMoney(i);
-            else if constexpr (std::is_same_v<T, QDateTime>) e.*membro = r.asDateTime(i);
-            else if constexpr (std::is_same_v<T, QDate>) e.*membro = r.asDate(i);
-            else e.*membro = r.asTime(i);
-        }, c.membro);
-    }
-}
-
-// The fields into the current record (insert or edit state); an invalid
-// date is written as null.
-template<typename E>
-void gravarRegistro(const E &e, ds::DataSet &cds, std::span<const Campo<E>> campos)
-{
-    for (const Campo<E> &c : campos) {
-        const int i = cds.fieldIndex(QLatin1String(c.coluna));
-        if (i < 0)
-            continue;
-        ds::Field f = cds.field(i);
-        std::visit([&](auto membro) {
-            const auto &v = e.*membro;
-            using T = std::remove_cvref_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, int>) f.setInteger(v);
-            else if constexpr (std::is_same_v<T, QString>) f.setString(v);
-            else if constexpr (std::is_same_v<T, core::Money>) f.setMoney(v);
-            else if (!v.isValid()) f.clear();
-            else f.setValue(ds::Value(v));
-        }, c.membro);
-    }
-}
 
 // Clears every parameter of the triple's statement, sets the given ones and
 // closes and reopens its data set: the row count (0 when empty).
@@ -139,6 +85,30 @@ private:
     ds::DataSet *m_cdsImportacao = nullptr;
     ds::Provider *m_dspImportacao = nullptr;
     const load::LoadLayout *m_layout = nullptr;
+};
+
+// Base of an entity written with a column list (see Colunas.h): E is the
+// entity, Cria its package's data-module function (Q_MODEL_DATA_MODULE).
+// The module is fetched once, at construction, and kept as m_dm; the kinds
+// of Tipos are in scope for the column list; getAtributo() and
+// setAtributo() run through the list.
+template<typename E, auto Cria>
+class Entidade : public EntidadeModelo, protected Tipos
+{
+public:
+    using Modulo = std::remove_reference_t<decltype(Cria())>;
+    using EntidadeModelo::setAtributo;
+
+    void getAtributo() override { lerColunas(static_cast<E &>(*this), getCurrentCds()->current()); }
+    void setAtributo() override { gravarColunas(static_cast<const E &>(*this), *getCurrentCds()); }
+
+protected:
+    Entidade() : Entidade(Cria()) {}
+
+    Modulo &m_dm;
+
+private:
+    explicit Entidade(Modulo &dm) : EntidadeModelo(dm), m_dm(dm) {}
 };
 
 } // namespace model

@@ -99,3 +99,17 @@ private:
 };
 
 } // namespace model
+
+// In the data module's source file, once per package: the function that
+// gives the package's one data module, created by its first call, shared by
+// every entity object of the package and never freed (objects alive at the
+// same time share its data sets and cursors). Declare it in the header:
+//   TdmUsuarios &CriaDmUsuarios();
+// and define it in uDmUsuarios.cpp:
+//   Q_MODEL_DATA_MODULE(TdmUsuarios, CriaDmUsuarios)
+#define Q_MODEL_DATA_MODULE(MODULO, CRIA)                  \
+    MODULO &CRIA()                                         \
+    {                                                      \
+        static MODULO *const qModelModulo = new MODULO;    \
+        return *qModelModulo;                              \
+    }

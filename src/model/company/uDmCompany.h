@@ -13,5 +13,4 @@ public:
     model::Triplo sqlCampos;              // every column of CAMPO
 };
 
-extern entity::PackageDataModule<TdmCompany> dmCompany;
 TdmCompany &CriaDmCompany();

@@ -6,17 +6,7 @@
 
 Q_MODEL_PACKAGE("_Consultas", "z8VERSAO=1.30.2.11")
 
-const model::Campo<Consulta> Consulta::campos[] = {
-    {"CODCONSULTA", &Consulta::m_codConsulta},
-    {"CODPRODUTOFORNEC", &Consulta::m_codProdutoFornec},
-    {"CODGRUPOPRECO", &Consulta::m_codGrupoPreco},
-    {"QUANTIDADE", &Consulta::m_quantidade},
-    {"DATAHORACONSULTA", &Consulta::m_dataHoraConsulta},
-};
-
 Consulta::Consulta()
-    : model::EntidadeModelo(CriaDmConsultas())
-    , m_dm(CriaDmConsultas())
 {
     usar(m_dm.qryConsulta);
 }
@@ -25,17 +15,12 @@ void Consulta::setAtributos()
 {
     ds::DataSet &cds = m_dm.qryConsulta.cds;
     if (cds.state() == ds::DataSet::State::Insert || cds.state() == ds::DataSet::State::Edit)
-        model::gravarRegistro<Consulta>(*this, cds, campos);
+        model::gravarColunas(*this, cds);
 }
 
 void Consulta::setAtributo()
 {
     setAtributos();
-}
-
-void Consulta::getAtributo()
-{
-    model::lerRegistro<Consulta>(*this, getCurrentCds()->current(), campos);
 }
 
 namespace {
@@ -127,7 +112,7 @@ int Consulta::adicionar()
     const int codigo = model::proximoCodigo(m_dm.qryConsultaPK);
     if (codigo < 0)
         throw entity::Erro(QStringLiteral("Não foi possível obter o código da consulta"));
-    m_codConsulta = codigo;
+    m_CodConsulta = codigo;
     entity::editando(t.cds, [&] {
         t.cds.append();
         setAtributos();

@@ -3,10 +3,20 @@
 #include "model/common/EntidadeModelo.h"
 #include "model/consultas/uDmConsultas.h"
 
+// The columns of CONSULTA.
+#define Q_CONSULTA_COLUMNS(X)                       \
+    X(CODCONSULTA, CodConsulta, Inteiro)            \
+    X(CODPRODUTOFORNEC, CodProdutoFornec, Texto)    \
+    X(CODGRUPOPRECO, CodGrupoPreco, Inteiro)        \
+    X(QUANTIDADE, Quantidade, Inteiro)              \
+    X(DATAHORACONSULTA, DataHoraConsulta, DataHora)
+
 // A product looked up: its distributor code, price group, quantity and the
 // time of the look-up (filled by the database).
-class Consulta : public model::EntidadeModelo
+class Consulta : public model::Entidade<Consulta, CriaDmConsultas>
 {
+    Q_MODEL_COLUMNS(Consulta, "CONSULTA", Q_CONSULTA_COLUMNS)
+
 public:
     Consulta();
 
@@ -41,27 +51,5 @@ public:
     // The object's fields into the record being inserted or edited.
     void setAtributos();
     void setAtributo() override;
-    void getAtributo() override;
     using model::EntidadeModelo::setAtributo;
-
-    int getCodConsulta() const { return m_codConsulta; }
-    void setCodConsulta(int v) { m_codConsulta = v; }
-    QString getCodProdutoFornec() const { return m_codProdutoFornec; }
-    void setCodProdutoFornec(const QString &v) { m_codProdutoFornec = v; }
-    int getCodGrupoPreco() const { return m_codGrupoPreco; }
-    void setCodGrupoPreco(int v) { m_codGrupoPreco = v; }
-    int getQuantidade() const { return m_quantidade; }
-    void setQuantidade(int v) { m_quantidade = v; }
-    QDateTime getDataHoraConsulta() const { return m_dataHoraConsulta; }
-    void setDataHoraConsulta(const QDateTime &v) { m_dataHoraConsulta = v; }
-
-private:
-    TdmConsultas &m_dm;
-    int m_codConsulta = 0;
-    QString m_codProdutoFornec;
-    int m_codGrupoPreco = 0;
-    int m_quantidade = 0;
-    QDateTime m_dataHoraConsulta;
-
-    static const model::Campo<Consulta> campos[];
 };

@@ -1,13 +1,9 @@
 #include "model/consultas/uDmConsultas.h"
 
 #include "model/common/Sql.h"
+#include "model/consultas/Consultas.h"
 
-entity::PackageDataModule<TdmConsultas> dmConsultas;
-
-TdmConsultas &CriaDmConsultas()
-{
-    return dmConsultas.get();
-}
+Q_MODEL_DATA_MODULE(TdmConsultas, CriaDmConsultas)
 
 namespace {
 
@@ -19,8 +15,7 @@ const QString grupo = QStringLiteral("(CODGRUPOPRECO = :P_GRUPOPRECO OR (:P_NAO_
 
 TdmConsultas::TdmConsultas()
     : qryConsulta(triplo(QStringLiteral("Consulta"),
-                         QStringLiteral("SELECT CODCONSULTA, CODPRODUTOFORNEC, CODGRUPOPRECO, QUANTIDADE, DATAHORACONSULTA"
-                                        " FROM CONSULTA WHERE (CODGRUPOPRECO = :P_GRUPOPRECO AND ")
+                         model::selectDe<Consulta>() + QStringLiteral(" WHERE (CODGRUPOPRECO = :P_GRUPOPRECO AND ")
                              + janela + QStringLiteral(") OR (:P_TODOS) = 'T'"),
                          {QStringLiteral("CONSULTA"), {QStringLiteral("CODCONSULTA")}, {QStringLiteral("DATAHORACONSULTA")}}))
     , qryConsultaPK(model::sql::maximo(QStringLiteral("CONSULTA"), QStringLiteral("CODCONSULTA")))

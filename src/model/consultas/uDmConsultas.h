@@ -16,5 +16,4 @@ public:
     model::Comando qryRemover;              // the rows of one product code in a window
 };
 
-extern entity::PackageDataModule<TdmConsultas> dmConsultas;
 TdmConsultas &CriaDmConsultas();

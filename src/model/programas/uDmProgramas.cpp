@@ -1,19 +1,13 @@
 #include "model/programas/uDmProgramas.h"
 
 #include "model/common/Sql.h"
+#include "model/programas/Programas.h"
 
-entity::PackageDataModule<TdmProgramas> dmProgramas;
-
-TdmProgramas &CriaDmProgramas()
-{
-    return dmProgramas.get();
-}
+Q_MODEL_DATA_MODULE(TdmProgramas, CriaDmProgramas)
 
 TdmProgramas::TdmProgramas()
     : sqlPrograma(triplo(QStringLiteral("Programa"),
-                         QStringLiteral("SELECT CODPROGRAMA, CODLAYOUT, CODCOMPANY, DESCRICAO, DIRPEDIDO, DIRTABELA,"
-                                        " DIRRESPOSTA, ARQPEDIDO, ARQTABELA, ARQRESPOSTA, DATAATUALIZACAO"
-                                        " FROM PROGRAMA WHERE ")
+                         model::selectDe<Programa>() + QStringLiteral(" WHERE ")
                              + model::sql::chaveOuTodos(QStringLiteral("CODPROGRAMA"), QStringLiteral("C_CODPROGRAMA"),
                                                         QStringLiteral("C_TODOS")),
                          {QStringLiteral("PROGRAMA"), {QStringLiteral("CODPROGRAMA")}}))

@@ -12,5 +12,4 @@ public:
     model::Triplo sqlProgramasImportacao;   // TMP_PROGRAMA
 };
 
-extern entity::PackageDataModule<TdmProgramas> dmProgramas;
 TdmProgramas &CriaDmProgramas();

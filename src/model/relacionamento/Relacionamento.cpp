@@ -9,20 +9,7 @@
 
 Q_MODEL_PACKAGE("_Relacionamento", "z8VERSAO=1.8.2.11")
 
-const model::Campo<Relacionamento> Relacionamento::campos[] = {
-    {"CODRELACIONAMENTO", &Relacionamento::m_codRelacionamento},
-    {"RELACIONAMENTOSQL", &Relacionamento::m_relacionamentoSql},
-    {"CAMPOPESQUISA", &Relacionamento::m_campoPesquisa},
-    {"TABELAPESQUISA", &Relacionamento::m_tabelaPesquisa},
-    {"CAMPORESULTADOPK", &Relacionamento::m_campoResultadoPK},
-    {"CONSULTAIMPORTACAO", &Relacionamento::m_consultaImportacao},
-    {"CONSULTAEXPORTACAO", &Relacionamento::m_consultaExportacao},
-    {"DATAATUALIZACAO", &Relacionamento::m_dataAtualizacao},
-};
-
 Relacionamento::Relacionamento()
-    : model::EntidadeModelo(CriaDmRelacionamento())
-    , m_dm(CriaDmRelacionamento())
 {
     setImportacao(m_dm.qryRelacionamentoImportacao, "RELACIONAMENTO");
     usar(m_dm.sqlRelacionamento);
@@ -32,16 +19,6 @@ Relacionamento::Relacionamento(int codRelacionamento)
     : Relacionamento()
 {
     dadoRelacionamento(codRelacionamento);
-}
-
-void Relacionamento::setAtributo()
-{
-    model::gravarRegistro<Relacionamento>(*this, *getCurrentCds(), campos);
-}
-
-void Relacionamento::getAtributo()
-{
-    model::lerRegistro<Relacionamento>(*this, getCurrentCds()->current(), campos);
 }
 
 int Relacionamento::dadoRelacionamento(int codRelacionamento)
@@ -98,9 +75,9 @@ int Relacionamento::recuperaChavePrimaria(const QString &valor, int codRelaciona
         const std::optional<ds::Value> ligado = valorDoTipo(limpo, tipo);
         if (!ligado)
             return 0;
-        if (m_relacionamentoSql == 0)
+        if (m_RelacionamentoSql == 0)
             return traduzPorTabela(*ligado);
-        const QString modelo = m_consultaImportacao.toUpper().remove(QStringLiteral("_D"));
+        const QString modelo = m_ConsultaImportacao.toUpper().remove(QStringLiteral("_D"));
         m_dm.sqlChavePrimaria = model::selectDoModelo(modelo, Marcador, QLatin1String(Parametro));
         return model::primeiroInteiro(m_dm.sqlChavePrimaria, QStringLiteral("DADO"), {{Parametro, *ligado}});
     });
@@ -111,10 +88,10 @@ int Relacionamento::traduzPorTabela(const ds::Value &valor)
     std::optional<QString> tabela, campo, resultado;
     {
         db::Transaction tr(DmQuillotra::instance().database(), db::TransactionOptions::readOnlyCommitted());
-        tabela = model::tabelaDoCatalogo(tr, m_tabelaPesquisa.toUpper().remove(QStringLiteral("_D")));
+        tabela = model::tabelaDoCatalogo(tr, m_TabelaPesquisa.toUpper().remove(QStringLiteral("_D")));
         if (tabela) {
-            campo = model::colunaDoCatalogo(tr, *tabela, m_campoPesquisa);
-            resultado = model::colunaDoCatalogo(tr, *tabela, m_campoResultadoPK);
+            campo = model::colunaDoCatalogo(tr, *tabela, m_CampoPesquisa);
+            resultado = model::colunaDoCatalogo(tr, *tabela, m_CampoResultadoPK);
         }
         tr.commit();
     }
@@ -122,7 +99,7 @@ int Relacionamento::traduzPorTabela(const ds::Value &valor)
         return 0;
     if (!campo || !resultado)
         throw entity::Erro(QStringLiteral("A tabela %1 não tem as colunas %2 e %3")
-                               .arg(*tabela, m_campoPesquisa, m_campoResultadoPK));
+                               .arg(*tabela, m_CampoPesquisa, m_CampoResultadoPK));
     m_dm.sqlChavePrimaria = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :%4")
                                 .arg(model::identificador(*resultado), model::identificador(*tabela),
                                      model::identificador(*campo), QLatin1String(Parametro));

@@ -1,19 +1,13 @@
 #include "model/relacionamento/uDmRelacionamento.h"
 
 #include "model/common/Sql.h"
+#include "model/relacionamento/Relacionamento.h"
 
-entity::PackageDataModule<TdmRelacionamento> dmRelacionamento;
-
-TdmRelacionamento &CriaDmRelacionamento()
-{
-    return dmRelacionamento.get();
-}
+Q_MODEL_DATA_MODULE(TdmRelacionamento, CriaDmRelacionamento)
 
 TdmRelacionamento::TdmRelacionamento()
     : sqlRelacionamento(triplo(QStringLiteral("Relacionamento"),
-                               QStringLiteral("SELECT CODRELACIONAMENTO, RELACIONAMENTOSQL, CAMPOPESQUISA, TABELAPESQUISA,"
-                                              " CAMPORESULTADOPK, CONSULTAIMPORTACAO, CONSULTAEXPORTACAO, DATAATUALIZACAO"
-                                              " FROM RELACIONAMENTO WHERE ")
+                               model::selectDe<Relacionamento>() + QStringLiteral(" WHERE ")
                                    + model::sql::chaveOuTodos(QStringLiteral("CODRELACIONAMENTO"),
                                                               QStringLiteral("P_CODRELACIONAMENTO")),
                                {QStringLiteral("RELACIONAMENTO"), {QStringLiteral("CODRELACIONAMENTO")}}))

@@ -14,5 +14,4 @@ public:
     QString sqlChavePrimaria;                    // the statement of the last translation
 };
 
-extern entity::PackageDataModule<TdmRelacionamento> dmRelacionamento;
 TdmRelacionamento &CriaDmRelacionamento();

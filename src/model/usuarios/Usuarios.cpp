@@ -1,27 +1,13 @@
 #include "model/usuarios/Usuarios.h"
 
-#include "foundation/utils/Files.h"
 #include "foundation/utils/Globals.h"
 #include "model/common/Pacotes.h"
 
 Q_MODEL_PACKAGE("_Usuarios", "z8VERSAO=1.30.2.11")
 
-const model::Campo<Usuario> Usuario::campos[] = {
-    {"CODUSUARIO", &Usuario::m_codUsuario},
-    {"NOMEUSUARIO", &Usuario::m_nomeUsuario},
-    {"SENHA", &Usuario::m_senha},
-    {"TIPOUSUARIO", &Usuario::m_tipoUsuario},
-    {"CODLICENCA", &Usuario::m_codLicenca},
-    {"NUMPROXPEDIDO", &Usuario::m_numProxPedido},
-    {"DIRETORIOPEDIDO", &Usuario::m_diretorioPedido},
-    {"DIRETORIORETORNOS", &Usuario::m_diretorioRetornos},
-    {"DATAATUALIZACAO", &Usuario::m_dataAtualizacao},
-};
-
 Usuario::Usuario()
-    : model::EntidadeModelo(CriaDmUsuarios())
-    , m_dm(CriaDmUsuarios())
 {
+    m_CodUsuario = -1;
     setImportacao(m_dm.qryUsuarioImportacao, "USUARIO");
     usar(m_dm.sqlUsuario);
 }
@@ -32,29 +18,12 @@ Usuario::Usuario(int codUsuario)
     dadosUsuario(codUsuario);
 }
 
-void Usuario::setAtributo()
-{
-    ds::DataSet &cds = *getCurrentCds();
-    model::gravarRegistro<Usuario>(*this, cds, campos);
-    // A user added here is a live one.
-    const int removido = cds.fieldIndex(QStringLiteral("REMOVIDO"));
-    if (removido >= 0 && cds.field(removido).isNull())
-        cds.field(removido).setInteger(0);
-}
-
-void Usuario::getAtributo()
-{
-    model::lerRegistro<Usuario>(*this, getCurrentCds()->current(), campos);
-    m_diretorioPedido = Utils::ConvertUnixFn2Dos(m_diretorioPedido);
-    m_diretorioRetornos = Utils::ConvertUnixFn2Dos(m_diretorioRetornos);
-}
-
 int Usuario::exibirUsuario()
 {
     return model::capturando([&] {
         const int linhas = pesquisar(m_dm.sqlUsuario, {{"P_TODOS", model::Sim}});
         if (linhas > 0)
-            Utils::codLicenca = m_codLicenca;
+            Utils::codLicenca = m_CodLicenca;
         return linhas;
     });
 }
@@ -76,17 +45,17 @@ int Usuario::adicionarUsuario()
 
 int Usuario::removerUsuario()
 {
-    return removerEm(m_dm.sqlUsuario, {"P_CODUSUARIO", m_codUsuario});
+    return removerEm(m_dm.sqlUsuario, {"P_CODUSUARIO", m_CodUsuario});
 }
 
 int Usuario::proximoNumeroPedido()
 {
-    return ++m_numProxPedido;
+    return ++m_NumProxPedido;
 }
 
 void Usuario::incrementaNumProxPedido()
 {
-    ++m_numProxPedido;
+    ++m_NumProxPedido;
 }
 
 int Usuario::recarregaPrimeiro(int delta, bool fechaAntes)
@@ -96,7 +65,7 @@ int Usuario::recarregaPrimeiro(int delta, bool fechaAntes)
             return -1;
         if (fechaAntes)
             fechaClientDataSetsAtivos(&m_dm);
-        m_dm.qryUpdateNumPedido.executar({{"P_NUMPROXPEDIDO", m_numProxPedido + delta}, {"P_CODUSUARIO", m_codUsuario}});
+        m_dm.qryUpdateNumPedido.executar({{"P_NUMPROXPEDIDO", m_NumProxPedido + delta}, {"P_CODUSUARIO", m_CodUsuario}});
         if (!fechaAntes)
             fechaClientDataSetsAtivos(&m_dm);
         return 0;

@@ -3,11 +3,27 @@
 #include "model/common/EntidadeModelo.h"
 #include "model/usuarios/uDmUsuarios.h"
 
+// The columns of USUARIO that the entity holds.
+#define Q_USUARIO_COLUMNS(X)                           \
+    X(CODUSUARIO, CodUsuario, Inteiro)                 \
+    X(NOMEUSUARIO, NomeUsuario, Texto)                 \
+    X(SENHA, Senha, Texto)                             \
+    X(TIPOUSUARIO, TipoUsuario, Inteiro)               \
+    X(CODLICENCA, CodLicenca, Inteiro)                 \
+    X(NUMPROXPEDIDO, NumProxPedido, Inteiro)           \
+    X(REMOVIDO, Removido, Inteiro)                     \
+    X(DIRETORIOPEDIDO, DiretorioPedido, PastaDos)      \
+    X(DIRETORIORETORNOS, DiretorioRetornos, PastaDos)  \
+    X(DATAATUALIZACAO, DataAtualizacao, DataHora)
+
 // A user of the installation. A valid user has NUMPROXPEDIDO > 0,
 // CODLICENCA > 0 and REMOVIDO = 0; the first one the database returns is the
-// installation's user, whose CODLICENCA is Utils::codLicenca.
-class Usuario : public model::EntidadeModelo
+// installation's user, whose CODLICENCA is Utils::codLicenca. A user added
+// here is a live one (REMOVIDO 0).
+class Usuario : public model::Entidade<Usuario, CriaDmUsuarios>
 {
+    Q_MODEL_COLUMNS(Usuario, "USUARIO", Q_USUARIO_COLUMNS)
+
 public:
     Usuario();                            // key -1
     explicit Usuario(int codUsuario);     // loads that user
@@ -24,7 +40,6 @@ public:
     // The next order number, in memory only.
     int proximoNumeroPedido();
     void incrementaNumProxPedido();
-    int getNumProxPedido() const { return m_numProxPedido; }
     // Reloads the first valid user and stores its NUMPROXPEDIDO + n (- 1):
     // 0; -1 when there is no valid user or on error.
     int atualizaProximoNumeropedido(int n);
@@ -36,41 +51,6 @@ public:
     void getData(QVariant &pacote);
     void setCurrentComponents();
 
-    void setAtributo() override;
-    void getAtributo() override;
-    using model::EntidadeModelo::setAtributo;
-
-    int getCodUsuario() const { return m_codUsuario; }
-    void setCodUsuario(int v) { m_codUsuario = v; }
-    QString getNomeUsuario() const { return m_nomeUsuario; }
-    void setNomeUsuario(const QString &v) { m_nomeUsuario = v; }
-    QString getSenha() const { return m_senha; }
-    void setSenha(const QString &v) { m_senha = v; }
-    int getTipoUsuario() const { return m_tipoUsuario; }
-    void setTipoUsuario(int v) { m_tipoUsuario = v; }
-    int getCodLicenca() const { return m_codLicenca; }
-    void setCodLicenca(int v) { m_codLicenca = v; }
-    void setNumProxPedido(int v) { m_numProxPedido = v; }
-    QString getDiretorioPedido() const { return m_diretorioPedido; }
-    void setDiretorioPedido(const QString &v) { m_diretorioPedido = v; }
-    QString getDiretorioRetornos() const { return m_diretorioRetornos; }
-    void setDiretorioRetornos(const QString &v) { m_diretorioRetornos = v; }
-    QDateTime getDataAtualizacao() const { return m_dataAtualizacao; }
-    void setDataAtualizacao(const QDateTime &v) { m_dataAtualizacao = v; }
-
 private:
     int recarregaPrimeiro(int delta, bool fechaAntes);
-
-    TdmUsuarios &m_dm;
-    int m_codUsuario = -1;
-    QString m_nomeUsuario;
-    QString m_senha;
-    int m_tipoUsuario = 0;
-    int m_codLicenca = 0;
-    int m_numProxPedido = 0;
-    QString m_diretorioPedido;
-    QString m_diretorioRetornos;
-    QDateTime m_dataAtualizacao;
-
-    static const model::Campo<Usuario> campos[];
 };

@@ -1,13 +1,9 @@
 #include "model/usuarios/uDmUsuarios.h"
 
 #include "model/common/Sql.h"
+#include "model/usuarios/Usuarios.h"
 
-entity::PackageDataModule<TdmUsuarios> dmUsuarios;
-
-TdmUsuarios &CriaDmUsuarios()
-{
-    return dmUsuarios.get();
-}
+Q_MODEL_DATA_MODULE(TdmUsuarios, CriaDmUsuarios)
 
 namespace {
 
@@ -17,9 +13,7 @@ const QString usuarioValido = QStringLiteral("NUMPROXPEDIDO > 0 AND CODLICENCA >
 
 TdmUsuarios::TdmUsuarios()
     : sqlUsuario(triplo(QStringLiteral("Usuario"),
-                        QStringLiteral("SELECT CODUSUARIO, NOMEUSUARIO, SENHA, TIPOUSUARIO, CODLICENCA, NUMPROXPEDIDO,"
-                                       " REMOVIDO, DIRETORIOPEDIDO, DIRETORIORETORNOS, DATAATUALIZACAO"
-                                       " FROM USUARIO WHERE ")
+                        model::selectDe<Usuario>() + QStringLiteral(" WHERE ")
                             + usuarioValido + QStringLiteral(" AND ")
                             + model::sql::chaveOuTodos(QStringLiteral("CODUSUARIO"), QStringLiteral("P_CODUSUARIO")),
                         {QStringLiteral("USUARIO"), {QStringLiteral("CODUSUARIO")}}))

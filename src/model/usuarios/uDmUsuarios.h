@@ -14,5 +14,4 @@ public:
     model::Triplo qryUsuarioImportacaoRapida;  // CODLAYOUT and MASCARAARQUIVOPEDIDO of the valid users
 };
 
-extern entity::PackageDataModule<TdmUsuarios> dmUsuarios;
 TdmUsuarios &CriaDmUsuarios();

@@ -3,7 +3,6 @@
 #include "core/RegionalFormat.h"
 #include "core/Win1252.h"
 #include "foundation/db/Db.h"
-#include "foundation/connection/DataModule.h"
 #include "foundation/connection/DmQuillotra.h"
 #include "foundation/entity/EntidadeGenerica.h"
 #include "foundation/utils/Globals.h"
@@ -16,8 +15,6 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
-
-#include <vector>
 
 namespace modeltest {
 
@@ -34,13 +31,11 @@ struct Barra : Utils::ProgressSink
 };
 
 // A copy of the reference database as the process's shared connection, a
-// program folder whose FERROLO.INI turns the import log on, and the package
-// data modules of the test closed before and after it.
+// program folder whose FERROLO.INI turns the import log on, and every data
+// module the connection knows closed before and after the test.
 class ModelTest : public ::testing::Test
 {
 protected:
-    explicit ModelTest(std::vector<entity::DataModule *> modulos = {}) : m_modulos(std::move(modulos)) {}
-
     void SetUp() override
     {
         programa = dir.path() + QStringLiteral("/prog/");
@@ -54,12 +49,12 @@ protected:
         DmQuillotra::instance().configure(testsupport::copyReferenceDatabase(dir, QStringLiteral("model.fdb")),
                                           QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
         ASSERT_TRUE(DmQuillotra::instance().connect()) << DmQuillotra::instance().errorText().toStdString();
-        fecharModulos();
+        DmQuillotra::instance().closeAllDataSets();
     }
 
     void TearDown() override
     {
-        fecharModulos();
+        DmQuillotra::instance().closeAllDataSets();
         DmQuillotra::instance().disconnect();
         platform::setProgramFolderForTests({});
         Utils::CompanyStr.clear();
@@ -96,13 +91,6 @@ protected:
     QString programa;
 
 private:
-    void fecharModulos()
-    {
-        for (entity::DataModule *m : m_modulos)
-            m->closeActiveDataSets();
-    }
-
-    std::vector<entity::DataModule *> m_modulos;
     QChar m_separador;
 };
 

@@ -7,8 +7,6 @@ namespace {
 class Companies : public modeltest::ModelTest
 {
 protected:
-    Companies() : ModelTest({&CriaDmCompany()}) {}
-
     QStringList tabela()
     {
         return sqltest::column(banco(), QStringLiteral("SELECT CODCOMPANY || '=' || COMPANY || '/' || \"BLOCK\""

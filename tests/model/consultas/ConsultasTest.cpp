@@ -11,8 +11,6 @@ const QDate dia(2024, 3, 1);
 class Consultas : public modeltest::ModelTest
 {
 protected:
-    Consultas() : ModelTest({&CriaDmConsultas()}) {}
-
     void consulta(int codigo, const QString &produto, int grupo, int quantidade, const QDateTime &quando)
     {
         sqltest::insert(banco(), QStringLiteral("CONSULTA"),

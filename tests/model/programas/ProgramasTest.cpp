@@ -4,11 +4,7 @@
 
 namespace {
 
-class Programas : public modeltest::ModelTest
-{
-protected:
-    Programas() : ModelTest({&CriaDmProgramas()}) {}
-};
+using Programas = modeltest::ModelTest;
 
 TEST_F(Programas, LoadFileAndList)
 {

@@ -7,8 +7,6 @@ namespace {
 class Relacionamentos : public modeltest::ModelTest
 {
 protected:
-    Relacionamentos() : ModelTest({&CriaDmRelacionamento()}) {}
-
     void SetUp() override
     {
         ModelTest::SetUp();

@@ -7,8 +7,6 @@ namespace {
 class Usuarios : public modeltest::ModelTest
 {
 protected:
-    Usuarios() : ModelTest({&CriaDmUsuarios()}) {}
-
     void usuario(int codigo, int licenca, int proximo, const QVariant &removido = 0, const QVariant &layout = QVariant(),
                  const QVariant &mascara = QVariant())
     {
