@@ -11,7 +11,8 @@
 
 namespace Utils {
 
-// The package functions of the unit, with their messages, over Package.
+// The unit's package functions, with their messages and exceptions, built on
+// Package (which returns errors as values).
 
 inline constexpr char VersaoUtils[] = "z8VERSAO=1.29.2.13";
 
