@@ -13,6 +13,18 @@ function(q_library)
   q_warnings(${A_NAME})
 endfunction()
 
+# Code that ends up inside a package (the package itself and any static
+# library it links): its symbols stay private, and none is a GNU unique
+# symbol, which would keep the package loaded after it is closed.
+function(q_package_code target)
+  set_target_properties(${target} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -fno-gnu-unique)
+  endif()
+endfunction()
+
 # A screen package: a shared object named exactly as the system names it,
 # with the suffix ".Bpl", placed in the package folder.
 function(q_screen_package)
@@ -20,9 +32,8 @@ function(q_screen_package)
   add_library(${A_NAME} MODULE ${A_SOURCES})
   set_target_properties(${A_NAME} PROPERTIES
     PREFIX "" SUFFIX ".Bpl"
-    LIBRARY_OUTPUT_DIRECTORY ${Q_DIST_DIR}/bpl
-    CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON)
+    LIBRARY_OUTPUT_DIRECTORY ${Q_DIST_DIR}/bpl)
+  q_package_code(${A_NAME})
   target_include_directories(${A_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS})
   q_warnings(${A_NAME})

@@ -278,3 +278,8 @@ Money Money::dividedBy(Money divisor, Rounding r, int decimals) const
 }
 
 } // namespace core
+
+// Registered by the library that owns the type, when it is loaded: the
+// process's one handling of the type is then this library's, never the copy
+// of a package that is unloaded later.
+[[maybe_unused]] static const int kMoneyMetaType = qRegisterMetaType<core::Money>();

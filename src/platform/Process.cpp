@@ -120,8 +120,10 @@ ProcessResult runAndWait(const QString &program, const QStringList &args, const 
         if (timeoutMs >= 0)
             limit.start(timeoutMs);
         // An application quitting also ends nested loops: keep waiting.
+        // User input waits until the child is done, so a click cannot start
+        // something else meanwhile.
         while (proc.state() != QProcess::NotRunning && !timedOut)
-            loop.exec();
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
     } else if (!proc.waitForFinished(timeoutMs < 0 ? -1 : timeoutMs)) {
         timedOut = proc.state() != QProcess::NotRunning;
     }

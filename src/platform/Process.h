@@ -29,7 +29,7 @@ struct SpawnOptions
 };
 
 // Starts program with an argument vector (never through a shell) and waits
-// for it while Qt events keep being processed. timeoutMs < 0 waits without
+// for it while Qt events other than user input keep being processed. timeoutMs < 0 waits without
 // limit; at the limit the child gets SIGTERM, then SIGKILL, and the result
 // says timedOut. Standard input is /dev/null; output goes to ours.
 ProcessResult runAndWait(const QString &program, const QStringList &args,

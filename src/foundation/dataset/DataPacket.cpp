@@ -34,3 +34,8 @@ Row DataPacket::originalRow(int r) const
 }
 
 } // namespace ds
+
+// Registered by the library that owns the type, when it is loaded: the
+// process's one handling of the type is then this library's, never the copy
+// of a package that is unloaded later.
+[[maybe_unused]] static const int kDataPacketMetaType = qRegisterMetaType<ds::DataPacket>();

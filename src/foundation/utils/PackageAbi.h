@@ -15,7 +15,13 @@
 //   a QStringLiteral's text lives in the package and goes with it. The entry
 //   wrapper copies the out-parameters and the error text, ExibeMsg copies its
 //   texts; a package never stores such a text in state it does not own
-//   (Utils globals, objects of the caller).
+//   (Utils globals, objects of the caller). That holds for the texts inside
+//   a returned value too (a DataPacket's field names and values).
+// - A value of one of our own types travels in a QVariant only when the
+//   library that owns the type registers it (Q_DECLARE_METATYPE in its header,
+//   qRegisterMetaType in its .cpp): both sides then rebuild the variant from
+//   the registered type, so it does not depend on the package's copy of the
+//   type's handling.
 
 #include "core/ErrorText.h"
 #include "foundation/utils/Erro.h"
@@ -81,8 +87,17 @@ inline QVariant ownedCopy(const QVariant &v)
         return QVariant(map);
     }
     default:
-        return v;
+        break;
     }
+    // A type of ours is copied through the handling its owning library
+    // registered, not through this module's own copy of it, which goes
+    // with a package when it is unloaded.
+    if (const int id = v.metaType().id(); id >= QMetaType::User) {
+        const QMetaType registered(id);
+        if (registered.isValid())
+            return QVariant(registered, v.constData());
+    }
+    return v;
 }
 
 template <typename Body>

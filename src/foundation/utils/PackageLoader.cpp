@@ -8,12 +8,7 @@
 #include "foundation/utils/Text.h"
 #include "platform/Paths.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QFileInfo>
-#include <QRegularExpression>
-
-#include <dlfcn.h>
 
 namespace Utils {
 
@@ -23,94 +18,19 @@ namespace {
 
 const QString kCRLF = QStringLiteral("\r\n");
 
-struct PackagePath
-{
-    QString path;     // where the file is (or would be)
-    QString refusal;  // why the folder or name was refused
-};
-
-bool leavesFolder(const QString &relative)
-{
-    return relative.split(u'/').contains(QStringLiteral(".."));
-}
-
-// program folder + trimmed folder + file name, kept inside the program folder.
-PackagePath packagePath(const QString &folder, const QString &fileName)
-{
-    PackagePath p;
-    const QString f = folder.trimmed().replace(u'\\', u'/');
-    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
-    if (f.startsWith(u'/') || f.contains(drive) || leavesFolder(f)) {
-        p.refusal = QStringLiteral("A pasta de módulos \"") + folder.trimmed()
-            + QStringLiteral("\" não é uma subpasta da pasta do programa.");
-        return p;
-    }
-    if (fileName.isEmpty() || fileName.contains(u'/') || fileName.contains(u'\\') || fileName == u".."
-        || fileName == u".") {
-        p.refusal = QStringLiteral("O nome de módulo \"") + fileName + QStringLiteral("\" não é válido.");
-        return p;
-    }
-    const QString relative = f + fileName;
-    const QString found = platform::findFileCaseInsensitive(platform::programFolder(), relative);
-    p.path = found.isEmpty() ? platform::programFolder() + relative : found;
-    return p;
-}
-
 QString packageFolder()
 {
     return diretorioBpl.trimmed().isEmpty() ? QString() : diretorioBpl;
 }
 
-// Objects a package scheduled with deleteLater go before its code does.
-void flushDeferredDeletes()
-{
-    if (QCoreApplication::instance())
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-QString dlError()
-{
-    const char *e = dlerror();
-    return e ? QString::fromLocal8Bit(e) : QStringLiteral("erro desconhecido");
-}
-
-// Loads a package file; nullptr with the reason in `error`.
-ModuleHandle openModule(const PackagePath &p, QString &error)
-{
-    if (!p.refusal.isEmpty()) {
-        error = p.refusal;
-        return nullptr;
-    }
-    if (!QFileInfo(p.path).isFile()) {
-        error = QStringLiteral("O arquivo ") + p.path + QStringLiteral(" não foi encontrado.");
-        return nullptr;
-    }
-    ModuleHandle h = dlopen(QFile::encodeName(p.path).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!h)
-        error = dlError();
-    return h;
-}
-
-bool closeModule(ModuleHandle h)
-{
-    flushDeferredDeletes();
-    return dlclose(h) == 0;
-}
-
-PackageEntry entry(ModuleHandle h, const QString &exportName)
-{
-    return reinterpret_cast<PackageEntry>(dlsym(h, exportName.toLatin1().constData()));
-}
-
 // Calls an export; false when it is missing. A failure is thrown as Erro(<msg>).
 bool callEntry(ModuleHandle h, const QString &exportName, PackageCall &call)
 {
-    const PackageEntry fn = entry(h, exportName);
-    if (!fn)
+    const PackageStatus status = Package::call(h, exportName, call);
+    if (status.fault == PackageFault::NoExport)
         return false;
-    fn(&call);
-    if (call.failed)
-        throw Erro(call.error);
+    if (!status.ok())
+        throw Erro(status.message);
     return true;
 }
 
@@ -122,10 +42,10 @@ Erro wrapped(const QString &message)
 // Loads and registers the package, then calls "IniciarProcesso" (in, out).
 void loadRegistered(const QString &name, const QVariant &in, QVariant *out)
 {
-    QString error;
-    const ModuleHandle h = openModule(packagePath(packageFolder(), name + QStringLiteral(".Bpl")), error);
-    if (!h)
-        throw Erro(error);
+    Package package = Package::open(packageFolder(), name + QStringLiteral(".Bpl"));
+    if (!package.isOpen())
+        throw Erro(package.status().message);
+    const ModuleHandle h = package.release();
     stlObj.append({name, h});
     QString text;
     QVariant unused;
@@ -145,23 +65,10 @@ void loadWrapped(const QString &name, const QVariant &in)
     }
 }
 
-void closeOrThrow(ModuleHandle h)
+void closeOrThrow(Package &package)
 {
-    if (!closeModule(h))
+    if (!package.close().ok())
         throw Erro(QStringLiteral("Ocorreu um erro na liberação do módulo"));
-}
-
-// Runs `body` with the package open and closes it afterwards, whatever happens.
-template <typename Body>
-void withPackage(ModuleHandle h, Body body)
-{
-    try {
-        body();
-    } catch (...) {
-        closeModule(h);
-        throw;
-    }
-    closeOrThrow(h);
 }
 
 } // namespace
@@ -185,8 +92,8 @@ void unLoadBpl(const QString &name)
 {
     for (qsizetype i = 0; i < stlObj.size(); ++i) {
         if (stlObj.at(i).nome.compare(name, Qt::CaseInsensitive) == 0) {
-            const ModuleHandle h = stlObj.takeAt(i).handle;
-            closeOrThrow(h);
+            Package package = Package::adopt(stlObj.takeAt(i).handle);
+            closeOrThrow(package);
             return;
         }
     }
@@ -194,31 +101,21 @@ void unLoadBpl(const QString &name)
 
 ModuleHandle AbreBpl(const QString &name, const QString &folder)
 {
-    const QString caption = QStringLiteral("Erro");
+    Package package = Package::open(folder, name + QStringLiteral(".Bpl"));
+    if (package.isOpen())
+        return package.release();
     const QString support = QStringLiteral("Favor entrar em contato com o suporte técnico.");
-    const PackagePath p = packagePath(folder, name + QStringLiteral(".Bpl"));
-    if (!p.refusal.isEmpty()) {
-        ExibeMsg(QStringLiteral("ERRO"), p.refusal + kCRLF + support, caption);
-        return nullptr;
-    }
-    if (!QFileInfo(p.path).isFile()) {
-        ExibeMsg(QStringLiteral("ERRO"),
-                 QStringLiteral("O arquivo ") + p.path + QStringLiteral(" não foi encontrado.") + kCRLF + support,
-                 caption);
-        return nullptr;
-    }
-    QString error;
-    const ModuleHandle h = openModule(p, error);
-    if (!h)
-        ExibeMsg(QStringLiteral("ERRO"),
-                 QStringLiteral("Ocorreu um erro na abertura do arquivo ") + p.path + kCRLF + support, caption);
-    return h;
+    const QString reason = package.status().fault == PackageFault::NotLoadable
+        ? QStringLiteral("Ocorreu um erro na abertura do arquivo ") + package.path()
+        : package.status().message;
+    ExibeMsg(QStringLiteral("ERRO"), reason + kCRLF + support, QStringLiteral("Erro"));
+    return nullptr;
 }
 
 void fechardBpl(ModuleHandle handle)
 {
-    if (handle)
-        closeOrThrow(handle);
+    Package package = Package::adopt(handle);
+    closeOrThrow(package);
 }
 
 void ExecutaBplVariant(ModuleHandle handle, const QVariant &parameter, const QString &exportName, QString &result)
@@ -268,39 +165,37 @@ QString getDiretorioBPL()
 QString extraiVersao(const QString &fileName)
 {
     const QString contact = QStringLiteral("Entre em contato com o suporte técnico!");
-    QString error;
-    const ModuleHandle h = openModule(packagePath(packageFolder(), fileName), error);
-    if (!h) {
-        const QString text = error + kCRLF + contact;
+    Package package = Package::open(packageFolder(), fileName);
+    if (!package.isOpen()) {
+        const QString text = package.status().message + kCRLF + contact;
         ExibeMsg(QStringLiteral("ERRO"), text, QStringLiteral("Atenção"));
         throw Erro(text);
     }
 
+    QString marker;
+    QVariant in, unused;
+    PackageCall call;
+    call.in = &in;
+    call.outText = &marker;
+    call.out = &unused;
+    bool found = false;
+    try {
+        found = callEntry(package.handle(), QStringLiteral("retornaVersao"), call);
+    } catch (const Erro &e) {
+        throw Erro(QStringLiteral("Erro na abertura do modulo: ") + e.message() + kCRLF + contact);
+    }
     QString result;
-    withPackage(h, [&] {
-        QString marker;
-        QVariant in, unused;
-        PackageCall call;
-        call.in = &in;
-        call.outText = &marker;
-        call.out = &unused;
-        bool found = false;
-        try {
-            found = callEntry(h, QStringLiteral("retornaVersao"), call);
-        } catch (const Erro &e) {
-            throw Erro(QStringLiteral("Erro na abertura do modulo: ") + e.message() + kCRLF + contact);
-        }
-        if (found)
-            result = marker.toUpper().remove(QStringLiteral("Z8VERSAO="));
-        else
-            ExibeMsg(QStringLiteral("ERRO"),
-                     QStringLiteral("Não foi possível pegar a versão do Módulo \r\n") + contact + fileName,
-                     QStringLiteral("Atenção"));
-        if (QString(result).remove(u' ').isEmpty())
-            ExibeMsg(QStringLiteral("ERRO"),
-                     QStringLiteral("Não foi encontrada a versão do módulo ") + fileName + kCRLF + contact,
-                     QStringLiteral("Atenção"));
-    });
+    if (found)
+        result = marker.toUpper().remove(QStringLiteral("Z8VERSAO="));
+    else
+        ExibeMsg(QStringLiteral("ERRO"),
+                 QStringLiteral("Não foi possível pegar a versão do Módulo \r\n") + contact + fileName,
+                 QStringLiteral("Atenção"));
+    if (QString(result).remove(u' ').isEmpty())
+        ExibeMsg(QStringLiteral("ERRO"),
+                 QStringLiteral("Não foi encontrada a versão do módulo ") + fileName + kCRLF + contact,
+                 QStringLiteral("Atenção"));
+    closeOrThrow(package);
     return result;
 }
 
@@ -322,9 +217,11 @@ QString abrirTelaMensagemConfirmacao(const QString &text)
 {
     QString answer = QStringLiteral("nao");
     try {
-        const ModuleHandle h = AbreBpl(QStringLiteral("_ConfirmMessageScreen"), getDiretorioBPL());
-        if (h)
-            withPackage(h, [&] { ExecutaBpl(h, text, QStringLiteral("IniciarProcesso"), answer); });
+        Package package = Package::adopt(AbreBpl(QStringLiteral("_ConfirmMessageScreen"), getDiretorioBPL()));
+        if (package.isOpen()) {
+            ExecutaBpl(package.handle(), text, QStringLiteral("IniciarProcesso"), answer);
+            closeOrThrow(package);
+        }
     } catch (...) {
         return QStringLiteral("nao");
     }
@@ -337,10 +234,11 @@ QString retornaDiretorio(const QString &extension, QString &folder)
     if (!folder.isEmpty() && QFileInfo(platform::toNative(folder)).isDir())
         request += kCRLF + QStringLiteral("DIRETORIO=") + folder;
     QString answer;
-    const ModuleHandle h = AbreBpl(QStringLiteral("_DirectoryScreen"), getDiretorioBPL());
-    if (!h)
+    Package package = Package::adopt(AbreBpl(QStringLiteral("_DirectoryScreen"), getDiretorioBPL()));
+    if (!package.isOpen())
         return {};
-    withPackage(h, [&] { ExecutaBpl(h, request, QStringLiteral("IniciarProcesso"), answer); });
+    ExecutaBpl(package.handle(), request, QStringLiteral("IniciarProcesso"), answer);
+    closeOrThrow(package);
     if (!answer.isEmpty())
         folder = answer;
     return answer;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/utils/Erro.h"
-#include "foundation/utils/PackageAbi.h"
+#include "foundation/utils/Package.h"
 
 #include <QList>
 #include <QString>
@@ -11,8 +11,8 @@
 
 namespace Utils {
 
-// A loaded package (dlopen handle); nullptr is "0", the failed load.
-using ModuleHandle = void *;
+// The unit's package functions, with their messages and exceptions, built on
+// Package (which returns errors as values).
 
 inline constexpr char VersaoUtils[] = "z8VERSAO=1.29.2.13";
 

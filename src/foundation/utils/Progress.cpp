@@ -1,6 +1,8 @@
 #include "foundation/utils/Progress.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QEventLoop>
 
 namespace Utils {
 
@@ -8,6 +10,15 @@ ProgressSink &nullProgress()
 {
     static ProgressSink sink;
     return sink;
+}
+
+void pumpEventsExceptInput()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Input held back waits for the event loop's next wake-up; without one it
+    // would sit in the queue until some other event came.
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
+        dispatcher->wakeUp();
 }
 
 void PainelEBarra::setMaximum(int m)
@@ -41,7 +52,7 @@ void PainelEBarra::update()
         m_painel->update();
     if (m_barra)
         m_barra->update();
-    QCoreApplication::processEvents();
+    pumpEventsExceptInput();
 }
 
 } // namespace Utils

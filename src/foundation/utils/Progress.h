@@ -5,7 +5,8 @@
 namespace Utils {
 
 // Where a long operation shows its progress: a bar (maximum and position)
-// and a status text. update() repaints and lets pending window messages run.
+// and a status text. update() repaints and lets pending events other than
+// user input run.
 // Every call of the base does nothing; screens and tests override what they
 // show or record. A panel and a bar given apart are each one of these.
 class ProgressSink
@@ -21,6 +22,11 @@ public:
 
 // A sink that shows nothing.
 ProgressSink &nullProgress();
+
+// Lets pending events run (repaints, timers, sockets) while long work goes on,
+// but holds user input back until the work is done: a click or a key press
+// cannot start something else on the data the work is using.
+void pumpEventsExceptInput();
 
 // A status panel and a bar, each optional, as one sink: the text goes to the
 // panel, the bar's calls to the bar; update() repaints both and lets pending

@@ -5,8 +5,7 @@
 #include "foundation/utils/Edition.h"
 #include "foundation/utils/Globals.h"
 #include "foundation/utils/Messages.h"
-
-#include <QCoreApplication>
+#include "foundation/utils/Progress.h"
 
 namespace Utils {
 
@@ -54,7 +53,7 @@ void SetConfiguracoesRegionais(bool ask, const QString &decimalSeparator,
     rf.dateSeparator = dateSep;
     rf.shortDateFormat = shortDateFormat;
 
-    QCoreApplication::processEvents();
+    pumpEventsExceptInput();
 }
 
 void GravaConfiguracoesRegionaisVar(const QString &decimalSeparator,

@@ -1,5 +1,7 @@
 #include "screens/dialogs/FrmConfirmacaodeEnvioPedidos.h"
 
+#include "screens/common/SlotGuard.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -31,11 +33,11 @@ TFrmConfirmacaodeEnvioPedidos::TFrmConfirmacaodeEnvioPedidos(OrderSendConfirmPre
     BitCancelar->setToolTip(QStringLiteral("Fecha e retorna à tela anterior"));
     BitEnviar->setAutoDefault(false);
     BitCancelar->setAutoDefault(false);
-    connect(BitEnviar, &QPushButton::clicked, this, [this] {
-        m_presenter.confirm();
-        accept();
-    });
-    connect(BitCancelar, &QPushButton::clicked, this, &TFrmConfirmacaodeEnvioPedidos::reject);
+    connect(BitEnviar, &QPushButton::clicked, this, guardSlot(this, [this] {
+                m_presenter.confirm();
+                accept();
+            }));
+    connect(BitCancelar, &QPushButton::clicked, this, guardSlot(this, [this] { reject(); }));
     bindKey(Qt::Key_F9, BitEnviar);
     bindKey(Qt::Key_F10, BitCancelar);
 

@@ -1,5 +1,7 @@
 #include "screens/dialogs/FrmMensagemConfirmacao.h"
 
+#include "screens/common/SlotGuard.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -59,14 +61,14 @@ TfrmMensagemConfirmacao::TfrmMensagemConfirmacao(ConfirmMessagePresenter &presen
     spbSim->setObjectName(QStringLiteral("spbSim"));
     spbSim->setAutoDefault(false);
     spbNao->setAutoDefault(false);
-    connect(spbSim, &QPushButton::clicked, this, [this] {
-        m_presenter.answerYes();
-        accept();
-    });
-    connect(spbNao, &QPushButton::clicked, this, [this] {
-        m_presenter.answerNo();
-        reject();
-    });
+    connect(spbSim, &QPushButton::clicked, this, guardSlot(this, [this] {
+                m_presenter.answerYes();
+                accept();
+            }));
+    connect(spbNao, &QPushButton::clicked, this, guardSlot(this, [this] {
+                m_presenter.answerNo();
+                reject();
+            }));
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

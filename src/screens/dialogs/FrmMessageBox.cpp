@@ -1,6 +1,7 @@
 #include "screens/dialogs/FrmMessageBox.h"
 
 #include "screens/common/ScreenDialog.h"
+#include "screens/common/SlotGuard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -68,10 +69,10 @@ QPushButton *TFrmMessageBox::button(const QString &text, const QString &name, Me
     auto *button = new QPushButton(text, panel);
     button->setObjectName(name);
     button->setAutoDefault(false);
-    connect(button, &QPushButton::clicked, this, [this, b] {
-        m_presenter.responder(b);
-        done(m_presenter.resposta == 0 ? QDialog::Accepted : QDialog::Rejected);
-    });
+    connect(button, &QPushButton::clicked, this, guardSlot(this, [this, b] {
+                m_presenter.responder(b);
+                done(m_presenter.resposta == 0 ? QDialog::Accepted : QDialog::Rejected);
+            }));
     return button;
 }
 

@@ -1,4 +1,5 @@
 // The real dialog packages, loaded by name and driven with keys and clicks.
+#include "foundation/utils/ProcessMaps.h"
 #include "foundation/utils/ProgramFolder.h"
 #include "foundation/utils/RecordingSink.h"
 
@@ -80,12 +81,24 @@ protected:
     void SetUp() override
     {
         QDir().mkpath(prog.root + QStringLiteral("bpl"));
-        for (const char *name : {"_ConfirmMessageScreen", "_OrderSendConfirmScreen", "_MessageBoxScreen"}) {
+        for (const char *name : kPackages) {
             const QString file = QString::fromUtf8(name) + QStringLiteral(".Bpl");
             ASSERT_TRUE(QFile::copy(QStringLiteral(Q_TEST_DIST_DIR "/bpl/") + file, prog.root + QStringLiteral("bpl/") + file));
         }
         diretorioBpl = QStringLiteral("bpl\\");
     }
+
+    // Every package the test opened is really unloaded again.
+    void TearDown() override
+    {
+        for (const char *name : kPackages) {
+            const QString file = prog.root + QStringLiteral("bpl/") + QString::fromUtf8(name) + QStringLiteral(".Bpl");
+            EXPECT_FALSE(testsupport::isMapped(file)) << name;
+        }
+    }
+
+    static constexpr const char *kPackages[] = {"_ConfirmMessageScreen", "_OrderSendConfirmScreen",
+                                                "_MessageBoxScreen"};
 
     // Runs _OrderSendConfirmScreen for `count` orders, pressing `key`.
     QString sendConfirm(const QVariant &count, Qt::Key key, QString *label = nullptr, QString *caption = nullptr)

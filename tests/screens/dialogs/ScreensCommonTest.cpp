@@ -2,6 +2,9 @@
 #include "foundation/utils/Messages.h"
 #include "screens/common/QtMessageSink.h"
 #include "screens/common/ScreenHelpers.h"
+#include "screens/common/SlotGuard.h"
+#include "foundation/utils/Erro.h"
+#include "foundation/utils/RecordingSink.h"
 #include "foundation/dataset/DataSet.h"
 #include "foundation/dataset/DataSetModel.h"
 
@@ -155,4 +158,47 @@ TEST(ScreenHelpers, FechaClientDataSetsAtivosClosesOwnedDataSets)
     EXPECT_TRUE(set.isActive());
     Utils::fechaClientDataSetsAtivos(&form, true);
     EXPECT_FALSE(set.isActive());
+}
+
+TEST(SlotGuard, AnErrorInASlotIsShownNotThrownIntoTheEventLoop)
+{
+    testsupport::ScopedRecordingSink sink;
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Pedidos"));
+    auto *button = new QPushButton(&window);
+    std::function<void()> body;
+    int ran = 0;
+    QObject::connect(button, &QPushButton::clicked, &window, screens::guardSlot(&window, [&] {
+                         ++ran;
+                         body();
+                     }));
+
+    const struct { std::function<void()> body; QString shown; } cases[] = {
+        {[] { throw Utils::Erro(QStringLiteral("Pedido já enviado")); }, QStringLiteral("Pedido já enviado")},
+        {[] { throw std::runtime_error("falha padrão"); }, QStringLiteral("falha padrão")},
+        {[] { throw 42; }, QStringLiteral("Erro desconhecido")},
+        {[] {}, QString()},
+    };
+    for (const auto &c : cases) {
+        sink.shown.clear();
+        body = c.body;
+        button->click();
+        if (c.shown.isEmpty()) {
+            EXPECT_TRUE(sink.shown.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(sink.shown.size(), 1);
+        EXPECT_EQ(sink.shown[0].kind, QStringLiteral("ERRO"));
+        EXPECT_EQ(sink.shown[0].text, c.shown);
+        EXPECT_EQ(sink.shown[0].caption, QStringLiteral("Pedidos"));
+    }
+    EXPECT_EQ(ran, 4);
+
+    // A window without a title: the caption is "Erro".
+    window.setWindowTitle(QString());
+    sink.shown.clear();
+    body = [] { throw std::runtime_error("x"); };
+    button->click();
+    ASSERT_EQ(sink.shown.size(), 1);
+    EXPECT_EQ(sink.shown[0].caption, QStringLiteral("Erro"));
 }
