@@ -64,19 +64,6 @@ bool runRows(db::Database database, const QString &edition, int stored, int targ
     return true;
 }
 
-
-// The final statements in order; the number (from 1) of the one that failed
-// is recorded in `failed`.
-void runFinal(db::Database database, int &failed)
-{
-    failed = 0;
-    for (const char *statement : finalStatements()) {
-        ++failed;
-        runInOwnTransaction(database, QString::fromUtf8(statement));
-    }
-    failed = 0;
-}
-
 } // namespace
 
 std::optional<int> storedVersion(db::Database database)
@@ -114,12 +101,15 @@ ApplyResult applyCommands(db::Database database, const QString &edition, int tar
     if (*stored < targetVersion && !runRows(database, edition, *stored, targetVersion, progress, rows, result))
         return result;
 
-    int failed = 0;
+    int n = 0;
     try {
-        runFinal(database, failed);
+        for (const char *statement : finalStatements()) {
+            ++n;
+            runInOwnTransaction(database, QString::fromUtf8(statement));
+        }
     } catch (const db::Error &e) {
         result.ok = false;
-        result.error = QStringLiteral("FINAL[%1]").arg(failed);
+        result.error = QStringLiteral("FINAL[%1]").arg(n);
         result.engineMessage = e.message();
     }
     return result;
@@ -127,8 +117,8 @@ ApplyResult applyCommands(db::Database database, const QString &edition, int tar
 
 void applyFinal(db::Database database)
 {
-    int failed = 0;
-    runFinal(database, failed);
+    for (const char *statement : finalStatements())
+        runInOwnTransaction(database, QString::fromUtf8(statement));
 }
 
 void createBase(db::Database database)
