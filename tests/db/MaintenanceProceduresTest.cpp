@@ -1,8 +1,8 @@
 // Removal of old records, keyed removal, activation state, relationships,
-// the dump helpers and the pricing procedures still without bodies.
+// the dump helpers and the pricing procedures still without bodies; each run
+// as the owner and as the system's database user Z8DATABASE.
 
-#include "db/support/ReferenceDatabase.h"
-#include "db/support/Sql.h"
+#include "support/db/TestDatabase.h"
 #include "foundation/db/Error.h"
 
 #include <gtest/gtest.h>
@@ -12,27 +12,23 @@
 
 namespace {
 
-using sqltest::exec;
-using sqltest::insert;
-using sqltest::scalar;
-
-class MaintenanceProceduresTest : public ::testing::Test
+class MaintenanceProceduresTest : public testsupport::DatabaseTestForEachUser
 {
 protected:
     void SetUp() override
     {
-        database = testsupport::attachReferenceCopy(dir);
-        insert(database, "CATEGORIA", {{"CODCATEGORIA", 1}});
-        insert(database, "LABORATORIO", {{"CODLABORATORIO", 1}});
-        insert(database, "CLIENTE", {{"CODCLIENTE", 1}});
+        DatabaseTestForEachUser::SetUp();
+        insert("CATEGORIA", {{"CODCATEGORIA", 1}});
+        insert("LABORATORIO", {{"CODLABORATORIO", 1}});
+        insert("CLIENTE", {{"CODCLIENTE", 1}});
     }
     QStringList keys(const QString &table, const QString &key)
     {
-        return sqltest::column(database, QStringLiteral("SELECT %1 FROM %2 ORDER BY 1").arg(key, table));
+        return column(QStringLiteral("SELECT %1 FROM %2 ORDER BY 1").arg(key, table));
     }
     void retention(int days)
     {
-        insert(database, "PRAZOVALIDADEITEM", {{"CODPRAZOVALIDADEITEM", 1}, {"NUMDIASTITULO", days},
+        insert("PRAZOVALIDADEITEM", {{"CODPRAZOVALIDADEITEM", 1}, {"NUMDIASTITULO", days},
                                                {"NUMDIASRETORNO", days}, {"NUMDIASPEDIDO", days},
                                                {"NUMDIASFORMADECOMPRA", days}, {"NUMDIASTIPOFATURAMENTO", days},
                                                {"NUMDIASPRODUTO", days}});
@@ -41,37 +37,37 @@ protected:
     const QDate today = QDate::currentDate();
     const QDateTime old = QDateTime(QDate::currentDate().addDays(-40), QTime(10, 0));
     const QDateTime recent = QDateTime::currentDateTime().addDays(-5);
-    testsupport::TempDir dir;
-    db::Database database;
 };
 
-TEST_F(MaintenanceProceduresTest, OldRecordsGoOnceTheyAreUnused)
+Q_TEST_FOR_EACH_USER(MaintenanceProceduresTest);
+
+TEST_P(MaintenanceProceduresTest, OldRecordsGoOnceTheyAreUnused)
 {
     retention(30);
-    insert(database, "TIPOFATURAMENTO", {{"CODTIPOFATURAMENTO", 1}, {"DATADESATIVACAO", QDate(1900, 1, 1)}});
-    insert(database, "TIPOFATURAMENTO", {{"CODTIPOFATURAMENTO", 2}, {"DATADESATIVACAO", QDate(1900, 1, 1)}});
-    insert(database, "FORMADECOMPRA", {{"CODFORMADECOMPRA", 1}, {"DATAFINAL", today.addDays(-40)}});
-    insert(database, "FORMADECOMPRA", {{"CODFORMADECOMPRA", 2}, {"DATAFINAL", today.addDays(-40)}});
-    insert(database, "FORMADECOMPRA", {{"CODFORMADECOMPRA", 3}, {"DATAFINAL", today.addDays(-40)}});
-    exec(database, "UPDATE CLIENTE SET CONDICAOPAGAMENTO = 3");
+    insert("TIPOFATURAMENTO", {{"CODTIPOFATURAMENTO", 1}, {"DATADESATIVACAO", QDate(1900, 1, 1)}});
+    insert("TIPOFATURAMENTO", {{"CODTIPOFATURAMENTO", 2}, {"DATADESATIVACAO", QDate(1900, 1, 1)}});
+    insert("FORMADECOMPRA", {{"CODFORMADECOMPRA", 1}, {"DATAFINAL", today.addDays(-40)}});
+    insert("FORMADECOMPRA", {{"CODFORMADECOMPRA", 2}, {"DATAFINAL", today.addDays(-40)}});
+    insert("FORMADECOMPRA", {{"CODFORMADECOMPRA", 3}, {"DATAFINAL", today.addDays(-40)}});
+    exec("UPDATE CLIENTE SET CONDICAOPAGAMENTO = 3");
     // Product 1: deactivated on 01/01/1900 and unused; 2: used by an order item; 3: active.
-    insert(database, "PRODUTO", {{"CODPRODUTO", 1}, {"DATADESATIVACAO", QDate(1900, 1, 1)}});
-    insert(database, "PRODUTO", {{"CODPRODUTO", 2}, {"DATADESATIVACAO", QDate(1900, 1, 1)}});
-    insert(database, "PRODUTO", {{"CODPRODUTO", 3}, {"DATADESATIVACAO", today.addDays(10)}});
+    insert("PRODUTO", {{"CODPRODUTO", 1}, {"DATADESATIVACAO", QDate(1900, 1, 1)}});
+    insert("PRODUTO", {{"CODPRODUTO", 2}, {"DATADESATIVACAO", QDate(1900, 1, 1)}});
+    insert("PRODUTO", {{"CODPRODUTO", 3}, {"DATADESATIVACAO", today.addDays(10)}});
     // Order 1 is old and answered, 2 old and unanswered, 3 recent.
-    insert(database, "PEDIDO", {{"CODPEDIDO", 1}, {"DATAATUALIZACAO", old}, {"CODFORMACOMPRA", 2},
+    insert("PEDIDO", {{"CODPEDIDO", 1}, {"DATAATUALIZACAO", old}, {"CODFORMACOMPRA", 2},
                                 {"CODTIPOFATURAMENTO", 2}});
-    insert(database, "PEDIDO", {{"CODPEDIDO", 2}, {"DATAATUALIZACAO", old}});
-    insert(database, "PEDIDO", {{"CODPEDIDO", 3}, {"DATAATUALIZACAO", recent}, {"CODFORMACOMPRA", 2},
+    insert("PEDIDO", {{"CODPEDIDO", 2}, {"DATAATUALIZACAO", old}});
+    insert("PEDIDO", {{"CODPEDIDO", 3}, {"DATAATUALIZACAO", recent}, {"CODFORMACOMPRA", 2},
                                 {"CODTIPOFATURAMENTO", 2}});
-    insert(database, "ITEMPEDIDO", {{"CODITEMPEDIDO", 1}, {"CODPEDIDO", 3}, {"CODPRODUTO", 2}});
-    insert(database, "RETORNO", {{"CODRETORNO", 1}, {"CODPEDIDO", 1}, {"DATAATUALIZACAO", recent},
+    insert("ITEMPEDIDO", {{"CODITEMPEDIDO", 1}, {"CODPEDIDO", 3}, {"CODPRODUTO", 2}});
+    insert("RETORNO", {{"CODRETORNO", 1}, {"CODPEDIDO", 1}, {"DATAATUALIZACAO", recent},
                                  {"CODFORMACOMPRA", 2}, {"CODTIPOFATURAMENTO", 2}});
-    insert(database, "RETORNO", {{"CODRETORNO", 2}, {"CODPEDIDO", 3}, {"DATAATUALIZACAO", old}});
-    insert(database, "TITULO", {{"CODTITULO", 1}, {"DATAATUALIZACAO", old}});
-    insert(database, "TITULO", {{"CODTITULO", 2}, {"DATAATUALIZACAO", recent}});
+    insert("RETORNO", {{"CODRETORNO", 2}, {"CODPEDIDO", 3}, {"DATAATUALIZACAO", old}});
+    insert("TITULO", {{"CODTITULO", 1}, {"DATAATUALIZACAO", old}});
+    insert("TITULO", {{"CODTITULO", 2}, {"DATAATUALIZACAO", recent}});
 
-    exec(database, "EXECUTE PROCEDURE REMOCAO_PARAMETRIZADA");
+    exec("EXECUTE PROCEDURE REMOCAO_PARAMETRIZADA");
     EXPECT_EQ(keys("TITULO", "CODTITULO"), QStringList({"2"}));
     EXPECT_EQ(keys("RETORNO", "CODRETORNO"), QStringList({"1"}));
     EXPECT_EQ(keys("PEDIDO", "CODPEDIDO"), QStringList({"1", "3"}));
@@ -80,112 +76,111 @@ TEST_F(MaintenanceProceduresTest, OldRecordsGoOnceTheyAreUnused)
     EXPECT_EQ(keys("PRODUTO", "CODPRODUTO"), QStringList({"2", "3"}));
 }
 
-TEST_F(MaintenanceProceduresTest, NoRetentionOrZeroKeepsEverything)
+TEST_P(MaintenanceProceduresTest, NoRetentionOrZeroKeepsEverything)
 {
-    insert(database, "TITULO", {{"CODTITULO", 1}, {"DATAATUALIZACAO", old}});
-    exec(database, "EXECUTE PROCEDURE REMOCAO_PARAMETRIZADA");
+    insert("TITULO", {{"CODTITULO", 1}, {"DATAATUALIZACAO", old}});
+    exec("EXECUTE PROCEDURE REMOCAO_PARAMETRIZADA");
     retention(0);
-    exec(database, "EXECUTE PROCEDURE REMOCAO_PARAMETRIZADA");
-    exec(database, "EXECUTE PROCEDURE REMOCAO_PARAMETRIZADA_SAP");
+    exec("EXECUTE PROCEDURE REMOCAO_PARAMETRIZADA");
+    exec("EXECUTE PROCEDURE REMOCAO_PARAMETRIZADA_SAP");
     EXPECT_EQ(keys("TITULO", "CODTITULO"), QStringList({"1"}));
 }
 
-TEST_F(MaintenanceProceduresTest, UnitsMarkedRemovedGoWhenUnused)
+TEST_P(MaintenanceProceduresTest, UnitsMarkedRemovedGoWhenUnused)
 {
-    insert(database, "UNIDADEESTOQUE", {{"CODUNIDADEESTOQUE", 5}, {"REMOVIDO", 1}});
-    insert(database, "UNIDADEESTOQUE", {{"CODUNIDADEESTOQUE", 6}, {"REMOVIDO", 1}});
-    insert(database, "UNIDADEESTOQUE", {{"CODUNIDADEESTOQUE", 7}, {"REMOVIDO", 0}});
-    insert(database, "UNIDADEVENDA", {{"CODUNIDADEVENDA", 1}, {"CODUNIDADEESTOQUE", 6}, {"REMOVIDO", 1}});
-    insert(database, "UNIDADEVENDA", {{"CODUNIDADEVENDA", 2}, {"CODUNIDADEESTOQUE", 6}, {"REMOVIDO", 1}});
-    insert(database, "UNIDADEVENDA", {{"CODUNIDADEVENDA", -1}, {"CODUNIDADEESTOQUE", 6}, {"REMOVIDO", 1}});
-    insert(database, "PRODUTO", {{"CODPRODUTO", 1}});
-    insert(database, "PEDIDO", {{"CODPEDIDO", 1}});
-    insert(database, "ITEMPEDIDO", {{"CODITEMPEDIDO", 1}, {"CODUNIDADEVENDA", 2}});
-    exec(database, "EXECUTE PROCEDURE REMOCAO_PARAMETRIZADA_SAP");
+    insert("UNIDADEESTOQUE", {{"CODUNIDADEESTOQUE", 5}, {"REMOVIDO", 1}});
+    insert("UNIDADEESTOQUE", {{"CODUNIDADEESTOQUE", 6}, {"REMOVIDO", 1}});
+    insert("UNIDADEESTOQUE", {{"CODUNIDADEESTOQUE", 7}, {"REMOVIDO", 0}});
+    insert("UNIDADEVENDA", {{"CODUNIDADEVENDA", 1}, {"CODUNIDADEESTOQUE", 6}, {"REMOVIDO", 1}});
+    insert("UNIDADEVENDA", {{"CODUNIDADEVENDA", 2}, {"CODUNIDADEESTOQUE", 6}, {"REMOVIDO", 1}});
+    insert("UNIDADEVENDA", {{"CODUNIDADEVENDA", -1}, {"CODUNIDADEESTOQUE", 6}, {"REMOVIDO", 1}});
+    insert("PRODUTO", {{"CODPRODUTO", 1}});
+    insert("PEDIDO", {{"CODPEDIDO", 1}});
+    insert("ITEMPEDIDO", {{"CODITEMPEDIDO", 1}, {"CODUNIDADEVENDA", 2}});
+    exec("EXECUTE PROCEDURE REMOCAO_PARAMETRIZADA_SAP");
     EXPECT_EQ(keys("UNIDADEVENDA", "CODUNIDADEVENDA"), QStringList({"-1", "2"}));
-    exec(database, "EXECUTE PROCEDURE REMOCAO_PARAMETRIZADA");
+    exec("EXECUTE PROCEDURE REMOCAO_PARAMETRIZADA");
     EXPECT_EQ(keys("UNIDADEVENDA", "CODUNIDADEVENDA"), QStringList({"2"}));
     EXPECT_EQ(keys("UNIDADEESTOQUE", "CODUNIDADEESTOQUE"), QStringList({"-1", "6", "7"}));
 }
 
-TEST_F(MaintenanceProceduresTest, TheEditionVariantKeepsWhatItsTablesName)
+TEST_P(MaintenanceProceduresTest, TheEditionVariantKeepsWhatItsTablesName)
 {
     retention(30);
     for (int i = 1; i <= 3; ++i)
-        insert(database, "FORMADECOMPRA", {{"CODFORMADECOMPRA", i}, {"DATAATUALIZACAO", old},
+        insert("FORMADECOMPRA", {{"CODFORMADECOMPRA", i}, {"DATAATUALIZACAO", old},
                                            {"DATAFINAL", today.addDays(100)}});
-    insert(database, "TIPOFATURAMENTO", {{"CODTIPOFATURAMENTO", 1}});
-    insert(database, "PRAZO", {{"CODPRAZO", 1}});
-    insert(database, "CLIENTEFORMADECOMPRA", {{"CODCLIENTEFORMADECOMPRA", 1}, {"CODCLIENTE", 1}, {"CODFORMADECOMPRA", 2}});
-    insert(database, "PESQUISAPRAZO", {{"CODPESQUISAPRAZO", 1}, {"CODFORMADECOMPRA", 3}, {"CODTIPOFATURAMENTO", 1},
+    insert("TIPOFATURAMENTO", {{"CODTIPOFATURAMENTO", 1}});
+    insert("PRAZO", {{"CODPRAZO", 1}});
+    insert("CLIENTEFORMADECOMPRA", {{"CODCLIENTEFORMADECOMPRA", 1}, {"CODCLIENTE", 1}, {"CODFORMADECOMPRA", 2}});
+    insert("PESQUISAPRAZO", {{"CODPESQUISAPRAZO", 1}, {"CODFORMADECOMPRA", 3}, {"CODTIPOFATURAMENTO", 1},
                                        {"CODPRAZO", 1}}, "PESQUISAPRAZO");
     // Products: only those marked removed go, and not while a price table names them.
-    insert(database, "PRODUTO", {{"CODPRODUTO", 1}, {"REMOVIDO", 1}, {"DATADESATIVACAO", QDate(1900, 1, 1)}});
-    insert(database, "PRODUTO", {{"CODPRODUTO", 2}, {"REMOVIDO", 0}, {"DATADESATIVACAO", QDate(1900, 1, 1)}});
-    insert(database, "PRODUTO", {{"CODPRODUTO", 3}, {"REMOVIDO", 1}, {"DATADESATIVACAO", QDate(1900, 1, 1)}});
-    insert(database, "A911", {{"CODA911", 1}, {"CODPRODUTO", 3}, {"CTGLISTAPRECO", "P1"}, {"MONTANTE", 10}});
-    exec(database, "EXECUTE PROCEDURE REMOCAO_PARAMETRIZADA_SAP");
+    insert("PRODUTO", {{"CODPRODUTO", 1}, {"REMOVIDO", 1}, {"DATADESATIVACAO", QDate(1900, 1, 1)}});
+    insert("PRODUTO", {{"CODPRODUTO", 2}, {"REMOVIDO", 0}, {"DATADESATIVACAO", QDate(1900, 1, 1)}});
+    insert("PRODUTO", {{"CODPRODUTO", 3}, {"REMOVIDO", 1}, {"DATADESATIVACAO", QDate(1900, 1, 1)}});
+    insert("A911", {{"CODA911", 1}, {"CODPRODUTO", 3}, {"CTGLISTAPRECO", "P1"}, {"MONTANTE", 10}});
+    exec("EXECUTE PROCEDURE REMOCAO_PARAMETRIZADA_SAP");
     EXPECT_EQ(keys("FORMADECOMPRA", "CODFORMADECOMPRA"), QStringList({"2", "3"}));
     EXPECT_EQ(keys("PRODUTO", "CODPRODUTO"), QStringList({"2", "3"}));
 }
 
-TEST_F(MaintenanceProceduresTest, KeyedRemovalRefusesHostileInput)
+TEST_P(MaintenanceProceduresTest, KeyedRemovalRefusesHostileInput)
 {
     for (int i = 1; i <= 4; ++i)
-        insert(database, "CATEGORIA", {{"CODCATEGORIA", i + 1}});
-    exec(database, "EXECUTE PROCEDURE REMOVEREGISTROS('categoria', '2, 3')");
+        insert("CATEGORIA", {{"CODCATEGORIA", i + 1}});
+    exec("EXECUTE PROCEDURE REMOVEREGISTROS('categoria', '2, 3')");
     EXPECT_EQ(keys("CATEGORIA", "CODCATEGORIA"), QStringList({"1", "4", "5"}));
-    exec(database, "EXECUTE PROCEDURE REMOVEREGISTROS('CATEGORIA', '4 OR 1=1')");
-    exec(database, "EXECUTE PROCEDURE REMOVEREGISTROS('CATEGORIA', '4); DELETE FROM CATEGORIA; --')");
-    exec(database, "EXECUTE PROCEDURE REMOVEREGISTROS('CATEGORIA;DELETE FROM PEDIDO', '4')");
+    exec("EXECUTE PROCEDURE REMOVEREGISTROS('CATEGORIA', '4 OR 1=1')");
+    exec("EXECUTE PROCEDURE REMOVEREGISTROS('CATEGORIA', '4); DELETE FROM CATEGORIA; --')");
+    exec("EXECUTE PROCEDURE REMOVEREGISTROS('CATEGORIA;DELETE FROM PEDIDO', '4')");
     // A name longer than a table name can be is refused by the parameter itself.
-    EXPECT_THROW(exec(database, "EXECUTE PROCEDURE REMOVEREGISTROS('CATEGORIA; DELETE FROM CATEGORIA', '4')"),
+    EXPECT_THROW(exec("EXECUTE PROCEDURE REMOVEREGISTROS('CATEGORIA; DELETE FROM CATEGORIA', '4')"),
                  db::Error);
-    exec(database, "EXECUTE PROCEDURE REMOVEREGISTROS('SYSPARAM', '0')");
-    exec(database, "EXECUTE PROCEDURE REMOVETODOSREGISTROS('CATEGORIA; DROP TABLE PEDIDO')");
+    exec("EXECUTE PROCEDURE REMOVEREGISTROS('SYSPARAM', '0')");
+    exec("EXECUTE PROCEDURE REMOVETODOSREGISTROS('CATEGORIA; DROP TABLE PEDIDO')");
     EXPECT_EQ(keys("CATEGORIA", "CODCATEGORIA"), QStringList({"1", "4", "5"}));
-    EXPECT_EQ(scalar(database, "SELECT COUNT(*) FROM SYSPARAM").toInt(), 1);
-    EXPECT_EQ(scalar(database, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PEDIDO'").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SYSPARAM").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PEDIDO'").toInt(), 1);
     // The removed group of similar products frees its products first.
-    insert(database, "\"SIMILAR\"", {{"CODSIMILAR", -1}});
-    insert(database, "\"SIMILAR\"", {{"CODSIMILAR", 8}});
-    insert(database, "PRODUTO", {{"CODPRODUTO", 1}, {"CODSIMILAR", 8}});
-    exec(database, "EXECUTE PROCEDURE REMOVEREGISTROS('SIMILAR', '8')");
-    EXPECT_EQ(sqltest::rows(database, "SELECT CODPRODUTO, CODSIMILAR FROM PRODUTO"), QList<QVariantList>({{1, -1}}));
-    exec(database, "EXECUTE PROCEDURE REMOVETODOSREGISTROS('categoria')");
-    EXPECT_EQ(scalar(database, "SELECT COUNT(*) FROM CATEGORIA").toInt(), 0);
+    insert("\"SIMILAR\"", {{"CODSIMILAR", 8}});
+    insert("PRODUTO", {{"CODPRODUTO", 1}, {"CODSIMILAR", 8}});
+    exec("EXECUTE PROCEDURE REMOVEREGISTROS('SIMILAR', '8')");
+    EXPECT_EQ(rows("SELECT CODPRODUTO, CODSIMILAR FROM PRODUTO"), QList<QVariantList>({{1, -1}}));
+    exec("EXECUTE PROCEDURE REMOVETODOSREGISTROS('categoria')");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CATEGORIA").toInt(), 0);
 }
 
-TEST_F(MaintenanceProceduresTest, ActivationFollowsTheDeactivationDate)
+TEST_P(MaintenanceProceduresTest, ActivationFollowsTheDeactivationDate)
 {
     const QList<QPair<QVariant, int>> cases = {
         {QDate(1900, 1, 1), 1}, {QDate::currentDate(), 0}, {QDate::currentDate().addDays(-1), 0},
         {QDate::currentDate().addDays(1), 1}, {QVariant(), 1}};
     for (int i = 0; i < cases.size(); ++i)
-        insert(database, "PRODUTO", {{"CODPRODUTO", i + 1}, {"DATADESATIVACAO", cases[i].first},
+        insert("PRODUTO", {{"CODPRODUTO", i + 1}, {"DATADESATIVACAO", cases[i].first},
                                      {"ESTADOATIVACAO", 1 - cases[i].second}});
-    insert(database, "PRODUTO", {{"CODPRODUTO", 99}, {"REMOVIDO", 1}, {"DATADESATIVACAO", QDate::currentDate()},
+    insert("PRODUTO", {{"CODPRODUTO", 99}, {"REMOVIDO", 1}, {"DATADESATIVACAO", QDate::currentDate()},
                                  {"ESTADOATIVACAO", 1}});
-    exec(database, "EXECUTE PROCEDURE SETESTADOATIVACAO");
+    exec("EXECUTE PROCEDURE SETESTADOATIVACAO");
     for (int i = 0; i < cases.size(); ++i)
-        EXPECT_EQ(scalar(database, "SELECT ESTADOATIVACAO FROM PRODUTO WHERE CODPRODUTO = :C", {{"C", i + 1}}).toInt(),
+        EXPECT_EQ(scalar("SELECT ESTADOATIVACAO FROM PRODUTO WHERE CODPRODUTO = :C", {{"C", i + 1}}).toInt(),
                   cases[i].second) << i;
-    EXPECT_EQ(scalar(database, "SELECT ESTADOATIVACAO FROM PRODUTO WHERE CODPRODUTO = 99").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT ESTADOATIVACAO FROM PRODUTO WHERE CODPRODUTO = 99").toInt(), 1);
 }
 
-TEST_F(MaintenanceProceduresTest, RelationshipsOfATable)
+TEST_P(MaintenanceProceduresTest, RelationshipsOfATable)
 {
-    const QList<QVariantList> referencing = sqltest::rows(database,
+    const QList<QVariantList> referencing = rows(
         "SELECT O_TABELA, O_CAMPO, O_TABELA_REFERENCIADA, O_CAMPO_REFERENCIADO, O_REGRA_DELETE, O_POSICAO "
         "FROM BUSCARELACIONAMENTOS('itempedido', 't', 'F') ORDER BY O_RESTRICAO");
     EXPECT_EQ(referencing, QList<QVariantList>({{"ITEMPEDIDO", "CODPEDIDO", "PEDIDO", "CODPEDIDO", "CASCADE", 1},
                                                 {"ITEMPEDIDO", "CODPRODUTO", "PRODUTO", "CODPRODUTO", "CASCADE", 1},
                                                 {"ITEMPEDIDO", "CODUNIDADEVENDA", "UNIDADEVENDA", "CODUNIDADEVENDA",
                                                  "CASCADE", 1}}));
-    EXPECT_EQ(sqltest::column(database, "SELECT O_TABELA FROM BUSCARELACIONAMENTOS('PEDIDO', 'F', 'T') ORDER BY 1"),
+    EXPECT_EQ(column("SELECT O_TABELA FROM BUSCARELACIONAMENTOS('PEDIDO', 'F', 'T') ORDER BY 1"),
               QStringList({"ITEMPEDIDO", "NAOVENDA", "RETORNO"}));
-    const QStringList seen = sqltest::column(database, "SELECT O_TABELA || '<' || O_RELATION_NAME || ' ' || O_ON_DELETE "
-                                                       "FROM VER_RELACIONAMENTOS");
+    const QStringList seen = column("SELECT O_TABELA || '<' || O_RELATION_NAME || ' ' || O_ON_DELETE "
+                                    "FROM VER_RELACIONAMENTOS");
     EXPECT_TRUE(seen.contains("CLIENTE<ALVARA CASCADE"));
     EXPECT_TRUE(seen.contains("CLIENTE<CLIENTE CASCADE") == false);
     EXPECT_TRUE(seen.contains("PRODUTO<UNIDADEVENDA CASCADE"));
@@ -197,10 +192,10 @@ TEST_F(MaintenanceProceduresTest, RelationshipsOfATable)
     EXPECT_EQ(referencingTables, sorted);
 }
 
-TEST_F(MaintenanceProceduresTest, DumpHelpers)
+TEST_P(MaintenanceProceduresTest, DumpHelpers)
 {
-    insert(database, "RELACIONAMENTO", {{"CODRELACIONAMENTO", 1}, {"CONSULTAIMPORTACAO", "SELECT 1"}});
-    const QList<QVariantList> r = sqltest::rows(database, "SELECT * FROM EXPORT_CREATEVIEW('relacionamento')");
+    insert("RELACIONAMENTO", {{"CODRELACIONAMENTO", 1}, {"CONSULTAIMPORTACAO", "SELECT 1"}});
+    const QList<QVariantList> r = rows("SELECT * FROM EXPORT_CREATEVIEW('relacionamento')");
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r[0][0].toString(), QStringLiteral("CODRELACIONAMENTO,RELACIONAMENTOSQL,CAMPOPESQUISA,TABELAPESQUISA,"
                                                  "CAMPORESULTADOPK,DATAATUALIZACAO"));
@@ -210,25 +205,25 @@ TEST_F(MaintenanceProceduresTest, DumpHelpers)
     EXPECT_EQ(r[0][5].toInt(), 3);
     EXPECT_EQ(r[0][6].toString(), QStringLiteral("CODRELACIONAMENTO"));
     EXPECT_EQ(r[0][7].toString(), QStringLiteral("CONSULTAIMPORTACAO=1,CONSULTAEXPORTACAO=2"));
-    EXPECT_EQ(sqltest::rows(database, "SELECT CODRELACIONAMENTO, CAMPOPESQUISA, DATAATUALIZACAO FROM V_RELACIONAMENTO"),
+    EXPECT_EQ(rows("SELECT CODRELACIONAMENTO, CAMPOPESQUISA, DATAATUALIZACAO FROM V_RELACIONAMENTO"),
               QList<QVariantList>({{"1", "NULL", "01/01/2020 12:00:00"}}));
-    exec(database, "EXECUTE PROCEDURE REMOVE_VIEW('RELACIONAMENTO')");
-    EXPECT_EQ(scalar(database, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'V_RELACIONAMENTO'").toInt(), 0);
-    EXPECT_TRUE(sqltest::rows(database, "SELECT * FROM EXPORT_CREATEVIEW('NADA; DROP TABLE PEDIDO')").isEmpty());
+    exec("EXECUTE PROCEDURE REMOVE_VIEW('RELACIONAMENTO')");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'V_RELACIONAMENTO'").toInt(), 0);
+    EXPECT_TRUE(rows("SELECT * FROM EXPORT_CREATEVIEW('NADA; DROP TABLE PEDIDO')").isEmpty());
 
-    const QList<QVariantList> stats = sqltest::rows(database, "SELECT * FROM EXPDUMP_ESTATISTICA");
-    // The seeded tables, SYSPARAM, VERSAOFDB and the rows of this test.
-    EXPECT_EQ(stats, QList<QVariantList>({{27 + 24 + 1 + 1 + 1 + 4, 9}}));
+    const QList<QVariantList> stats = rows("SELECT * FROM EXPDUMP_ESTATISTICA");
+    // The seeded tables, SYSPARAM, VERSAOFDB, the similar group -1 and the rows of this test.
+    EXPECT_EQ(stats, QList<QVariantList>({{27 + 24 + 1 + 1 + 1 + 1 + 4, 10}}));
 }
 
-TEST_F(MaintenanceProceduresTest, PricingProceduresSayTheyAreNotAvailableYet)
+TEST_P(MaintenanceProceduresTest, PricingProceduresSayTheyAreNotAvailableYet)
 {
     for (const char *call : {"EXECUTE PROCEDURE ATUALIZA_PRECOPRODUTO(1, 1, 1, 0, 1)",
                              "EXECUTE PROCEDURE PREPARA_INDICES_PRECOPRODUTO(1)",
                              "SELECT * FROM BUSCA_DESCONTO(1, 1, '1')",
                              "SELECT * FROM BUSCA_DESC_PRODUTOS_CONDICAO('X')"}) {
         try {
-            sqltest::rows(database, call);
+            rows(call);
             ADD_FAILURE() << call;
         } catch (const db::Error &e) {
             EXPECT_TRUE(e.message().contains("PROCEDIMENTOINDISPONIVEL")) << e.message().toStdString();

@@ -1,8 +1,7 @@
 // The command loop: which rows run for a stored version and an edition, in
 // what order, one transaction each, the failure report and the stored version.
 
-#include "db/support/ReferenceDatabase.h"
-#include "db/support/Sql.h"
+#include "support/db/TestDatabase.h"
 #include "tools/schema/Schema.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +10,13 @@
 
 
 namespace {
+
+using testsupport::column;
+using testsupport::exec;
+using testsupport::immediate;
+using testsupport::insert;
+using testsupport::rows;
+using testsupport::scalar;
 
 const QString User = QStringLiteral("SYSDBA");
 const QString Password = QStringLiteral("masterkey");
@@ -72,6 +78,31 @@ TEST_F(SchemaApplierTest, AtTheCurrentVersionNothingRuns)
     EXPECT_EQ(schema::storedVersion(database), 31);
 }
 
+// The placeholder rows and the database user's rights come back on every
+// run, also where no row runs, and a second run adds nothing.
+TEST_F(SchemaApplierTest, TheFinalStepRepairsAnUpToDateDatabase)
+{
+    db::Database database = testsupport::attachReferenceCopy(dir);
+    immediate(database, QStringList{"REVOKE ALL ON UNIDADEVENDA FROM Z8DATABASE",
+                                    "REVOKE EXECUTE ON PROCEDURE BUSCA_DESCONTO FROM Z8DATABASE",
+                                    "REVOKE USAGE ON GENERATOR GEN_PEDIDOPK FROM Z8DATABASE",
+                                    "REVOKE CREATE TABLE FROM USER Z8DATABASE",
+                                    "DELETE FROM \"SIMILAR\" WHERE CODSIMILAR = -1"});
+    const QString rights = "SELECT COUNT(*) FROM RDB$USER_PRIVILEGES WHERE RDB$USER = 'Z8DATABASE'";
+    const int before = scalar(database, rights).toInt();
+    schema::ApplyResult r = schema::applyCommands(database, "VANTORIM");
+    ASSERT_TRUE(r.ok) << r.error.toStdString() << " " << r.engineMessage.toStdString();
+    EXPECT_EQ(r.rowsRun, 0);
+    const int after = scalar(database, rights).toInt();
+    EXPECT_EQ(after, before + 5 + 1 + 1 + 1);
+    EXPECT_EQ(rows(database, "SELECT CODSIMILAR, DESCRICAO, CODSIMILARFORNEC FROM \"SIMILAR\""),
+              QList<QVariantList>({{-1, "Nenhum", "-1"}}));
+    r = schema::applyCommands(database, "VANTORIM");
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(scalar(database, rights).toInt(), after);
+    EXPECT_EQ(scalar(database, "SELECT COUNT(*) FROM \"SIMILAR\"").toInt(), 1);
+}
+
 TEST_F(SchemaApplierTest, FromVersion17OnlyTheNewerRowsRun)
 {
     db::Database database = schema::buildDatabase(dir.file("v17.fdb"), 17, "VANTORIM", User, Password);
@@ -93,13 +124,13 @@ TEST_F(SchemaApplierTest, FromVersion17OnlyTheNewerRowsRun)
 
 TEST_F(SchemaFromVersion27Test, TheVersion28TableAndItsIndexesAreCreated)
 {
-    EXPECT_EQ(sqltest::scalar(database, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = "
-                                        "'PRODUTOS_OUTRA_CONDICAO_SAP'").toInt(), 0);
+    EXPECT_EQ(scalar(database, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = "
+                               "'PRODUTOS_OUTRA_CONDICAO_SAP'").toInt(), 0);
     const schema::ApplyResult r = schema::applyCommands(database, QString());
     ASSERT_TRUE(r.ok) << r.error.toStdString() << " " << r.engineMessage.toStdString();
     EXPECT_EQ(r.rowsRun, 622 - 521);
-    EXPECT_EQ(sqltest::column(database, "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES "
-                                        "WHERE RDB$RELATION_NAME = 'PRODUTOS_OUTRA_CONDICAO_SAP' ORDER BY 1"),
+    EXPECT_EQ(column(database, "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES "
+                               "WHERE RDB$RELATION_NAME = 'PRODUTOS_OUTRA_CONDICAO_SAP' ORDER BY 1"),
               QStringList({"PRODUTOS_OUTRA_CONDICAO_SAP_DE", "PRODUTOS_OUTRA_CONDICAO_SAP_FC",
                            "PRODUTOS_OUTRA_CONDICAO_SAP_GR", "PRODUTOS_OUTRA_CONDICAO_SAP_P",
                            "PRODUTOS_OUTRA_CONDICAO_SAP_PR"}));
@@ -108,7 +139,7 @@ TEST_F(SchemaFromVersion27Test, TheVersion28TableAndItsIndexesAreCreated)
 TEST_F(SchemaFromVersion27Test, AFailingRowStopsTheRunAndKeepsTheRowsBeforeIt)
 {
     // Row 528 creates this procedure; having it already makes that row fail.
-    sqltest::immediate(database, "CREATE PROCEDURE CARREGA_PRODUTOS_CONDICAO AS BEGIN END");
+    immediate(database, "CREATE PROCEDURE CARREGA_PRODUTOS_CONDICAO AS BEGIN END");
     QList<int> progress;
     schema::ApplyResult r = schema::applyCommands(database, QString(), schema::CurrentVersion,
                                                   [&](int row) { progress << row; });
@@ -121,11 +152,11 @@ TEST_F(SchemaFromVersion27Test, AFailingRowStopsTheRunAndKeepsTheRowsBeforeIt)
     EXPECT_EQ(r.storedVersion, 27);
     EXPECT_EQ(schema::storedVersion(database), 27);
     // Rows 522 to 527 stay committed.
-    EXPECT_EQ(sqltest::scalar(database, "SELECT COUNT(*) FROM RDB$INDICES "
-                                        "WHERE RDB$RELATION_NAME = 'PRODUTOS_OUTRA_CONDICAO_SAP'").toInt(), 5);
+    EXPECT_EQ(scalar(database, "SELECT COUNT(*) FROM RDB$INDICES "
+                               "WHERE RDB$RELATION_NAME = 'PRODUTOS_OUTRA_CONDICAO_SAP'").toInt(), 5);
 
     // The next run starts again from version 27 and now stops at the table.
-    sqltest::immediate(database, "DROP PROCEDURE CARREGA_PRODUTOS_CONDICAO");
+    immediate(database, "DROP PROCEDURE CARREGA_PRODUTOS_CONDICAO");
     r = schema::applyCommands(database, QString());
     EXPECT_EQ(r.error, QStringLiteral("COMANDO[522]"));
     EXPECT_EQ(r.rowsRun, 0);
@@ -149,8 +180,8 @@ TEST_F(SchemaApplierTest, ScopeVersionAndEmptyTextsDecideWhichRowsRun)
     ASSERT_TRUE(r.ok) << r.engineMessage.toStdString();
     EXPECT_EQ(r.rowsRun, 2);
     EXPECT_EQ(progress, QList<int>({1, 2, 3, 4, 5}));
-    EXPECT_EQ(sqltest::column(database, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
-                                        "WHERE RDB$RELATION_NAME STARTING WITH 'T_' ORDER BY 1"),
+    EXPECT_EQ(column(database, "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                               "WHERE RDB$RELATION_NAME STARTING WITH 'T_' ORDER BY 1"),
               QStringList({"T_TODAS", "T_VANTORIM"}));
     EXPECT_EQ(schema::storedVersion(database), 1);
 }
@@ -158,12 +189,12 @@ TEST_F(SchemaApplierTest, ScopeVersionAndEmptyTextsDecideWhichRowsRun)
 TEST_F(SchemaApplierTest, ADatabaseWithoutItsVersionRowIsNotTouched)
 {
     db::Database database = schema::buildDatabase(dir.file("v0.fdb"), 0, QString(), User, Password);
-    sqltest::exec(database, "DELETE FROM VERSAOFDB");
+    exec(database, "DELETE FROM VERSAOFDB");
     const schema::ApplyResult r = schema::applyCommands(database, QString());
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.rowsRun, 0);
-    EXPECT_EQ(sqltest::scalar(database, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = "
-                                        "'DESCONTOPRAZO'").toInt(), 0);
+    EXPECT_EQ(scalar(database, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = "
+                               "'DESCONTOPRAZO'").toInt(), 0);
 }
 
 // Data loaded at version 11 through the rows that change it: the NOT NULL
@@ -176,27 +207,27 @@ protected:
     void SetUp() override
     {
         database = schema::buildDatabase(dir.file("v11.fdb"), 11, QString(), User, Password);
-        sqltest::insert(database, "CATEGORIA", {{"CODCATEGORIA", 1}});
-        sqltest::insert(database, "LABORATORIO", {{"CODLABORATORIO", 1}});
-        sqltest::insert(database, "PRODUTO", {{"CODPRODUTO", 1}, {"CODLINHA", 7}});
-        sqltest::insert(database, "PRODUTO", {{"CODPRODUTO", 2}});
-        sqltest::insert(database, "TIPOFATURAMENTO", {{"CODTIPOFATURAMENTO", 1}});
-        sqltest::insert(database, "FORMADECOMPRA", {{"CODFORMADECOMPRA", 1}});
+        insert(database, "CATEGORIA", {{"CODCATEGORIA", 1}});
+        insert(database, "LABORATORIO", {{"CODLABORATORIO", 1}});
+        insert(database, "PRODUTO", {{"CODPRODUTO", 1}, {"CODLINHA", 7}});
+        insert(database, "PRODUTO", {{"CODPRODUTO", 2}});
+        insert(database, "TIPOFATURAMENTO", {{"CODTIPOFATURAMENTO", 1}});
+        insert(database, "FORMADECOMPRA", {{"CODFORMADECOMPRA", 1}});
         // A discount with a term of the same distributor code, and one without.
-        sqltest::insert(database, "DESCONTO", {{"CODDESCONTO", 10}, {"CODDESCONTOFORNEC", "X1"}, {"PRIORIDADE", 3},
+        insert(database, "DESCONTO", {{"CODDESCONTO", 10}, {"CODDESCONTOFORNEC", "X1"}, {"PRIORIDADE", 3},
                                                {"DESCONTO", 5}, {"GRANULARIDADE", 2}});
-        sqltest::insert(database, "DESCONTO", {{"CODDESCONTO", 11}, {"CODDESCONTOFORNEC", "X2"},
+        insert(database, "DESCONTO", {{"CODDESCONTO", 11}, {"CODDESCONTOFORNEC", "X2"},
                                                {"GRANULARIDADE", QVariant()}});
-        sqltest::insert(database, "PRAZO", {{"CODPRAZO", 20}, {"CODPRAZOFORNEC", "X1"}, {"PRAZOINICIAL", 28},
+        insert(database, "PRAZO", {{"CODPRAZO", 20}, {"CODPRAZOFORNEC", "X1"}, {"PRAZOINICIAL", 28},
                                             {"INTERVALO", 14}, {"TOTALPARCELAS", 3}, {"TIPOPRAZO", 2}});
-        sqltest::insert(database, "PESQUISADESCONTO", {{"CODPESQUISADESCONTO", 30}, {"CODDESCONTO", 10},
+        insert(database, "PESQUISADESCONTO", {{"CODPESQUISADESCONTO", 30}, {"CODDESCONTO", 10},
                                                        {"CODTIPOFATURAMENTO", 1}, {"CODFORMADECOMPRA", 1}});
-        sqltest::insert(database, "PESQUISADESCONTO", {{"CODPESQUISADESCONTO", 31}, {"CODDESCONTO", 11},
+        insert(database, "PESQUISADESCONTO", {{"CODPESQUISADESCONTO", 31}, {"CODDESCONTO", 11},
                                                        {"CODTIPOFATURAMENTO", 1}, {"CODFORMADECOMPRA", 1}});
-        sqltest::insert(database, "ITEMDESCONTO", {{"CODITEMDESCONTO", 40}, {"CODDESCONTO", 10}, {"CODPRODUTO", 1},
+        insert(database, "ITEMDESCONTO", {{"CODITEMDESCONTO", 40}, {"CODDESCONTO", 10}, {"CODPRODUTO", 1},
                                                    {"DESCONTO", 7}});
-        sqltest::insert(database, "ITEMPRAZO", {{"CODITEMPRAZO", 50}, {"CODPRAZO", 20}, {"CODPRODUTO", 1}, {"PRAZO", 42}});
-        sqltest::exec(database, "UPDATE VERSAOFDB SET VERSAO = 11");
+        insert(database, "ITEMPRAZO", {{"CODITEMPRAZO", 50}, {"CODPRAZO", 20}, {"CODPRODUTO", 1}, {"PRAZO", 42}});
+        exec(database, "UPDATE VERSAOFDB SET VERSAO = 11");
     }
 
     testsupport::TempDir dir;
@@ -209,36 +240,36 @@ TEST_F(SchemaDataTest, TheEditionRowsCopyDiscountsIntoTermDiscounts)
     ASSERT_TRUE(r.ok) << r.error.toStdString() << " " << r.engineMessage.toStdString();
     EXPECT_EQ(r.rowsRun, rowsToRun(11, "VANTORIM") - rowsToRun(21, "VANTORIM"));
     // A price factor with four decimals must survive version 22.
-    sqltest::insert(database, "CLIENTE", {{"CODCLIENTE", 1}});
-    sqltest::insert(database, "PEDIDO", {{"CODPEDIDO", 1}});
-    sqltest::insert(database, "UNIDADEVENDA", {{"CODUNIDADEVENDA", 1}, {"CODUNIDADEESTOQUE", -1},
+    insert(database, "CLIENTE", {{"CODCLIENTE", 1}});
+    insert(database, "PEDIDO", {{"CODPEDIDO", 1}});
+    insert(database, "UNIDADEVENDA", {{"CODUNIDADEVENDA", 1}, {"CODUNIDADEESTOQUE", -1},
                                                {"FATORPRECO", QStringLiteral("1.25")}});
-    sqltest::insert(database, "ITEMPEDIDO", {{"CODITEMPEDIDO", 1}, {"CODUNIDADEVENDA", 1},
+    insert(database, "ITEMPEDIDO", {{"CODITEMPEDIDO", 1}, {"CODUNIDADEVENDA", 1},
                                              {"FATORPRECO", QStringLiteral("2.50")}});
     r = schema::applyCommands(database, "VANTORIM");
     ASSERT_TRUE(r.ok) << r.error.toStdString() << " " << r.engineMessage.toStdString();
 
-    EXPECT_EQ(sqltest::rows(database, "SELECT CODDESCONTOPRAZO, CODDESCONTOPRAZOFORNEC, CAST(DESCONTO AS VARCHAR(10)), "
-                                      "INTERVALO, PRAZOINICIAL, TIPOPRAZO, TOTALPARCELAS, GRANULARIDADE, PRIORIDADE "
-                                      "FROM DESCONTOPRAZO"),
+    EXPECT_EQ(rows(database, "SELECT CODDESCONTOPRAZO, CODDESCONTOPRAZOFORNEC, CAST(DESCONTO AS VARCHAR(10)), "
+                             "INTERVALO, PRAZOINICIAL, TIPOPRAZO, TOTALPARCELAS, GRANULARIDADE, PRIORIDADE "
+                             "FROM DESCONTOPRAZO"),
               QList<QVariantList>({{10, "X1", "5.00", 14, 28, 2, 3, 2, 3}}));
-    EXPECT_EQ(sqltest::rows(database, "SELECT CODPESQUISADESCONTOPRAZO, CODDESCONTOPRAZO FROM PESQUISADESCONTOPRAZO"),
+    EXPECT_EQ(rows(database, "SELECT CODPESQUISADESCONTOPRAZO, CODDESCONTOPRAZO FROM PESQUISADESCONTOPRAZO"),
               QList<QVariantList>({{30, 10}}));
-    EXPECT_EQ(sqltest::rows(database, "SELECT CODITEMDESCONTOPRAZO, CODDESCONTOPRAZO, CODPRODUTO, "
-                                      "CAST(DESCONTO AS VARCHAR(10)), PRAZO FROM ITEMDESCONTOPRAZO"),
+    EXPECT_EQ(rows(database, "SELECT CODITEMDESCONTOPRAZO, CODDESCONTOPRAZO, CODPRODUTO, "
+                             "CAST(DESCONTO AS VARCHAR(10)), PRAZO FROM ITEMDESCONTOPRAZO"),
               QList<QVariantList>({{40, 10, 1, "7.00", 42}}));
 
-    EXPECT_EQ(sqltest::column(database, "SELECT GRANULARIDADE FROM DESCONTO ORDER BY CODDESCONTO"),
+    EXPECT_EQ(column(database, "SELECT GRANULARIDADE FROM DESCONTO ORDER BY CODDESCONTO"),
               QStringList({"2", "0"}));
-    EXPECT_EQ(sqltest::column(database, "SELECT CODUNIDADEESTOQUE || '/' || COALESCE(CODLINHA, '-') FROM PRODUTO "
-                                        "ORDER BY CODPRODUTO"),
+    EXPECT_EQ(column(database, "SELECT CODUNIDADEESTOQUE || '/' || COALESCE(CODLINHA, '-') FROM PRODUTO "
+                               "ORDER BY CODPRODUTO"),
               QStringList({"-1/7", "-1/-"}));
-    EXPECT_EQ(sqltest::column(database, "SELECT CAST(FATORPRECO AS VARCHAR(20)) FROM UNIDADEVENDA UNION ALL "
-                                        "SELECT CAST(FATORPRECO AS VARCHAR(20)) FROM ITEMPEDIDO"),
+    EXPECT_EQ(column(database, "SELECT CAST(FATORPRECO AS VARCHAR(20)) FROM UNIDADEVENDA UNION ALL "
+                               "SELECT CAST(FATORPRECO AS VARCHAR(20)) FROM ITEMPEDIDO"),
               QStringList({"1.2500", "2.5000"}));
     // The rebuilt columns keep their place among the others.
-    EXPECT_EQ(sqltest::column(database, "SELECT TRIM(RDB$RELATION_NAME) || ' ' || RDB$FIELD_POSITION FROM "
-                                        "RDB$RELATION_FIELDS WHERE RDB$FIELD_NAME = 'FATORPRECO' ORDER BY 1"),
+    EXPECT_EQ(column(database, "SELECT TRIM(RDB$RELATION_NAME) || ' ' || RDB$FIELD_POSITION FROM "
+                               "RDB$RELATION_FIELDS WHERE RDB$FIELD_NAME = 'FATORPRECO' ORDER BY 1"),
               QStringList({"ITEMPEDIDO 13", "UNIDADEVENDA 8"}));
 }
 
@@ -247,8 +278,8 @@ TEST_F(SchemaDataTest, OtherEditionsSkipTheEditionRows)
     const schema::ApplyResult r = schema::applyCommands(database, "OUTRA");
     ASSERT_TRUE(r.ok) << r.error.toStdString() << " " << r.engineMessage.toStdString();
     EXPECT_EQ(r.rowsRun, rowsToRun(11, "VANTORIM") - 3);
-    EXPECT_EQ(sqltest::scalar(database, "SELECT COUNT(*) FROM DESCONTOPRAZO").toInt(), 0);
-    EXPECT_EQ(sqltest::scalar(database, "SELECT COUNT(*) FROM ITEMDESCONTOPRAZO").toInt(), 0);
+    EXPECT_EQ(scalar(database, "SELECT COUNT(*) FROM DESCONTOPRAZO").toInt(), 0);
+    EXPECT_EQ(scalar(database, "SELECT COUNT(*) FROM ITEMDESCONTOPRAZO").toInt(), 0);
 }
 
 } // namespace

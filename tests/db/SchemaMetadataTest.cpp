@@ -2,8 +2,7 @@
 // columns, keys, foreign keys with their delete rules, indexes, generators,
 // exceptions, procedures, triggers and the rows the commands seed.
 
-#include "db/support/ReferenceDatabase.h"
-#include "db/support/Sql.h"
+#include "support/db/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +13,13 @@
 
 namespace {
 
-class SchemaMetadataTest : public ::testing::Test
+class SchemaMetadataTest : public testsupport::DatabaseTest
 {
 protected:
-    void SetUp() override { database = testsupport::attachReferenceCopy(dir); }
-
     QStringList names(const QString &sql, const QVariantMap &params = {})
     {
-        return sqltest::column(database, sql, params);
+        return column(sql, params);
     }
-
-    testsupport::TempDir dir;
-    db::Database database;
 };
 
 QString typeText(int type, int subType, int precision, int scale, int characters)
@@ -72,7 +66,7 @@ TEST_F(SchemaMetadataTest, EveryTableHasItsColumnsWithTheirTypesInOrder)
     const QMap<QString, QStringList> expected = expectedColumns();
     ASSERT_EQ(expected.size(), 81);
     QMap<QString, QStringList> actual;
-    for (const QVariantList &r : sqltest::rows(database,
+    for (const QVariantList &r : rows(
              "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, "
              "COALESCE(F.RDB$FIELD_SUB_TYPE, 0), COALESCE(F.RDB$FIELD_PRECISION, 0), COALESCE(F.RDB$FIELD_SCALE, 0), "
              "COALESCE(F.RDB$CHARACTER_LENGTH, 0), COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0) "
@@ -99,7 +93,7 @@ TEST_F(SchemaMetadataTest, TextColumnsKeepTheDatabaseCharacterSet)
                     "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND F.RDB$FIELD_TYPE IN (14, 37) "
                     "AND COALESCE(F.RDB$CHARACTER_SET_ID, 0) <> 53"),
               QStringList());
-    EXPECT_EQ(sqltest::scalar(database, "SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE").toString(),
+    EXPECT_EQ(scalar("SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE").toString(),
               QStringLiteral("WIN1252"));
 }
 
@@ -191,7 +185,7 @@ TEST_F(SchemaMetadataTest, ForeignKeysCarryTheirDeleteRules)
         "WHERE RC.RDB$CONSTRAINT_TYPE = 'FOREIGN KEY' ORDER BY RC.RDB$CONSTRAINT_NAME");
     EXPECT_EQ(actual, expected);
     // Each key uses an index of its own name.
-    EXPECT_EQ(sqltest::scalar(database,
+    EXPECT_EQ(scalar(
                   "SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS "
                   "WHERE RDB$CONSTRAINT_TYPE = 'FOREIGN KEY' AND RDB$INDEX_NAME <> RDB$CONSTRAINT_NAME").toInt(),
               0);
@@ -229,7 +223,7 @@ TEST_F(SchemaMetadataTest, PrimaryKeys)
     // Keys of the tables created without a named key.
     for (const char *table : {"DESCONTOPRAZO", "PESQUISADESCONTOPRAZO", "GRUPOSUBSORTIMENTODESCONTO",
                               "UNIDADEVENDA", "UNIDADEESTOQUE"})
-        EXPECT_EQ(sqltest::scalar(database,
+        EXPECT_EQ(scalar(
                       "SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$RELATION_NAME = :T "
                       "AND RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'", {{"T", table}}).toInt(), 1) << table;
 }
@@ -291,7 +285,7 @@ TEST_F(SchemaMetadataTest, IndexesNamedByTheCommands)
     QMap<QString, QStringList> columns;
     QMap<QString, QString> tables;
     QMap<QString, QString> flags;
-    for (const QVariantList &r : sqltest::rows(database,
+    for (const QVariantList &r : rows(
              "SELECT TRIM(I.RDB$INDEX_NAME), TRIM(I.RDB$RELATION_NAME), TRIM(S.RDB$FIELD_NAME), "
              "COALESCE(I.RDB$UNIQUE_FLAG, 0), COALESCE(I.RDB$INDEX_TYPE, 0), COALESCE(I.RDB$INDEX_INACTIVE, 0) "
              "FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
@@ -424,7 +418,7 @@ TEST_F(SchemaMetadataTest, ProceduresWithTheirParameters)
         actual << procedure + '(' + parameters(0) + ")->" + outputs;
     }
     EXPECT_EQ(actual, expected);
-    EXPECT_EQ(sqltest::scalar(database, "SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$VALID_BLR = 0").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$VALID_BLR = 0").toInt(), 0);
 }
 
 TEST_F(SchemaMetadataTest, TriggersAndDroppedObjects)
@@ -435,23 +429,48 @@ TEST_F(SchemaMetadataTest, TriggersAndDroppedObjects)
               // type 1 before insert, 5 before delete; position 0; active
               QStringList({"PRECOPRODUTO_NOVOPRECOPRODUTO PRECOPRODUTO 1 0 0",
                            "PRODUTO_CASCADEKIT PRODUTO 5 0 0", "REGISTRO_CASCADE_CAMPO REGISTRO 5 0 0"}));
-    EXPECT_EQ(sqltest::scalar(database, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PRECOPRODUTOTEMP'")
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PRECOPRODUTOTEMP'")
                   .toInt(), 0);
-    EXPECT_TRUE(sqltest::scalar(database, "SELECT RDB$DESCRIPTION FROM RDB$RELATION_FIELDS "
-                                          "WHERE RDB$RELATION_NAME = 'PRECOPRODUTO' AND RDB$FIELD_NAME = 'PROMOCAO'")
+    EXPECT_TRUE(scalar("SELECT RDB$DESCRIPTION FROM RDB$RELATION_FIELDS "
+                       "WHERE RDB$RELATION_NAME = 'PRECOPRODUTO' AND RDB$FIELD_NAME = 'PROMOCAO'")
                     .isNull());
+}
+
+// Z8DATABASE holds every right on every table and view, may run every
+// procedure, use every generator and exception, and make and drop the
+// tables, procedures and views the loads make.
+TEST_F(SchemaMetadataTest, TheSystemUserHoldsItsRights)
+{
+    const QString granted = "EXISTS (SELECT 1 FROM RDB$USER_PRIVILEGES P WHERE P.RDB$RELATION_NAME = %1 "
+                            "AND P.RDB$USER = 'Z8DATABASE' AND P.RDB$USER_TYPE = 8 AND P.RDB$PRIVILEGE = '%2')";
+    QStringList missing;
+    for (const char *p : {"S", "I", "U", "D", "R"})
+        missing << names("SELECT 'TABLE ' || TRIM(R.RDB$RELATION_NAME) || ' " + QString(p) + "' FROM RDB$RELATIONS R "
+                         "WHERE R.RDB$SYSTEM_FLAG = 0 AND NOT " + granted.arg("R.RDB$RELATION_NAME", p));
+    missing << names("SELECT 'PROCEDURE ' || TRIM(R.RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES R "
+                     "WHERE R.RDB$SYSTEM_FLAG = 0 AND NOT " + granted.arg("R.RDB$PROCEDURE_NAME", "X"));
+    missing << names("SELECT 'GENERATOR ' || TRIM(R.RDB$GENERATOR_NAME) FROM RDB$GENERATORS R "
+                     "WHERE R.RDB$SYSTEM_FLAG = 0 AND NOT " + granted.arg("R.RDB$GENERATOR_NAME", "G"));
+    missing << names("SELECT 'EXCEPTION ' || TRIM(R.RDB$EXCEPTION_NAME) FROM RDB$EXCEPTIONS R "
+                     "WHERE R.RDB$SYSTEM_FLAG = 0 AND NOT " + granted.arg("R.RDB$EXCEPTION_NAME", "G"));
+    EXPECT_EQ(missing, QStringList());
+    // C = CREATE, L = ALTER ANY, O = DROP ANY.
+    EXPECT_EQ(names("SELECT TRIM(RDB$RELATION_NAME) || ' ' || LIST(TRIM(RDB$PRIVILEGE), '') FROM "
+                    "(SELECT RDB$RELATION_NAME, RDB$PRIVILEGE FROM RDB$USER_PRIVILEGES WHERE RDB$USER = 'Z8DATABASE' "
+                    "AND RDB$RELATION_NAME STARTING WITH 'SQL$' ORDER BY 1, 2) GROUP BY RDB$RELATION_NAME ORDER BY 1"),
+              QStringList({"SQL$PROCEDURES CLO", "SQL$TABLES CLO", "SQL$VIEWS CLO"}));
 }
 
 TEST_F(SchemaMetadataTest, StoredVersions)
 {
-    EXPECT_EQ(sqltest::rows(database, "SELECT VERSAO, VERSAOSERVIDOR FROM VERSAOFDB"),
+    EXPECT_EQ(rows("SELECT VERSAO, VERSAOSERVIDOR FROM VERSAOFDB"),
               QList<QVariantList>({{31, 14}}));
 }
 
 TEST_F(SchemaMetadataTest, SeedRowsOfTheCommands)
 {
     QStringList states;
-    for (const QVariantList &r : sqltest::rows(database,
+    for (const QVariantList &r : rows(
              "SELECT CODESTADOALIQUOTAICMS, ESTADO, CATEGORIALISTAPRECO, CAST(ICMS AS VARCHAR(10)), "
              "CAST(CAST(DATAATUALIZACAO AS DATE) AS VARCHAR(10)) FROM ESTADOALIQUOTAICMS ORDER BY 1"))
         states << QStringLiteral("%1 %2 %3 %4 %5").arg(r[0].toInt()).arg(r[1].toString(), r[2].toString(),
@@ -466,7 +485,7 @@ TEST_F(SchemaMetadataTest, SeedRowsOfTheCommands)
     EXPECT_EQ(states, expectedStates);
 
     QStringList values;
-    for (const QVariantList &r : sqltest::rows(database,
+    for (const QVariantList &r : rows(
              "SELECT CODVALORICMSPIS, CAST(ICMS AS VARCHAR(10)), PIS, CAST(VALOR AS VARCHAR(10)) "
              "FROM VALORICMSPIS ORDER BY 1"))
         values << QStringLiteral("%1 %2 %3 %4").arg(r[0].toInt()).arg(r[1].toString(), r[2].toString(), r[3].toString());
@@ -482,11 +501,14 @@ TEST_F(SchemaMetadataTest, SeedRowsOfTheCommands)
     };
     EXPECT_EQ(values, expectedValues);
 
-    EXPECT_EQ(sqltest::rows(database, "SELECT CODUNIDADEESTOQUE, DESCRICAO, CODUNIDADEESTOQUEFORNEC, REMOVIDO "
-                                      "FROM UNIDADEESTOQUE"),
+    EXPECT_EQ(rows("SELECT CODUNIDADEESTOQUE, DESCRICAO, CODUNIDADEESTOQUEFORNEC, REMOVIDO "
+                   "FROM UNIDADEESTOQUE"),
               QList<QVariantList>({{-1, QStringLiteral("PADRÃO"), QStringLiteral("-1"), 0}}));
-    EXPECT_EQ(sqltest::rows(database, "SELECT CLIENTE, FILIAL, TIPOFATURAMENTO, FORMADECOMPRA, GRUPOPRECO, "
-                                      "QUANTIDADEPRECOPRODUTO, QUANTIDADEPEDIDOS FROM SYSPARAM"),
+    // The group the removal of a similar group moves its products to.
+    EXPECT_EQ(rows("SELECT CODSIMILAR, DESCRICAO, CODSIMILARFORNEC FROM \"SIMILAR\""),
+              QList<QVariantList>({{-1, QStringLiteral("Nenhum"), QStringLiteral("-1")}}));
+    EXPECT_EQ(rows("SELECT CLIENTE, FILIAL, TIPOFATURAMENTO, FORMADECOMPRA, GRUPOPRECO, "
+                   "QUANTIDADEPRECOPRODUTO, QUANTIDADEPEDIDOS FROM SYSPARAM"),
               QList<QVariantList>({{0, 0, 0, 0, 0, 0, 0}}));
 }
 

@@ -32,7 +32,6 @@ using config::Tipo;
 namespace {
 
 Configuracao *g_instancia = nullptr;
-std::function<void()> g_encerrar;
 
 const QString QL = QStringLiteral("\r\n");
 const QString Atencao = QStringLiteral("Atenção");
@@ -103,7 +102,13 @@ Configuracao *Configuracao::Create()
     }
     g_instancia = new Configuracao;
     g_instancia->m_refCount = 1;
-    g_instancia->criar();
+    try {
+        g_instancia->criar();
+    } catch (...) {
+        delete g_instancia;
+        g_instancia = nullptr;   // the next Create() starts again
+        throw;
+    }
     return g_instancia;
 }
 
@@ -123,11 +128,6 @@ int Configuracao::RefCount() const
 
 Configuracao::Configuracao() = default;
 Configuracao::~Configuracao() = default;
-
-void Configuracao::setEncerrarProcesso(std::function<void()> encerrar)
-{
-    g_encerrar = std::move(encerrar);
-}
 
 void Configuracao::criar()
 {
@@ -473,11 +473,7 @@ int Configuracao::CarregaConfiguracao()
             + QStringLiteral("Valor: ") + (ultimo.isEmpty() ? QStringLiteral("Nenhum valor foi recuperado!") : ultimo);
         aviso(texto);
         Utils::gravarLogQuillotra(QStringLiteral("[CONFIGURACA] ") + texto);
-        if (g_encerrar)
-            g_encerrar();
-        else
-            std::_Exit(EXIT_FAILURE);
-        return -1;
+        throw Encerramento(EXIT_FAILURE, texto);
     }
 }
 

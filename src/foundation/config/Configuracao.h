@@ -6,8 +6,8 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
 #include <memory>
+#include <utility>
 
 namespace core { class IniFile; }
 class TDmConfiguracaoSingleton;
@@ -25,7 +25,9 @@ class Configuracao
 {
 public:
     class Ref;
+    class Encerramento;
 
+    // Raises Encerramento when the first filling of CONFIGURACAO fails.
     static Configuracao *Create();
     void Free();
     int RefCount() const;
@@ -48,10 +50,6 @@ public:
     QString secaoEdicao() const { return m_secaoEdicao; }   // also the key of the enciphered values
     QString arquivoIni() const { return m_arquivo; }
     QString arquivoDump() const;
-
-    // What ends the process when the first filling of CONFIGURACAO fails
-    // (tests replace it); nullptr restores the default.
-    static void setEncerrarProcesso(std::function<void()> encerrar);
 
     bool loginCifrado = false;
     bool cargaExpiradaAviso = false;
@@ -192,6 +190,24 @@ private:
     std::unique_ptr<core::IniFile> m_ini;
     std::unique_ptr<TDmConfiguracaoSingleton> m_dm;
     int m_refCount = 0;
+};
+
+// The process cannot go on: the first filling of CONFIGURACAO failed (the
+// reason was shown and written to the program log). No library ends the
+// process: the program's main catches this and exits with exitCode(), e.g.
+//     catch (const Configuracao::Encerramento &e) { return e.exitCode(); }
+// It is not a std::exception, so the code that turns errors into -1 lets it
+// pass on to main.
+class Configuracao::Encerramento
+{
+public:
+    Encerramento(int exitCode, QString motivo) : m_exitCode(exitCode), m_motivo(std::move(motivo)) {}
+    int exitCode() const { return m_exitCode; }
+    const QString &motivo() const { return m_motivo; }
+
+private:
+    int m_exitCode;
+    QString m_motivo;
 };
 
 // One reference for the lifetime of the holder.

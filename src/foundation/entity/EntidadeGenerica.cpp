@@ -1,6 +1,7 @@
 #include "foundation/entity/EntidadeGenerica.h"
 
 #include "foundation/config/Configuracao.h"
+#include "foundation/entity/Capturando.h"
 #include "core/ErrorText.h"
 #include "foundation/db/Error.h"
 #include "foundation/entity/DmClasseGenerica.h"
@@ -103,16 +104,14 @@ QVariant EntidadeGenerica::getResultSet()
 
 int EntidadeGenerica::setResultSet(const QVariant &pacote)
 {
-    try {
+    return entity::capturando("EntidadeGenerica::setResultSet", [&] {
         ds::DataSet &cds = cdsAtivo();
         if (!pacote.canConvert<ds::DataPacket>())
             throw entity::Erro(QStringLiteral("O valor não é um pacote de dados"));
         cds.close();
         cds.setData(pacote.value<ds::DataPacket>());
         return 0;
-    } catch (const std::exception &) {
-        return -1;
-    }
+    });
 }
 
 namespace {
@@ -229,16 +228,14 @@ int EntidadeGenerica::alterar()
 
 int EntidadeGenerica::remover()
 {
-    try {
+    return entity::capturando("EntidadeGenerica::remover", [&] {
         ds::DataSet &cds = cdsAtivo();
         if (cds.state() != ds::DataSet::State::Browse)
             return 0;
         cds.remove();
         aplicarAlteracoes();
         return 0;
-    } catch (const std::exception &) {
-        return -1;
-    }
+    });
 }
 
 int EntidadeGenerica::recuperar()
@@ -434,7 +431,7 @@ const char *const camposSysParam[] = {"CLIENTE", "FILIAL", "TIPOFATURAMENTO", "F
 
 int EntidadeGenerica::readSysParams()
 {
-    try {
+    return entity::capturando("EntidadeGenerica::readSysParams", [&] {
         TdmClasseGenerica &dm = dmClasseGenerica();
         clearParameters(&dm.dspSysParam);
         entity::reopen(dm.cdsSysParam);
@@ -449,16 +446,14 @@ int EntidadeGenerica::readSysParams()
         for (int i = 0; i < 7; ++i)
             *campos[i] = r.asInteger(QLatin1String(camposSysParam[i]));
         return linhas;
-    } catch (const std::exception &) {
-        return -1;
-    }
+    });
 }
 
 int EntidadeGenerica::writeSysParams()
 {
     TdmClasseGenerica &dm = dmClasseGenerica();
     ds::DataSet &cds = dm.cdsSysParam;
-    try {
+    const int resultado = entity::capturando("EntidadeGenerica::writeSysParams", [&] {
         entity::reopen(cds);
         if (cds.isEmpty())
             cds.append();
@@ -471,19 +466,18 @@ int EntidadeGenerica::writeSysParams()
         }
         cds.post();
         QString erro;
-        if (entity::DataModule::applyUpdates(cds, dm.dspSysParam, &erro) > 0) {
-            cds.cancelUpdates();
+        if (entity::DataModule::applyUpdates(cds, dm.dspSysParam, &erro) > 0)
             return -1;
-        }
         return 0;
-    } catch (const std::exception &) {
+    });
+    if (resultado < 0) {
         try {
             if (cds.isActive())
                 cds.cancelUpdates();
         } catch (const std::exception &) {
         }
-        return -1;
     }
+    return resultado;
 }
 
 void EntidadeGenerica::defaultSysParams()

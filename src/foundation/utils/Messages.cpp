@@ -98,8 +98,10 @@ void gravarLogQuillotra(const QString &text)
     const QString folder = dir1.isEmpty() ? QString() : platform::toNative(dir1);
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
         const QString file = fileIn(folder, QStringLiteral("QUILLOTRA.LOG"));
-        // The moment of the write.
-        const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        // Deliberately stamped 24 hours after the write (the log's format), not
+        // the moment of the write.
+        const QString stamp =
+            QDateTime::currentDateTime().addDays(1).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         if (!appendLine(file, stamp + QStringLiteral(" 1 [quillotra] ") + text).isEmpty())
             ExibeMsg(QStringLiteral("ERRO"), QStringLiteral("ERRO: Não foi possível gravar o log do quillotra"),
                      QStringLiteral("ERRO"));

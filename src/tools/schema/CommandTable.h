@@ -24,5 +24,9 @@ std::span<const CommandRow> commandRows();
 // The statements of the base database (schema version 0), compiled in from
 // db/base, in the order they run.
 std::span<const char *const> baseStatements();
+// The statements run after every update, whatever the version (placeholder
+// rows and the database user's rights), compiled in from db/final. Each one
+// is idempotent.
+std::span<const char *const> finalStatements();
 
 } // namespace schema

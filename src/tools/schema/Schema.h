@@ -35,17 +35,23 @@ std::optional<int> storedVersion(db::Database database);
 // failing row is rolled back and ends the run ("COMANDO[<n>]"); the rows
 // before it stay committed and the stored version is left as it was.
 // After the last row VERSAOFDB.VERSAO := targetVersion. A database already at
-// or above targetVersion is left alone. A missing VERSAOFDB row is a failure.
+// or above targetVersion runs no row. A missing VERSAOFDB row is a failure.
+// Then, also for a database that was already up to date, the final
+// statements run (applyFinal); their failure is reported as "FINAL[<n>]".
 ApplyResult applyCommands(db::Database database, const QString &edition,
                           int targetVersion = CurrentVersion, const Progress &progress = {},
                           std::span<const CommandRow> rows = commandRows());
+
+// Runs the final statements (placeholder rows, the database user's rights),
+// each in its own transaction. Errors are db::Error.
+void applyFinal(db::Database database);
 
 // Creates the objects of the base database (schema version 0) in an empty
 // database, each statement in its own transaction. Errors are db::Error.
 void createBase(db::Database database);
 
-// A new database file at schema version `version` (0..31): the base and the
-// rows up to that version for the edition. Errors are db::Error; a failing
+// A new database file at schema version `version` (0..31): the base, the
+// rows up to that version for the edition and the final statements. Errors are db::Error; a failing
 // row is reported as db::Error with its "COMANDO[<n>]" text.
 db::Database buildDatabase(const QString &path, int version, const QString &edition,
                            const QString &user, const QString &password);

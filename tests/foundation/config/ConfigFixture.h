@@ -7,18 +7,17 @@
 #include "foundation/utils/Globals.h"
 #include "foundation/utils/Messages.h"
 #include "platform/Paths.h"
-#include "db/support/ReferenceDatabase.h"
-#include "support/TempDir.h"
+#include "support/db/TestDatabase.h"
 
 #include <QDir>
 #include <QMap>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
 namespace configtest {
 
-inline const QString Usuario = QStringLiteral("SYSDBA");
-inline const QString Senha = QStringLiteral("masterkey");
 inline const QString QL = QStringLiteral("\r\n");
 inline const QString Verifique =
     QStringLiteral("Verifique a instalação do sistema ou entre em contato com o suporte técnico.");
@@ -57,17 +56,15 @@ protected:
         QDir().mkpath(programa);
         platform::setProgramFolderForTests(programa);
         Utils::CompanyStr.clear();
-        Configuracao::setEncerrarProcesso([this] { ++encerramentos; });
 
         const QString arquivo = testsupport::copyReferenceDatabase(dir, QStringLiteral("config.fdb"));
-        DmQuillotra::instance().configure(arquivo, Usuario, Senha);
+        DmQuillotra::instance().configure(arquivo, testsupport::Owner, testsupport::OwnerPassword);
         ASSERT_TRUE(DmQuillotra::instance().connect()) << DmQuillotra::instance().errorText().toStdString();
     }
 
     void TearDown() override
     {
         DmQuillotra::instance().disconnect();
-        Configuracao::setEncerrarProcesso(nullptr);
         platform::setProgramFolderForTests({});
         Utils::setMessageSink(nullptr);
         Utils::CompanyStr.clear();
@@ -81,13 +78,19 @@ protected:
         testsupport::writeFile(ini(), "[SORVANE]\r\nSUBMODEL=" + codigo + "\r\n" + resto);
     }
 
-    void exec(const QStringList &sqls)
+    // Statements in one committed transaction of the shared connection.
+    void exec(const QStringList &sqls) { testsupport::immediate(DmQuillotra::instance().database(), sqls); }
+
+    // The exit code the configuration hands to main when it is made now;
+    // nullopt when it comes up.
+    std::optional<int> encerramento()
     {
-        db::Database database = DmQuillotra::instance().database();
-        db::Transaction tr(database);
-        for (const QString &sql : sqls)
-            database.executeImmediate(sql, tr);
-        tr.commit();
+        try {
+            Configuracao::Ref cfg;
+        } catch (const Configuracao::Encerramento &e) {
+            return e.exitCode();
+        }
+        return std::nullopt;
     }
 
     // Rows of the edition: SUBCHAVE -> VALOR ("<NULL>" for NULL).
@@ -119,7 +122,6 @@ protected:
     testsupport::TempDir dir;
     QString programa;
     Gravador sink;
-    int encerramentos = 0;
 };
 
 } // namespace configtest

@@ -127,14 +127,15 @@ TEST_F(ConfigTest, FirstCreationCopiesTheWholeFileIntoAnEmptyTable)
     EXPECT_EQ(cfg->DIR4, download);
 }
 
+// The process is to end: main gets the exit code, the table stays empty and
+// the next start tries again.
 TEST_F(ConfigTest, AFailedFirstFillingEndsTheProcessAndLeavesTheTableEmpty)
 {
     exec({QStringLiteral("CREATE EXCEPTION E_RUIM 'chave recusada'"),
           QStringLiteral("CREATE TRIGGER CONFIGURACAO_RUIM FOR CONFIGURACAO BEFORE INSERT AS BEGIN"
                          " IF (NEW.SUBCHAVE = 'RUIM') THEN EXCEPTION E_RUIM; END")});
     escreverIni("[VANTORIM]\r\nA=1\r\nRUIM=2\r\n");
-    Configuracao::Ref cfg;
-    EXPECT_EQ(encerramentos, 1);
+    EXPECT_EQ(encerramento(), EXIT_FAILURE);
     ASSERT_FALSE(sink.mensagens.isEmpty());
     const Mensagem &m = sink.mensagens.first();
     EXPECT_EQ(m.tipo, QStringLiteral("AVIS"));
@@ -146,11 +147,9 @@ TEST_F(ConfigTest, AFailedFirstFillingEndsTheProcessAndLeavesTheTableEmpty)
     EXPECT_TRUE(tabela().isEmpty());
 
     // Without the table nothing was attempted.
-    cfg.reset();
     sink.mensagens.clear();
     exec({QStringLiteral("DROP TABLE CONFIGURACAO")});
-    Configuracao::Ref outro;
-    EXPECT_EQ(encerramentos, 2);
+    EXPECT_EQ(encerramento(), EXIT_FAILURE);
     ASSERT_FALSE(sink.mensagens.isEmpty());
     EXPECT_TRUE(sink.mensagens.first().texto.endsWith(QL + QStringLiteral("Valor: Nenhum valor foi recuperado!")));
 }
@@ -162,8 +161,7 @@ TEST_F(ConfigTest, AFailedFirstFillingHidesTheValueOfASecretKey)
           QStringLiteral("CREATE TRIGGER CONFIGURACAO_RUIM FOR CONFIGURACAO BEFORE INSERT AS BEGIN"
                          " IF (NEW.SUBCHAVE = 'RASPASSWORD') THEN EXCEPTION E_RUIM; END")});
     escreverIni("[VANTORIM]\r\nRASPASSWORD=segredo\r\n");
-    Configuracao::Ref cfg;
-    EXPECT_EQ(encerramentos, 1);
+    EXPECT_EQ(encerramento(), EXIT_FAILURE);
     ASSERT_FALSE(sink.mensagens.isEmpty());
     const QString &texto = sink.mensagens.first().texto;
     EXPECT_TRUE(texto.endsWith(QL + QStringLiteral("Valor:  [CHAVE] VANTORIM [SUBCHAVE] RASPASSWORD [VALOR] ******")))

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "foundation/db/Db.h"
-#include "support/TempDir.h"
+#include "support/db/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
 namespace dbtest {
 
-inline const QString User = QStringLiteral("SYSDBA");
-inline const QString Password = QStringLiteral("masterkey");
+inline const QString User = testsupport::Owner;
+inline const QString Password = testsupport::OwnerPassword;
 
 // A fresh database file in its own temporary folder for each test.
 class DbTest : public ::testing::Test
@@ -21,12 +21,7 @@ protected:
     }
 
     // Runs DDL (or any text) in its own committed transaction.
-    void exec(const QString &sql)
-    {
-        db::Transaction tr(database);
-        database.executeImmediate(sql, tr);
-        tr.commit();
-    }
+    void exec(const QString &sql) { testsupport::immediate(database, sql); }
 
     testsupport::TempDir dir;
     QString path;

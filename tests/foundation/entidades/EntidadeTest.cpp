@@ -1,8 +1,7 @@
 #include "foundation/connection/DmQuillotra.h"
 #include "foundation/entidades/Entidade.h"
 
-#include "db/support/ReferenceDatabase.h"
-#include "db/support/Sql.h"
+#include "support/db/TestDatabase.h"
 #include "foundation/load/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +16,11 @@ TEST(Entidade, RemovesThroughTheSharedConnection)
     testsupport::TempDir dir;
     loadtest::ImportLog log;
     DmQuillotra::instance().configure(testsupport::copyReferenceDatabase(dir, QStringLiteral("e.fdb")),
-                                      QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+                                      testsupport::Owner, testsupport::OwnerPassword);
     ASSERT_TRUE(DmQuillotra::instance().connect()) << DmQuillotra::instance().errorText().toStdString();
     db::Database database = DmQuillotra::instance().database();
     for (int c : {961, 962})
-        sqltest::insert(database, "CATEGORIA", {{"CODCATEGORIA", c}});
+        testsupport::insert(database, "CATEGORIA", {{"CODCATEGORIA", c}});
 
     const QString arquivo = loadtest::writeLines(dir.file("registrosremovidos.atu"), {"Categoria_D", "961"});
     Entidade entidade(arquivo);
@@ -29,7 +28,7 @@ TEST(Entidade, RemovesThroughTheSharedConnection)
     painel.atual = QStringLiteral("Removendo registros antigos...");
     Barra gradiente;
     EXPECT_EQ(entidade.removerRegistros(&painel, &gradiente, nullptr), 0);
-    EXPECT_EQ(sqltest::column(database, "SELECT CODCATEGORIA FROM CATEGORIA WHERE CODCATEGORIA > 960"),
+    EXPECT_EQ(testsupport::column(database, "SELECT CODCATEGORIA FROM CATEGORIA WHERE CODCATEGORIA > 960"),
               QStringList({"962"}));
     // The table being removed is shown on the panel.
     EXPECT_EQ(painel.textos.filter(QStringLiteral(" de Categoria")).size(), 1) << painel.textos.join('|').toStdString();

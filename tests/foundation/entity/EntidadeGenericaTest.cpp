@@ -1,5 +1,6 @@
 #include "EntityFixture.h"
 
+#include "core/Win1252.h"
 #include "foundation/entity/DmClasseGenerica.h"
 
 using namespace entitytest;
@@ -253,6 +254,23 @@ TEST_F(EntityTest, ResultSetRoundTripAndFailure)
     EXPECT_EQ(u.setResultSet(QVariant(42)), -1);
     Vazia vazia;
     EXPECT_EQ(vazia.setResultSet(pacote), -1);
+}
+
+// An error turned into -1 leaves a line with the operation in the import log.
+TEST_F(EntityTest, AnErrorTurnedIntoMinusOneIsLogged)
+{
+    testsupport::writeFile(programa + QStringLiteral("FERROLO.INI"),
+                           "[SORVANE]\r\nSUBMODEL=Q0005\r\n[VANTORIM]\r\nGRAVARLOGIMPORTACAO=SIM\r\n");
+    Teste t;
+    EXPECT_EQ(t.setResultSet(QVariant(42)), -1);
+    EXPECT_EQ(Vazia().remover(), -1);
+    QStringList linhas = core::fromWin1252(testsupport::readFile(programa + QStringLiteral("LOGIMPORTACAO.TXT")))
+                             .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    for (QString &l : linhas)
+        l = l.section(QStringLiteral("] "), 1);   // without the time stamp
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_EQ(linhas[0], QStringLiteral("[ERRO] EntidadeGenerica::setResultSet: O valor não é um pacote de dados"));
+    EXPECT_TRUE(linhas[1].startsWith(QStringLiteral("[ERRO] EntidadeGenerica::remover: "))) << linhas[1].toStdString();
 }
 
 TEST_F(EntityTest, WorkingTripleHelpers)

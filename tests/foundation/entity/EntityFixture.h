@@ -6,8 +6,7 @@
 #include "foundation/entity/EntidadeGenerica.h"
 #include "foundation/utils/Globals.h"
 #include "platform/Paths.h"
-#include "db/support/ReferenceDatabase.h"
-#include "support/TempDir.h"
+#include "support/db/TestDatabase.h"
 
 #include <QDir>
 
@@ -103,8 +102,8 @@ class Vazia : public EntidadeGenerica
 {
 };
 
-inline const QString Usuario = QStringLiteral("SYSDBA");
-inline const QString Senha = QStringLiteral("masterkey");
+inline const QString Usuario = testsupport::Owner;
+inline const QString Senha = testsupport::OwnerPassword;
 
 // A copy of the reference database with a table TESTE, connected as the
 // process's shared connection; a program folder with FERROLO.INI (VANTORIM).
@@ -139,25 +138,13 @@ protected:
     }
 
     // Runs statements in one committed transaction of their own.
-    void exec(const QStringList &sqls)
-    {
-        db::Database database = DmQuillotra::instance().database();
-        db::Transaction tr(database);
-        for (const QString &sql : sqls)
-            database.executeImmediate(sql, tr);
-        tr.commit();
-    }
+    void exec(const QStringList &sqls) { testsupport::immediate(DmQuillotra::instance().database(), sqls); }
 
     // "CODIGO=NOME" of every committed row of TESTE.
     QStringList tabela()
     {
-        db::Transaction tr(DmQuillotra::instance().database());
-        db::Statement q(tr, QStringLiteral("SELECT CODIGO, NOME FROM TESTE ORDER BY CODIGO"));
-        q.execute();
-        QStringList linhas;
-        while (q.next())
-            linhas << QStringLiteral("%1=%2").arg(q.toInt(0)).arg(q.toString(1));
-        return linhas;
+        return testsupport::column(DmQuillotra::instance().database(),
+                                   QStringLiteral("SELECT CODIGO || '=' || COALESCE(NOME, '') FROM TESTE ORDER BY CODIGO"));
     }
 
     testsupport::TempDir dir;

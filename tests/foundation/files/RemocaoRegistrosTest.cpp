@@ -1,7 +1,6 @@
 #include "foundation/files/RemocaoRegistros.h"
 
-#include "db/support/ReferenceDatabase.h"
-#include "db/support/Sql.h"
+#include "support/db/TestDatabase.h"
 #include "foundation/load/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -36,24 +35,22 @@ TEST(RemocaoRegistros, LongListsGoInParts)
     EXPECT_EQ(all.last(), "102999");
 }
 
-class RemocaoRegistrosDb : public ::testing::Test
+class RemocaoRegistrosDb : public testsupport::DatabaseTest
 {
 protected:
     void SetUp() override
     {
-        database = testsupport::attachReferenceCopy(dir);
+        DatabaseTest::SetUp();
         for (int c : {901, 902, 903, 904})
-            sqltest::insert(database, "CATEGORIA", {{"CODCATEGORIA", c}});
+            insert("CATEGORIA", {{"CODCATEGORIA", c}});
         for (int c : {801, 802})
-            sqltest::insert(database, "LABORATORIO", {{"CODLABORATORIO", c}});
+            insert("LABORATORIO", {{"CODLABORATORIO", c}});
     }
     QStringList categorias()
     {
-        return sqltest::column(database, "SELECT CODCATEGORIA FROM CATEGORIA WHERE CODCATEGORIA > 900 ORDER BY 1");
+        return column("SELECT CODCATEGORIA FROM CATEGORIA WHERE CODCATEGORIA > 900 ORDER BY 1");
     }
 
-    testsupport::TempDir dir;
-    db::Database database;
     loadtest::ImportLog log;
 };
 
@@ -68,7 +65,7 @@ TEST_F(RemocaoRegistrosDb, RemovesTheListedKeys)
     EXPECT_EQ(files::removerRegistros(f, database, progress), 0);
 
     EXPECT_EQ(categorias(), QStringList({"902", "904"}));
-    EXPECT_EQ(sqltest::column(database, "SELECT CODLABORATORIO FROM LABORATORIO WHERE CODLABORATORIO > 800"),
+    EXPECT_EQ(column("SELECT CODLABORATORIO FROM LABORATORIO WHERE CODLABORATORIO > 800"),
               QStringList({"801"}));
     EXPECT_EQ(log.lines(), QStringList({"[REMOCAO REGISTROS ARQUIVO][INICIO]",
                                         "[REMOCAO REGISTROS ARQUIVO][Categoria]",

@@ -134,10 +134,10 @@ TEST(UtilsLog, GravarLogQuillotraWritesOneLinePerArming)
         "^(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d) 1 \\[quillotra\\] Inconsist\\x{EA}ncia na carga\\r\\n$"));
     const QRegularExpressionMatch m = line.match(QString::fromLatin1(bytes));
     ASSERT_TRUE(m.hasMatch()) << bytes.toStdString();
-    // Stamped with the moment of the write.
+    // Stamped 24 hours after the moment of the write.
     const QDateTime stamp = QDateTime::fromString(m.captured(1), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    EXPECT_GE(stamp, before.addMSecs(-before.time().msec()));
-    EXPECT_LE(stamp, after);
+    EXPECT_GE(stamp, before.addDays(1).addMSecs(-before.time().msec()));
+    EXPECT_LE(stamp, after.addDays(1));
 }
 
 TEST(UtilsLog, GravarLogQuillotraDisarmsWithoutTheFolder)

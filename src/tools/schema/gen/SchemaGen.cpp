@@ -1,9 +1,10 @@
-// Build-time generator: turns the base-database scripts and the schema
-// command table into C++ data compiled into q_schema.
+// Build-time generator: turns the base-database scripts, the schema command
+// table and the scripts run after every update into C++ data compiled into
+// q_schema.
 //
-//   q_schema_gen <output.cpp> <commands.sql> <base script>...
+//   q_schema_gen <output.cpp> <commands.sql> <base script>... [--final <final script>...]
 //
-// Base scripts: statements end with the current terminator at the end of a
+// Base and final scripts: statements end with the current terminator at the end of a
 // line (";" at first); a line "SET TERM <new> <old>" changes it. Lines
 // outside statements that are empty or comments are skipped.
 // Command table: each row starts with "-- ROW <n> VERSION <v> SCOPE <s>" and
@@ -176,13 +177,20 @@ std::string escapeLiteral(const std::string &text)
 int main(int argc, char **argv)
 {
     if (argc < 4)
-        fail("usage: q_schema_gen <output.cpp> <commands.sql> <base script>...");
+        fail("usage: q_schema_gen <output.cpp> <commands.sql> <base script>... [--final <final script>...]");
     const std::string output = argv[1];
     const std::vector<Row> rows = readCommands(argv[2]);
     std::vector<std::string> base;
-    for (int i = 3; i < argc; ++i)
+    std::vector<std::string> finals;
+    std::vector<std::string> *target = &base;
+    for (int i = 3; i < argc; ++i) {
+        if (std::string(argv[i]) == "--final") {
+            target = &finals;
+            continue;
+        }
         for (std::string &s : splitScript(argv[i]))
-            base.push_back(std::move(s));
+            target->push_back(std::move(s));
+    }
     if (base.empty())
         fail("the base scripts hold no statement");
 
@@ -197,9 +205,19 @@ int main(int argc, char **argv)
     out << "};\n\nconst char *const kBase[] = {\n";
     for (const std::string &s : base)
         out << "    " << literal(s) << ",\n";
+    out << "};\n\n";
+    // A zero-length array is not C++: an empty list gets one null entry that
+    // the span leaves out.
+    out << "const char *const kFinal[] = {\n";
+    for (const std::string &s : finals)
+        out << "    " << literal(s) << ",\n";
+    if (finals.empty())
+        out << "    nullptr,\n";
     out << "};\n\n} // namespace\n\n"
            "std::span<const CommandRow> commandRows() { return kRows; }\n"
-           "std::span<const char *const> baseStatements() { return kBase; }\n\n"
+           "std::span<const char *const> baseStatements() { return kBase; }\n"
+           "std::span<const char *const> finalStatements() { return {kFinal, "
+        << finals.size() << "}; }\n\n"
            "} // namespace schema\n";
 
     std::ofstream file(output, std::ios::binary | std::ios::trunc);

@@ -1,13 +1,38 @@
-#include "db/support/Sql.h"
+#include "support/db/TestDatabase.h"
 
+#include "foundation/db/Error.h"
 #include "foundation/db/Statement.h"
 #include "foundation/db/Transaction.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QTime>
 
-namespace sqltest {
+namespace testsupport {
+
+QString referenceDatabasePath()
+{
+    return QStringLiteral(Q_TEST_REFDB);
+}
+
+QString copyReferenceDatabase(const TempDir &dir, const QString &fileName)
+{
+    const QString target = dir.file(fileName);
+    QFile::remove(target);
+    if (!QFile::copy(referenceDatabasePath(), target))
+        throw db::Error(QStringLiteral("cannot copy the reference database %1 to %2")
+                            .arg(referenceDatabasePath(), target));
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return target;
+}
+
+// The embedded engine takes the user name without a password but still
+// checks that user's SQL rights.
+db::Database attachReferenceCopy(const TempDir &dir, const QString &fileName, const QString &user)
+{
+    return db::Database::attach(copyReferenceDatabase(dir, fileName), user, OwnerPassword);
+}
 
 namespace {
 
@@ -33,8 +58,14 @@ void exec(db::Database database, const QString &sql, const QVariantMap &params)
 
 void immediate(db::Database database, const QString &sql)
 {
+    immediate(database, QStringList{sql});
+}
+
+void immediate(db::Database database, const QStringList &sqls)
+{
     db::Transaction tr(database);
-    database.executeImmediate(sql, tr);
+    for (const QString &sql : sqls)
+        database.executeImmediate(sql, tr);
     tr.commit();
 }
 
@@ -68,6 +99,19 @@ QStringList column(db::Database database, const QString &sql, const QVariantMap 
     for (const QVariantList &row : rows(database, sql, params))
         out << (row.isEmpty() ? QString() : row.first().toString().trimmed());
     return out;
+}
+
+int count(db::Database database, const QString &table, const QString &where)
+{
+    return scalar(database, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, where)).toInt();
+}
+
+bool tableExists(db::Database database, const QString &name)
+{
+    return scalar(database, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :N"),
+                  {{QStringLiteral("N"), name}})
+               .toInt()
+        > 0;
 }
 
 namespace {
@@ -204,4 +248,4 @@ void insert(db::Database database, const QString &table, const QVariantMap &valu
          params);
 }
 
-} // namespace sqltest
+} // namespace testsupport
