@@ -27,7 +27,7 @@ QVariant pacote(const Triplo &t)
 
 int proximoCodigo(const Comando &maximo)
 {
-    return capturando([&] {
+    return entity::capturando("proximoCodigo", [&] {
         const QVariant v = maximo.escalar();
         return v.isValid() ? v.toInt() + 1 : 1;
     });
@@ -105,7 +105,7 @@ int EntidadeModelo::navegar(const Triplo &t, Movimento movimento)
 
 int EntidadeModelo::adicionarEm(const Triplo &t)
 {
-    return capturando([&] {
+    return entity::capturando("adicionar", [&] {
         usar(t);
         return adicionar();
     });
@@ -113,7 +113,7 @@ int EntidadeModelo::adicionarEm(const Triplo &t)
 
 int EntidadeModelo::alterarEm(const Triplo &t, const Parametro &chave)
 {
-    return capturando([&] {
+    return entity::capturando("alterar", [&] {
         t.dsp.clearParameters();
         t.dsp.setParam(chave.nome, chave.valor);
         usar(t);
@@ -123,7 +123,7 @@ int EntidadeModelo::alterarEm(const Triplo &t, const Parametro &chave)
 
 int EntidadeModelo::removerEm(const Triplo &t, const Parametro &chave)
 {
-    return capturando([&] {
+    return entity::capturando("remover", [&] {
         if (pesquisar(t, {chave}) <= 0 || t.cds.state() != ds::DataSet::State::Browse)
             return 0;
         return remover();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "foundation/entity/Capturando.h"
 #include "foundation/entity/EntidadeGenerica.h"
 #include "model/common/Colunas.h"
 #include "model/common/ModuloDados.h"
@@ -27,17 +28,6 @@ int contar(const Triplo &t);
 QVariant pacote(const Triplo &t);
 // MAX + 1 of a "SELECT MAX(...)" statement: 1 for an empty table; -1 on error.
 int proximoCodigo(const Comando &maximo);
-
-// Runs f; -1 when it raises.
-template<typename F>
-int capturando(F &&f)
-{
-    try {
-        return f();
-    } catch (const std::exception &) {
-        return -1;
-    }
-}
 
 enum class Movimento { Primeiro, Proximo, Anterior, Ultimo };
 

@@ -13,7 +13,7 @@ Company::Company()
 
 int Company::recuperarCompany(int codCompany)
 {
-    return model::capturando([&] { return pesquisar(m_dm.sqlCompany, {{"P_CODCOMPANY", codCompany}}); });
+    return entity::capturando("Company::recuperarCompany", [&] { return pesquisar(m_dm.sqlCompany, {{"P_CODCOMPANY", codCompany}}); });
 }
 
 int Company::dadosCompany()

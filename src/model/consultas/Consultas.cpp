@@ -128,7 +128,7 @@ int Consulta::remover()
     const model::Triplo &t = m_dm.qryConsulta;
     if (t.cds.state() != ds::DataSet::State::Browse)
         return 0;
-    return model::capturando([&] {
+    return entity::capturando("Consulta::remover", [&] {
         usar(t);
         while (!t.cds.isEmpty()) {
             t.cds.first();

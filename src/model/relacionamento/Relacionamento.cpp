@@ -67,7 +67,7 @@ std::optional<ds::Value> valorDoTipo(const QString &valor, int tipo)
 
 int Relacionamento::recuperaChavePrimaria(const QString &valor, int codRelacionamento, int tipo)
 {
-    return model::capturando([&] {
+    return entity::capturando("Relacionamento::recuperaChavePrimaria", [&] {
         const QString limpo = QString(valor).remove(u' ');
         m_dm.sqlChavePrimaria.clear();
         if (codRelacionamento <= 0 || dadoRelacionamento(codRelacionamento) <= 0)

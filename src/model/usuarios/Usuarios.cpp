@@ -20,7 +20,7 @@ Usuario::Usuario(int codUsuario)
 
 int Usuario::exibirUsuario()
 {
-    return model::capturando([&] {
+    return entity::capturando("Usuario::exibirUsuario", [&] {
         const int linhas = pesquisar(m_dm.sqlUsuario, {{"P_TODOS", model::Sim}});
         if (linhas > 0)
             Utils::codLicenca = m_CodLicenca;
@@ -60,7 +60,7 @@ void Usuario::incrementaNumProxPedido()
 
 int Usuario::recarregaPrimeiro(int delta, bool fechaAntes)
 {
-    return model::capturando([&] {
+    return entity::capturando("Usuario::recarregaPrimeiro", [&] {
         if (exibirUsuario() <= 0)
             return -1;
         if (fechaAntes)
