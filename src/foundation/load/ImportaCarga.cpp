@@ -542,6 +542,8 @@ int importaCarga(ImportTarget &alvo, const QString &arquivo, ProgressSink &progr
         }
         gravador.confirma();
 
+        // The key is built once over the filled table: cheaper than keeping
+        // it up row by row while the table fills.
         const int passoIndice = criaIndicePrimario(alvo);
         if (tabela == u"USUARIO")
             atualizaProxNumPedido(alvo);
