@@ -424,9 +424,14 @@ BEGIN
   SUSPEND;
 END^
 
--- Merges a load table into its table through the generated SP_<table>,
--- which is dropped again; one left over from an interrupted merge is
--- dropped first.
+-- Merges a load table into its table through the generated SP_<table>.
+-- Making, running and dropping SP_<table> each take a transaction of their
+-- own, in this order: dropped by the transaction whose statement ran it, the
+-- engine would drop a procedure still in use (and log a warning), and a
+-- procedure made in the caller's transaction is not visible to it. So the
+-- merge commits on its own when it succeeds; a failed merge is undone and
+-- its procedure dropped. One left over from an interrupted merge is dropped
+-- first.
 CREATE PROCEDURE EXECUTA_COPIAATUALIZAREGISTRO (P_TMP_TABELA VARCHAR(31), P_TABELA VARCHAR(31))
 AS
 DECLARE V_TABELA VARCHAR(31);
@@ -437,15 +442,25 @@ BEGIN
   IF ((SELECT O_EXISTE FROM LOCALIZATABELA(:V_TABELA)) <> 'S') THEN
     EXCEPTION NOMETABELAINVALIDO 'TABELA NAO ENCONTRADA: ' || COALESCE(V_TABELA, '');
   V_PROCEDURE = 'SP_' || V_TABELA;
-  -- Dropped and committed on its own, so the procedure made below is not
-  -- taken for the old one.
-  IF (EXISTS(SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :V_PROCEDURE)) THEN
-    EXECUTE STATEMENT 'DROP PROCEDURE "' || V_PROCEDURE || '"' WITH AUTONOMOUS TRANSACTION;
-  SELECT RESULT FROM COPIAATUALIZAREGISTROS(:P_TMP_TABELA, :V_TABELA) INTO :V_RESULTADO;
-  IF (V_RESULTADO = 0) THEN
-    EXECUTE STATEMENT 'EXECUTE PROCEDURE "' || V_PROCEDURE || '"';
-  IF (EXISTS(SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :V_PROCEDURE)) THEN
-    EXECUTE STATEMENT 'DROP PROCEDURE "' || V_PROCEDURE || '"';
+  IN AUTONOMOUS TRANSACTION DO
+    IF (EXISTS(SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :V_PROCEDURE)) THEN
+      EXECUTE STATEMENT 'DROP PROCEDURE "' || V_PROCEDURE || '"';
+  IN AUTONOMOUS TRANSACTION DO
+    SELECT RESULT FROM COPIAATUALIZAREGISTROS(:P_TMP_TABELA, :V_TABELA) INTO :V_RESULTADO;
+  BEGIN
+    IF (V_RESULTADO = 0) THEN
+      EXECUTE STATEMENT 'EXECUTE PROCEDURE "' || V_PROCEDURE || '"' WITH AUTONOMOUS TRANSACTION;
+    WHEN ANY DO
+    BEGIN
+      IN AUTONOMOUS TRANSACTION DO
+        IF (EXISTS(SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :V_PROCEDURE)) THEN
+          EXECUTE STATEMENT 'DROP PROCEDURE "' || V_PROCEDURE || '"';
+      EXCEPTION;
+    END
+  END
+  IN AUTONOMOUS TRANSACTION DO
+    IF (EXISTS(SELECT 1 FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :V_PROCEDURE)) THEN
+      EXECUTE STATEMENT 'DROP PROCEDURE "' || V_PROCEDURE || '"';
 END^
 
 -- A product is inactive from its deactivation date on (01/01/1900: none).

@@ -8,6 +8,7 @@
 #include "foundation/db/Transaction.h"
 #include "foundation/files/LineReader.h"
 #include "foundation/load/Conversions.h"
+#include "foundation/load/ImportLock.h"
 #include "foundation/load/Layouts.h"
 #include "foundation/load/TableNames.h"
 #include "foundation/utils/Messages.h"
@@ -362,7 +363,8 @@ int importaSQL(ImportTarget &alvo, const QString &linha)
 
 namespace {
 
-int importaLinha(ImportTarget &alvo, const QString &linha, GravadorTemporaria &gravador)
+// numero: the line's number in its file (0: not known).
+int importaLinha(ImportTarget &alvo, const QString &linha, int numero, GravadorTemporaria &gravador)
 {
     const QString tabela = alvo.nomeTabela().toUpper();
     ds::DataSet *ds = nullptr;
@@ -392,11 +394,18 @@ int importaLinha(ImportTarget &alvo, const QString &linha, GravadorTemporaria &g
         }
         ds->append();
         const QStringList valores = alvo.ajustFieldsAndValuesForInsertCommand(linha);
+        TextCutCollector cortes;
         if (alvo.setAtributo(valores, int(valores.size()) - 1) != 0) {
             ds->cancel();
             return 0;
         }
         ds->post();
+        for (const TextCut &c : cortes.cuts) {
+            Utils::gravarLog(head(alvo, "ALERTA", "IMPORTAPARSER") + tabela + QStringLiteral(" - TEXTO CORTADO NA COLUNA ")
+                             + c.column
+                             + (numero > 0 ? QStringLiteral(", LINHA ") + QString::number(numero) : QString())
+                             + QStringLiteral(": %1 CARACTERES, A COLUNA TEM %2").arg(c.length).arg(c.size));
+        }
         if (!mantemTodasAsLinhas(alvo))
             alvo.linhasPendentes.append(linha);
         if (!mantemTodasAsLinhas(alvo) && ds->recordCount() >= std::max(1, alvo.blockSize())) {
@@ -422,7 +431,7 @@ int importaLinha(ImportTarget &alvo, const QString &linha, GravadorTemporaria &g
 int importaPARSER(ImportTarget &alvo, const QString &linha)
 {
     GravadorTemporaria gravador(alvo.database());
-    const int r = importaLinha(alvo, linha, gravador);
+    const int r = importaLinha(alvo, linha, 0, gravador);
     gravador.confirma();
     return r;
 }
@@ -432,6 +441,13 @@ int importaCarga(ImportTarget &alvo, const QString &arquivo, ProgressSink &progr
     alvo.releBlockSize();
     if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile())
         return 0;
+    // Two imports of one database would share the TMP_ and SP_ names.
+    const ImportLock trava(alvo.database().path());
+    if (!trava.isHeld()) {
+        Utils::gravarLog(QStringLiteral("[ERRO][") + alvo.subClassName() + QStringLiteral("] [IMPORTACARGA] TABELA: ")
+                         + tableNameFromFile(arquivo) + QStringLiteral(" - IMPORTACAO RECUSADA: ") + trava.error());
+        return -1;
+    }
     files::LineReader leitor;
     if (!leitor.open(arquivo)) {
         Utils::gravarLog(QStringLiteral("[ERRO][") + alvo.subClassName() + QStringLiteral("] [IMPORTACARGA] TABELA: ")
@@ -462,9 +478,11 @@ int importaCarga(ImportTarget &alvo, const QString &arquivo, ProgressSink &progr
         if (criaTabelaTemporaria(alvo) < 0)
             return -1;
 
+        int saltadas = 0;
         for (int i = 0; i < alvo.numLinhasASaltar() && !leitor.atEnd(); ++i) {
             QString descarta;
             leitor.readLine(descarta);
+            ++saltadas;
         }
         esqueceBloco(alvo);
         // The rows go to the TMP_ table in a transaction committed before the key is made.
@@ -484,7 +502,7 @@ int importaCarga(ImportTarget &alvo, const QString &arquivo, ProgressSink &progr
                         ds->emptyDataSet();
                     lido = true;
                 }
-                r = importaLinha(alvo, linha, gravador);
+                r = importaLinha(alvo, linha, saltadas + n + 1, gravador);
                 break;
             case TipoImportacao::SQL:
                 r = importaSQL(alvo, linha);
@@ -524,6 +542,8 @@ int importaCarga(ImportTarget &alvo, const QString &arquivo, ProgressSink &progr
         }
         gravador.confirma();
 
+        // The key is built once over the filled table: cheaper than keeping
+        // it up row by row while the table fills.
         const int passoIndice = criaIndicePrimario(alvo);
         if (tabela == u"USUARIO")
             atualizaProxNumPedido(alvo);

@@ -62,8 +62,10 @@ public:
 // key, is merged into the table and dropped. Reading stops at the first line
 // that fails; the rows before it are still merged. 0 when every line was
 // stored and every step succeeded; -1 otherwise. An empty path or a missing
-// file does nothing and gives 0. Every step and failure is logged through
-// Utils::gravarLog.
+// file does nothing and gives 0. One import per database at a time
+// (ImportLock): while another holds the database, -1 at once. A text cut to
+// its column is logged with its line. Every step and failure is logged
+// through Utils::gravarLog.
 int importaCarga(ImportTarget &alvo, const QString &arquivo, ProgressSink &progresso = Utils::nullProgress());
 
 // The steps, for imports that drive them one by one (the order bundle).

@@ -2,6 +2,7 @@
 
 #include "core/RegionalFormat.h"
 #include "foundation/dataset/DataSet.h"
+#include "foundation/utils/Messages.h"
 
 namespace load {
 
@@ -376,7 +377,43 @@ constexpr LoadLayout layouts[] = {
     make("LAYOUTCOMPANY", layoutCompany, Flag),
 };
 
+thread_local TextCutCollector *t_collector = nullptr;
+
+// A text field longer than its column: reported, as the record keeps only
+// the column's size.
+void reportCut(const LoadLayout &layout, const LoadColumn &column, const ds::Field &field, const ds::Value &value)
+{
+    const auto *text = std::get_if<QString>(&value);
+    const int size = field.def().size;
+    if (!text || field.type() != ds::FieldType::Text || size <= 0 || text->size() <= size)
+        return;
+    if (QStringView(*text).mid(size).trimmed().isEmpty())
+        return;
+    const TextCut cut{QString::fromLatin1(column.column), text->size(), size};
+    if (t_collector) {
+        t_collector->cuts.append(cut);
+        return;
+    }
+    const QString table = QString::fromLatin1(layout.table);
+    Utils::gravarLog(QStringLiteral("[ALERTA][%1] [SETATRIBUTO] TABELA: %1 - TEXTO CORTADO NA COLUNA %2: "
+                                    "%3 CARACTERES, A COLUNA TEM %4")
+                         .arg(table, cut.column)
+                         .arg(cut.length)
+                         .arg(cut.size));
+}
+
 } // namespace
+
+TextCutCollector::TextCutCollector()
+    : m_previous(t_collector)
+{
+    t_collector = this;
+}
+
+TextCutCollector::~TextCutCollector()
+{
+    t_collector = m_previous;
+}
 
 int LoadLayout::requiredFields() const
 {
@@ -428,6 +465,7 @@ int fillImportRecord(const LoadLayout &layout, const QStringList &values, ds::Da
                 c.conversion == Conversion::Float && field.type() == ds::FieldType::Money ? Conversion::Money
                                                                                           : c.conversion;
             ds::Value value = convert(conversion, text, separator);
+            reportCut(layout, c, field, value);
             try {
                 field.setValue(value);
             } catch (const ds::DataSetError &e) {

@@ -37,6 +37,34 @@ std::span<const LoadLayout> loadLayouts();
 // The layout of a table (any case); nullptr when it has none.
 const LoadLayout *findLoadLayout(QStringView table);
 
+// A text longer than its column, cut to the column's size as it was read
+// into an import record: the column, the text's length and the column's.
+struct TextCut
+{
+    QString column;
+    qsizetype length;
+    int size;
+};
+
+// Collects, on this thread while it lives, the cuts fillImportRecord makes
+// (the import sets one around each line to log them with the line's
+// number). A cut made with none in place is logged by fillImportRecord.
+// A text longer than its column only by trailing blanks loses nothing and
+// is not reported.
+class TextCutCollector
+{
+public:
+    TextCutCollector();
+    ~TextCutCollector();
+    TextCutCollector(const TextCutCollector &) = delete;
+    TextCutCollector &operator=(const TextCutCollector &) = delete;
+
+    QList<TextCut> cuts;
+
+private:
+    TextCutCollector *m_previous;
+};
+
 // The load form of setAtributo: fills the current record of an import data
 // set from the fields of one line. -1 when the record is neither being
 // inserted nor edited, or when the layout skips bad lines and this one does

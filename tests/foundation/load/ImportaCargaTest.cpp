@@ -308,6 +308,27 @@ TEST_F(ImportaCargaTest, ImportKinds)
     EXPECT_EQ(tempTables(), 0);
 }
 
+// A text longer than its column is cut to the column and logged with its
+// line; one longer only by trailing blanks loses nothing and is not.
+TEST_F(ImportaCargaTest, ATextCutToItsColumnIsLogged)
+{
+    const QString longCode = QString(40, u'F');
+    const QString f = file("Laboratorio_D", {header, "941|" + longCode + "|Longo|0|01/02/2024",
+                                             "942|F942" + QString(30, u' ') + "|Brancos|0|01/02/2024",
+                                             "943|F943|Curto|0|01/02/2024"});
+    auto t = target("LABORATORIO", "Laboratorio");
+    EXPECT_EQ(load::importaCarga(*t, f), 0) << log.lines().join("\n").toStdString();
+    EXPECT_EQ(sqltest::column(database, "SELECT CODLABORATORIOFORNEC FROM LABORATORIO WHERE CODLABORATORIO >= 941 "
+                                        "ORDER BY CODLABORATORIO"),
+              QStringList({QString(32, u'F'), "F942", "F943"}));
+    QStringList cuts;
+    for (const QString &l : log.lines())
+        if (l.contains(QStringLiteral("TEXTO CORTADO")))
+            cuts << l;
+    EXPECT_EQ(cuts, QStringList({"[ALERTA][Laboratorio] [IMPORTAPARSER] TABELA: LABORATORIO - TEXTO CORTADO NA COLUNA "
+                                 "CODLABORATORIOFORNEC, LINHA 2: 40 CARACTERES, A COLUNA TEM 32"}));
+}
+
 TEST_F(ImportaCargaTest, MissingFileDoesNothing)
 {
     auto t = target("LABORATORIO", "Laboratorio");

@@ -207,6 +207,21 @@ TEST(Layouts, LeadingZerosOfNumericCodesAreDropped)
     record.cancel();
 }
 
+// Filled outside an import, a cut is logged at once (without a line).
+TEST(Layouts, ATextCutOutsideAnImportIsLogged)
+{
+    loadtest::ImportLog log;
+    const load::LoadLayout &laboratorio = *load::findLoadLayout(u"LABORATORIO");
+    ds::DataSet record(defsFor(laboratorio));
+    record.open();
+    record.append();
+    ASSERT_EQ(load::fillImportRecord(laboratorio, {"1", QString(70, u'X'), "D", "0", "01/02/2024"}, record, u'.'), 0);
+    EXPECT_EQ(record.fieldByName("CODLABORATORIOFORNEC").asString(), QString(64, u'X'));
+    EXPECT_EQ(log.lines(), QStringList({"[ALERTA][LABORATORIO] [SETATRIBUTO] TABELA: LABORATORIO - TEXTO CORTADO NA "
+                                        "COLUNA CODLABORATORIOFORNEC: 70 CARACTERES, A COLUNA TEM 64"}));
+    record.cancel();
+}
+
 // Every layout against the schema: a line of sample values goes through the
 // layout into the table's TMP_ table, so each column exists there and takes
 // the converted value.
