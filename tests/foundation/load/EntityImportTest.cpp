@@ -6,8 +6,7 @@
 #include "foundation/load/ImportaCarga.h"
 #include "foundation/load/Layouts.h"
 
-#include "db/support/ReferenceDatabase.h"
-#include "db/support/Sql.h"
+#include "support/db/TestDatabase.h"
 #include "foundation/load/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -91,9 +90,9 @@ TEST(EntityImport, ThroughTheEntityBase)
     EXPECT_TRUE(barra.posicoes.isEmpty());
     EXPECT_EQ(painel.textos.first(), QStringLiteral("Gravando LABORATORIO 20%"));
     db::Database database = DmQuillotra::instance().database();
-    EXPECT_EQ(sqltest::column(database, "SELECT CODLABORATORIO FROM LABORATORIO WHERE CODLABORATORIO > 950 ORDER BY 1"),
+    EXPECT_EQ(testsupport::column(database, "SELECT CODLABORATORIO FROM LABORATORIO WHERE CODLABORATORIO > 950 ORDER BY 1"),
               QStringList({"951", "952", "953"}));
-    EXPECT_EQ(sqltest::scalar(database, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TMP_LABORATORIO'")
+    EXPECT_EQ(testsupport::scalar(database, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TMP_LABORATORIO'")
                   .toInt(),
               0);
     const QByteArray log = testsupport::readFile(programa + QStringLiteral("LOGIMPORTACAO.TXT"));

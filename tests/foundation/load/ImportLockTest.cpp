@@ -3,8 +3,7 @@
 #include "foundation/load/ImportaCarga.h"
 #include "foundation/load/LayoutImport.h"
 
-#include "db/support/ReferenceDatabase.h"
-#include "db/support/Sql.h"
+#include "support/db/TestDatabase.h"
 #include "foundation/load/TestSupport.h"
 
 #include <QFile>
@@ -45,8 +44,8 @@ protected:
     {
         return writeLines(dir.file(QStringLiteral("carga/") + loadFileName(stem)), lines);
     }
-    QStringList codes(const QString &sql) { return sqltest::column(database, sql); }
-    int count(const QString &sql) { return sqltest::scalar(database, sql).toInt(); }
+    QStringList codes(const QString &sql) { return testsupport::column(database, sql); }
+    int count(const QString &sql) { return testsupport::scalar(database, sql).toInt(); }
 
     testsupport::TempDir dir;
     db::Database database;
@@ -220,7 +219,7 @@ TEST_F(ImportLockTest, TheMergeProcedureIsNotDroppedWhileInUse)
 TEST_F(ImportLockTest, AFailedMergeLeavesNoProcedure)
 {
     const auto logs = engineLogs();
-    sqltest::immediate(database, "ALTER TABLE STATUSRETORNO ADD CONSTRAINT CK_STATUSRETORNO CHECK (CODSTATUSRETORNO < 80)");
+    testsupport::immediate(database, "ALTER TABLE STATUSRETORNO ADD CONSTRAINT CK_STATUSRETORNO CHECK (CODSTATUSRETORNO < 80)");
     load::LayoutImport target(*load::findLoadLayout(u"STATUSRETORNO"), database, QStringLiteral("StatusRetorno"));
     EXPECT_EQ(load::importaCarga(target, file("StatusRetorno_D", {header, "74|Quatro|01/02/2024", "81|Alto|01/02/2024"})),
               -1);

@@ -3,8 +3,7 @@
 #include "foundation/load/LayoutImport.h"
 #include "foundation/load/TableNames.h"
 
-#include "db/support/ReferenceDatabase.h"
-#include "db/support/Sql.h"
+#include "support/db/TestDatabase.h"
 #include "foundation/load/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +36,7 @@ protected:
         t->setBlockSize(blockSize);
         return t;
     }
-    int count(const QString &sql) { return sqltest::scalar(database, sql).toInt(); }
+    int count(const QString &sql) { return testsupport::scalar(database, sql).toInt(); }
     int tempTables()
     {
         return count(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'TMP_'"));
@@ -70,7 +69,7 @@ TEST_F(ImportaCargaTest, ImportsAFileThroughItsTempTable)
     EXPECT_EQ(load::importaCarga(*t, f, progress), 0) << log.lines().join("\n").toStdString();
 
     EXPECT_EQ(count("SELECT COUNT(*) FROM CATEGORIA"), before + 3);
-    EXPECT_EQ(sqltest::scalar(database, "SELECT NOMECATEGORIA FROM CATEGORIA WHERE CODCATEGORIA = 903").toString(),
+    EXPECT_EQ(testsupport::scalar(database, "SELECT NOMECATEGORIA FROM CATEGORIA WHERE CODCATEGORIA = 903").toString(),
               QStringLiteral("VITAMINAS"));
     EXPECT_EQ(t->nomeTabela(), QStringLiteral("CATEGORIA"));
     EXPECT_EQ(t->nomeTabelaTemporaria(), QStringLiteral("TMP_CATEGORIA"));
@@ -107,13 +106,13 @@ TEST_F(ImportaCargaTest, BadLineStopsWithEarlierRowsMerged)
     for (int block : {1, 2, 100}) {
         SCOPED_TRACE(block);
         log.clear();
-        sqltest::exec(database, "DELETE FROM LABORATORIO WHERE CODLABORATORIO >= 901");
+        testsupport::exec(database, "DELETE FROM LABORATORIO WHERE CODLABORATORIO >= 901");
         const QString bad = QStringLiteral("9X3|L3|Terceiro|0|01/02/2024");
         const QString f = file("Laboratorio_D", {header, "901|L1|Primeiro|0|01/02/2024", "902|L2|Segundo|0|01/02/2024",
                                                  bad, "904|L4|Quarto|0|01/02/2024"});
         auto t = target("LABORATORIO", "Laboratorio", block);
         EXPECT_EQ(load::importaCarga(*t, f), -1);
-        EXPECT_EQ(sqltest::column(database, "SELECT CODLABORATORIO FROM LABORATORIO WHERE CODLABORATORIO >= 901 ORDER BY 1"),
+        EXPECT_EQ(testsupport::column(database, "SELECT CODLABORATORIO FROM LABORATORIO WHERE CODLABORATORIO >= 901 ORDER BY 1"),
                   QStringList({"901", "902"}));
         EXPECT_EQ(tempTables(), 0);
         EXPECT_EQ(errors(),
@@ -156,7 +155,7 @@ TEST_F(ImportaCargaTest, Utf8FileIsReadAsWindows1252)
                                                 "\xEF\xBB\xBF" "cab\r\n" + utf8);
     auto t = target("LABORATORIO", "Laboratorio");
     EXPECT_EQ(load::importaCarga(*t, path), 0);
-    const QString stored = sqltest::scalar(database, "SELECT DESCRICAO FROM LABORATORIO WHERE CODLABORATORIO = 907").toString();
+    const QString stored = testsupport::scalar(database, "SELECT DESCRICAO FROM LABORATORIO WHERE CODLABORATORIO = 907").toString();
     EXPECT_EQ(stored, core::fromWin1252(QStringLiteral("Ação Farmacêutica").toUtf8()));
     EXPECT_EQ(core::toWin1252(stored), QStringLiteral("Ação Farmacêutica").toUtf8());
 }
@@ -193,8 +192,8 @@ TEST_F(ImportaCargaTest, OverLongTableNameIsRefusedBeforeReading)
 
 TEST_F(ImportaCargaTest, LinkTableUsesTheShortTempName)
 {
-    sqltest::insert(database, "FORMADECOMPRA", {{"CODFORMADECOMPRA", 77}});
-    sqltest::insert(database, "TIPOFATURAMENTO", {{"CODTIPOFATURAMENTO", 88}});
+    testsupport::insert(database, "FORMADECOMPRA", {{"CODFORMADECOMPRA", 77}});
+    testsupport::insert(database, "TIPOFATURAMENTO", {{"CODTIPOFATURAMENTO", 88}});
     auto t = target("FORMADECOMPRATIPOFATURAMENTO", "FormadeCompraTipoFaturamento");
     EXPECT_EQ(load::importaCarga(*t, file("FormadeCompraTipoFaturamento_D", {header, "501|77|88|01/02/2024 00:00:00"})), 0)
         << log.lines().join("\n").toStdString();
@@ -222,7 +221,7 @@ public:
         load::LayoutImport::getDataSetImportacao();
         if (!checked) {
             checked = true;
-            sqltest::immediate(database(), "ALTER TABLE TMP_PRECO ADD CONSTRAINT CK_TMP_PRECO CHECK (PRECOVENDA < 1000)");
+            testsupport::immediate(database(), "ALTER TABLE TMP_PRECO ADD CONSTRAINT CK_TMP_PRECO CHECK (PRECOVENDA < 1000)");
         }
     }
     bool checked = false;
@@ -231,12 +230,12 @@ public:
 // Price group 5 and product 6, which the price lines below refer to.
 void produtoDosPrecos(db::Database &database)
 {
-    sqltest::insert(database, "GRUPOPRECO", {{"CODGRUPOPRECO", 5}});
-    sqltest::insert(database, "LABORATORIO", {{"CODLABORATORIO", 6}});
-    sqltest::insert(database, "CATEGORIA", {{"CODCATEGORIA", 6}});
-    sqltest::exec(database, "INSERT INTO \"SIMILAR\" (CODSIMILAR, DESCRICAO, DATAATUALIZACAO, CODSIMILARFORNEC) "
+    testsupport::insert(database, "GRUPOPRECO", {{"CODGRUPOPRECO", 5}});
+    testsupport::insert(database, "LABORATORIO", {{"CODLABORATORIO", 6}});
+    testsupport::insert(database, "CATEGORIA", {{"CODCATEGORIA", 6}});
+    testsupport::exec(database, "INSERT INTO \"SIMILAR\" (CODSIMILAR, DESCRICAO, DATAATUALIZACAO, CODSIMILARFORNEC) "
                             "VALUES (6, 'S', CURRENT_TIMESTAMP, 'S6')");
-    sqltest::insert(database, "PRODUTO",
+    testsupport::insert(database, "PRODUTO",
                     {{"CODPRODUTO", 6}, {"CODLABORATORIO", 6}, {"CODCATEGORIA", 6}, {"CODSIMILAR", 6}});
 }
 
@@ -252,7 +251,7 @@ TEST_F(ImportaCargaTest, RefusedRowInABlock)
     RefusingPrices t(*load::findLoadLayout(u"PRECO"), database, "Preco");
     t.setBlockSize(3);
     EXPECT_EQ(load::importaCarga(t, f), -1);
-    EXPECT_EQ(sqltest::column(database, "SELECT CODPRECO FROM PRECO WHERE CODPRECO >= 701 ORDER BY 1"),
+    EXPECT_EQ(testsupport::column(database, "SELECT CODPRECO FROM PRECO WHERE CODPRECO >= 701 ORDER BY 1"),
               QStringList({"701", "702"}));
     EXPECT_EQ(tempTables(), 0);
     ASSERT_EQ(errors().size(), 2) << log.lines().join("\n").toStdString();
@@ -271,7 +270,7 @@ TEST_F(ImportaCargaTest, RefusedRowInTheLastBlock)
     RefusingPrices t(*load::findLoadLayout(u"PRECO"), database, "Preco");
     t.setBlockSize(10);
     EXPECT_EQ(load::importaCarga(t, f), -1);
-    EXPECT_EQ(sqltest::column(database, "SELECT CODPRECO FROM PRECO WHERE CODPRECO >= 711 ORDER BY 1"),
+    EXPECT_EQ(testsupport::column(database, "SELECT CODPRECO FROM PRECO WHERE CODPRECO >= 711 ORDER BY 1"),
               QStringList({"711"}));
     EXPECT_EQ(tempTables(), 0);
     ASSERT_EQ(errors().size(), 1) << log.lines().join("\n").toStdString();
@@ -281,16 +280,16 @@ TEST_F(ImportaCargaTest, RefusedRowInTheLastBlock)
 // The users' next order numbers: the greater of the stored and the loaded one.
 TEST_F(ImportaCargaTest, UserLoadKeepsTheGreaterNextOrderNumber)
 {
-    sqltest::insert(database, "USUARIO", {{"CODUSUARIO", 41}, {"NUMPROXPEDIDO", 50}});
-    sqltest::insert(database, "USUARIO", {{"CODUSUARIO", 42}, {"NUMPROXPEDIDO", 50}});
+    testsupport::insert(database, "USUARIO", {{"CODUSUARIO", 41}, {"NUMPROXPEDIDO", 50}});
+    testsupport::insert(database, "USUARIO", {{"CODUSUARIO", 42}, {"NUMPROXPEDIDO", 50}});
     auto t = target("USUARIO", "Usuario");
     EXPECT_EQ(load::importaCarga(*t, file("Usuario_D", {header, "41|Ana|s|1|01/02/2030|7|10|0|P|R",
                                                                 "42|Bia|s|1|01/02/2030|7|100|0|P|R"})),
               0)
         << log.lines().join("\n").toStdString();
-    EXPECT_EQ(sqltest::column(database, "SELECT NUMPROXPEDIDO FROM USUARIO WHERE CODUSUARIO IN (41, 42) ORDER BY CODUSUARIO"),
+    EXPECT_EQ(testsupport::column(database, "SELECT NUMPROXPEDIDO FROM USUARIO WHERE CODUSUARIO IN (41, 42) ORDER BY CODUSUARIO"),
               QStringList({"50", "100"}));
-    EXPECT_EQ(sqltest::scalar(database, "SELECT NOMEUSUARIO FROM USUARIO WHERE CODUSUARIO = 41").toString(), "Ana");
+    EXPECT_EQ(testsupport::scalar(database, "SELECT NOMEUSUARIO FROM USUARIO WHERE CODUSUARIO = 41").toString(), "Ana");
 }
 
 TEST_F(ImportaCargaTest, ImportKinds)
@@ -318,7 +317,7 @@ TEST_F(ImportaCargaTest, ATextCutToItsColumnIsLogged)
                                              "943|F943|Curto|0|01/02/2024"});
     auto t = target("LABORATORIO", "Laboratorio");
     EXPECT_EQ(load::importaCarga(*t, f), 0) << log.lines().join("\n").toStdString();
-    EXPECT_EQ(sqltest::column(database, "SELECT CODLABORATORIOFORNEC FROM LABORATORIO WHERE CODLABORATORIO >= 941 "
+    EXPECT_EQ(testsupport::column(database, "SELECT CODLABORATORIOFORNEC FROM LABORATORIO WHERE CODLABORATORIO >= 941 "
                                         "ORDER BY CODLABORATORIO"),
               QStringList({QString(32, u'F'), "F942", "F943"}));
     QStringList cuts;

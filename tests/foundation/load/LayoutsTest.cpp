@@ -4,8 +4,7 @@
 #include "foundation/load/LayoutImport.h"
 #include "foundation/load/TableNames.h"
 
-#include "db/support/ReferenceDatabase.h"
-#include "db/support/Sql.h"
+#include "support/db/TestDatabase.h"
 #include "foundation/load/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -259,10 +258,10 @@ TEST(Layouts, EveryLayoutFillsItsLoadTable)
         ASSERT_EQ(load::importaPARSER(target, line.join(u'|')), 0)
             << table.toStdString() << " " << log.lines().join("\n").toStdString();
         ASSERT_EQ(load::persisteRegistros(target), 0) << table.toStdString();
-        EXPECT_EQ(sqltest::scalar(database, "SELECT COUNT(*) FROM " + target.nomeTabelaTemporaria()).toInt(), 1)
+        EXPECT_EQ(testsupport::scalar(database, "SELECT COUNT(*) FROM " + target.nomeTabelaTemporaria()).toInt(), 1)
             << table.toStdString();
         if (layout.flagUpdate) {
-            EXPECT_EQ(sqltest::scalar(database, "SELECT FLAGUPDATE FROM " + target.nomeTabelaTemporaria()).toInt(), 0)
+            EXPECT_EQ(testsupport::scalar(database, "SELECT FLAGUPDATE FROM " + target.nomeTabelaTemporaria()).toInt(), 0)
                 << table.toStdString();
         }
         ASSERT_EQ(load::apagaTabelaTemporaria(target), 0) << table.toStdString();

@@ -124,7 +124,7 @@ enum : int { Smallint = 7, Integer = 8, Float = 10, Char = 14, Date = 12, Time =
 std::map<QString, ColunaDoBanco> colunasDoBanco(db::Database banco, const QString &tabela)
 {
     std::map<QString, ColunaDoBanco> out;
-    const QList<QVariantList> linhas = sqltest::rows(
+    const QList<QVariantList> linhas = testsupport::rows(
         banco,
         QStringLiteral("SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, COALESCE(F.RDB$FIELD_SUB_TYPE, 0),"
                        " COALESCE(F.RDB$FIELD_SCALE, 0), COALESCE(F.RDB$CHARACTER_LENGTH, 0)"

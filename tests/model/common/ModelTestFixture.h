@@ -7,8 +7,7 @@
 #include "foundation/entity/EntidadeGenerica.h"
 #include "foundation/utils/Globals.h"
 #include "platform/Paths.h"
-#include "db/support/ReferenceDatabase.h"
-#include "db/support/Sql.h"
+#include "support/db/TestDatabase.h"
 #include "support/TempDir.h"
 
 #include <QDir>

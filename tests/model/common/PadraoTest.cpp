@@ -73,7 +73,7 @@ protected:
     void linhas(std::initializer_list<int> codigos)
     {
         for (int c : codigos)
-            sqltest::insert(banco(), QStringLiteral("STATUSPEDIDO"),
+            testsupport::insert(banco(), QStringLiteral("STATUSPEDIDO"),
                             {{QStringLiteral("CODSTATUSPEDIDO"), c}, {QStringLiteral("DESCRICAO"), QStringLiteral("S%1").arg(c)}});
     }
 
@@ -87,7 +87,7 @@ protected:
 
     QStringList tabela()
     {
-        return sqltest::column(banco(), QStringLiteral("SELECT CODSTATUSPEDIDO || '=' || DESCRICAO FROM STATUSPEDIDO"
+        return testsupport::column(banco(), QStringLiteral("SELECT CODSTATUSPEDIDO || '=' || DESCRICAO FROM STATUSPEDIDO"
                                                        " ORDER BY CODSTATUSPEDIDO"));
     }
 };
@@ -202,7 +202,7 @@ TEST_F(Padrao, LoadLineThroughTheTableLayout)
                             QStringLiteral("a mais")};
     EXPECT_EQ(s.setAtributo(linha, 3), -1);         // not inserting
 
-    sqltest::exec(banco(), QStringLiteral("EXECUTE PROCEDURE CRIATABELATEMPORARIA('TMP_STATUSPEDIDO', 'STATUSPEDIDO')"));
+    testsupport::exec(banco(), QStringLiteral("EXECUTE PROCEDURE CRIATABELATEMPORARIA('TMP_STATUSPEDIDO', 'STATUSPEDIDO')"));
     EXPECT_EQ(model::abrir(CriaDmStatus().sqlImportacao), 0);
     cds.append();
     EXPECT_EQ(s.setAtributo(linha, 3), 0);          // the field after the layout's is ignored

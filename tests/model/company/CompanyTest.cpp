@@ -9,7 +9,7 @@ class Companies : public modeltest::ModelTest
 protected:
     QStringList tabela()
     {
-        return sqltest::column(banco(), QStringLiteral("SELECT CODCOMPANY || '=' || COMPANY || '/' || \"BLOCK\""
+        return testsupport::column(banco(), QStringLiteral("SELECT CODCOMPANY || '=' || COMPANY || '/' || \"BLOCK\""
                                                        " FROM COMPANY ORDER BY CODCOMPANY"));
     }
 

@@ -13,7 +13,7 @@ class Consultas : public modeltest::ModelTest
 protected:
     void consulta(int codigo, const QString &produto, int grupo, int quantidade, const QDateTime &quando)
     {
-        sqltest::insert(banco(), QStringLiteral("CONSULTA"),
+        testsupport::insert(banco(), QStringLiteral("CONSULTA"),
                         {{QStringLiteral("CODCONSULTA"), codigo}, {QStringLiteral("CODPRODUTOFORNEC"), produto},
                          {QStringLiteral("CODGRUPOPRECO"), grupo}, {QStringLiteral("QUANTIDADE"), quantidade},
                          {QStringLiteral("DATAHORACONSULTA"), quando}});
@@ -30,7 +30,7 @@ protected:
 
     QStringList codigos()
     {
-        return sqltest::column(banco(), QStringLiteral("SELECT CODCONSULTA FROM CONSULTA ORDER BY CODCONSULTA"));
+        return testsupport::column(banco(), QStringLiteral("SELECT CODCONSULTA FROM CONSULTA ORDER BY CODCONSULTA"));
     }
 
     static std::map<QString, int> somas(const QVariant &pacote)
@@ -56,7 +56,7 @@ TEST_F(Consultas, AddTakesTheNextKeyAndTheDatabaseTime)
     EXPECT_EQ(c.adicionar(), 0);
     EXPECT_EQ(c.getCodConsulta(), 2);
     EXPECT_EQ(codigos(), QStringList({QStringLiteral("1"), QStringLiteral("2")}));
-    EXPECT_GE(sqltest::scalar(banco(), QStringLiteral("SELECT MIN(DATAHORACONSULTA) FROM CONSULTA")).toDateTime(), antes);
+    EXPECT_GE(testsupport::scalar(banco(), QStringLiteral("SELECT MIN(DATAHORACONSULTA) FROM CONSULTA")).toDateTime(), antes);
     EXPECT_EQ(c.quantidadeConsultas(), 0);   // emptied after applying
 }
 
@@ -145,7 +145,7 @@ TEST_F(Consultas, CallersChangeLogAllOrNothing)
     EXPECT_EQ(c.gravaProdutosConsultados(QVariant::fromValue(alteracoes.data())), 1);
     EXPECT_FALSE(CriaDmConsultas().qryConsulta.cds.isActive());
     const QString soma = QStringLiteral("SELECT SUM(QUANTIDADE) FROM CONSULTA");
-    EXPECT_EQ(sqltest::scalar(banco(), soma).toInt(), 17);   // nothing applied
+    EXPECT_EQ(testsupport::scalar(banco(), soma).toInt(), 17);   // nothing applied
 
     alteracoes.last();
     alteracoes.edit();

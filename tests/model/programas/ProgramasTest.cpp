@@ -14,7 +14,7 @@ TEST_F(Programas, LoadFileAndList)
          QStringLiteral("2|Outro|||||||01/03/2024|4|7||")});
     Programa p;
     ASSERT_EQ(importa(p, arquivo), 0) << logImportacao().toStdString();
-    EXPECT_EQ(sqltest::column(banco(), QStringLiteral("SELECT ARQNOTAFISCAL FROM PROGRAMA ORDER BY CODPROGRAMA")),
+    EXPECT_EQ(testsupport::column(banco(), QStringLiteral("SELECT ARQNOTAFISCAL FROM PROGRAMA ORDER BY CODPROGRAMA")),
               QStringList({QStringLiteral("nf.txt"), QString()}));
 
     EXPECT_EQ(p.listarProgramas(), 2);
@@ -52,7 +52,7 @@ TEST_F(Programas, AddAProgram)
     p.setDataAtualizacao(QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
     EXPECT_EQ(p.adicionarPrograma(), 0);
     EXPECT_EQ(p.applyUpdatecdsPrograma(), 0);
-    EXPECT_EQ(sqltest::column(banco(), QStringLiteral("SELECT DESCRICAO || ' ' || DIRPEDIDO FROM PROGRAMA")),
+    EXPECT_EQ(testsupport::column(banco(), QStringLiteral("SELECT DESCRICAO || ' ' || DIRPEDIDO FROM PROGRAMA")),
               QStringList{QStringLiteral("Novo C:\\Novo")});
     EXPECT_EQ(p.adicionarPrograma(), -1);   // the key exists
 }

@@ -16,7 +16,7 @@ protected:
 
     void cliente(int codigo, const QString &fornec)
     {
-        sqltest::insert(banco(), QStringLiteral("CLIENTE"),
+        testsupport::insert(banco(), QStringLiteral("CLIENTE"),
                         {{QStringLiteral("CODCLIENTE"), codigo}, {QStringLiteral("CODCLIENTEFORNEC"), fornec},
                          {QStringLiteral("NOME"), QStringLiteral("C%1").arg(codigo)}});
     }
@@ -25,7 +25,7 @@ protected:
     void relacionamento(int codigo, int sql, const QString &campo, const QString &tabela, const QString &resultado,
                         const QString &modelo = {})
     {
-        sqltest::insert(banco(), QStringLiteral("RELACIONAMENTO"),
+        testsupport::insert(banco(), QStringLiteral("RELACIONAMENTO"),
                         {{QStringLiteral("CODRELACIONAMENTO"), codigo},
                          {QStringLiteral("RELACIONAMENTOSQL"), sql},
                          {QStringLiteral("CAMPOPESQUISA"), campo},
@@ -37,7 +37,7 @@ protected:
 
     QStringList clientes()
     {
-        return sqltest::column(banco(), QStringLiteral("SELECT CODCLIENTE || '=' || CODCLIENTEFORNEC || '=' || NOME"
+        return testsupport::column(banco(), QStringLiteral("SELECT CODCLIENTE || '=' || CODCLIENTEFORNEC || '=' || NOME"
                                                        " FROM CLIENTE ORDER BY CODCLIENTE"));
     }
 };
@@ -99,7 +99,7 @@ TEST_F(Relacionamentos, TranslatesValuesAndRefusesWhatIsNotOneSelect)
         EXPECT_EQ(r.recuperaChavePrimaria(QString::fromUtf8(c.valor), codigo, c.tipo), c.esperado);
     }
     EXPECT_EQ(clientes(), antes);
-    EXPECT_EQ(sqltest::scalar(banco(), QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS"
+    EXPECT_EQ(testsupport::scalar(banco(), QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS"
                                                       " WHERE RDB$RELATION_NAME = 'TMP_CLIENTE'"))
                   .toInt(),
               0);

@@ -10,7 +10,7 @@ protected:
     void usuario(int codigo, int licenca, int proximo, const QVariant &removido = 0, const QVariant &layout = QVariant(),
                  const QVariant &mascara = QVariant())
     {
-        sqltest::insert(banco(), QStringLiteral("USUARIO"),
+        testsupport::insert(banco(), QStringLiteral("USUARIO"),
                         {{QStringLiteral("CODUSUARIO"), codigo},
                          {QStringLiteral("NOMEUSUARIO"), QStringLiteral("U%1").arg(codigo)},
                          {QStringLiteral("CODLICENCA"), licenca},
@@ -22,7 +22,7 @@ protected:
 
     int proximoGravado(int codigo)
     {
-        return sqltest::scalar(banco(), QStringLiteral("SELECT NUMPROXPEDIDO FROM USUARIO WHERE CODUSUARIO = %1").arg(codigo))
+        return testsupport::scalar(banco(), QStringLiteral("SELECT NUMPROXPEDIDO FROM USUARIO WHERE CODUSUARIO = %1").arg(codigo))
             .toInt();
     }
 };
@@ -37,7 +37,7 @@ TEST_F(Usuarios, LoadFileThroughImportaCarga)
     Usuario u;
     ASSERT_EQ(importa(u, arquivo), 0) << logImportacao().toStdString();
 
-    const QList<QVariantList> linhas = sqltest::rows(
+    const QList<QVariantList> linhas = testsupport::rows(
         banco(), QStringLiteral("SELECT CODUSUARIO, NOMEUSUARIO, SENHA, TIPOUSUARIO, DATAATUALIZACAO, CODLICENCA,"
                                 " NUMPROXPEDIDO, REMOVIDO, DIRETORIOPEDIDO FROM USUARIO ORDER BY CODUSUARIO"));
     ASSERT_EQ(linhas.size(), 2);
@@ -67,7 +67,7 @@ TEST_F(Usuarios, ALineThatDoesNotConvertStopsTheLoad)
                                           QStringLiteral("3|Cid||1|01/03/2024|79|5|0|||")});
     Usuario u;
     EXPECT_EQ(importa(u, arquivo), -1);
-    EXPECT_EQ(sqltest::column(banco(), QStringLiteral("SELECT CODUSUARIO FROM USUARIO")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(testsupport::column(banco(), QStringLiteral("SELECT CODUSUARIO FROM USUARIO")), QStringList{QStringLiteral("1")});
 }
 
 TEST_F(Usuarios, ValidUsersAndTheFirstOneReturned)
@@ -84,7 +84,7 @@ TEST_F(Usuarios, ValidUsersAndTheFirstOneReturned)
     usuario(9, 94, 1, QVariant());
     EXPECT_EQ(u.exibirUsuario(), 2);
     EXPECT_EQ(u.quantidadeUsuario(), 2);
-    const int primeiro = sqltest::scalar(banco(), QStringLiteral("SELECT FIRST 1 CODLICENCA FROM USUARIO WHERE"
+    const int primeiro = testsupport::scalar(banco(), QStringLiteral("SELECT FIRST 1 CODLICENCA FROM USUARIO WHERE"
                                                                  " NUMPROXPEDIDO > 0 AND CODLICENCA > 0 AND REMOVIDO = 0"))
                              .toInt();
     EXPECT_EQ(Utils::codLicenca, primeiro);
@@ -130,7 +130,7 @@ TEST_F(Usuarios, NextOrderNumber)
     EXPECT_EQ(proximoGravado(1), 45);
     EXPECT_FALSE(CriaDmUsuarios().sqlUsuario.cds.isActive());   // the module's data sets are closed
 
-    sqltest::exec(banco(), QStringLiteral("UPDATE USUARIO SET REMOVIDO = 1"));
+    testsupport::exec(banco(), QStringLiteral("UPDATE USUARIO SET REMOVIDO = 1"));
     EXPECT_EQ(u.atualizaProximoNumeropedido(1), -1);
     EXPECT_EQ(u.decrementaProximoNumeroPedido(), -1);
     EXPECT_EQ(proximoGravado(1), 45);
@@ -150,7 +150,7 @@ TEST_F(Usuarios, LayoutAndMaskOfTheFirstValidUser)
     EXPECT_EQ(layout, 0);
     EXPECT_TRUE(mascara.isEmpty());
 
-    sqltest::exec(banco(), QStringLiteral("UPDATE USUARIO SET CODLAYOUT = 4, MASCARAARQUIVOPEDIDO = '*.PED'"));
+    testsupport::exec(banco(), QStringLiteral("UPDATE USUARIO SET CODLAYOUT = 4, MASCARAARQUIVOPEDIDO = '*.PED'"));
     u.getLayoutMascara(layout, mascara);
     EXPECT_EQ(layout, 4);
     EXPECT_EQ(mascara, QStringLiteral("*.PED"));
@@ -174,7 +174,7 @@ TEST_F(Usuarios, AddedUserIsLiveAndCanBeRemoved)
     EXPECT_EQ(outro.getNomeUsuario(), QStringLiteral("Novo"));
 
     EXPECT_EQ(outro.removerUsuario(), 0);
-    EXPECT_EQ(sqltest::scalar(banco(), QStringLiteral("SELECT COUNT(*) FROM USUARIO")).toInt(), 0);
+    EXPECT_EQ(testsupport::scalar(banco(), QStringLiteral("SELECT COUNT(*) FROM USUARIO")).toInt(), 0);
     EXPECT_EQ(outro.removerUsuario(), 0);   // nothing left to remove
 
     QVariant pacote;
