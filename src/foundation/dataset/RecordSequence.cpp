@@ -4,17 +4,56 @@
 
 namespace ds::detail {
 
-size_t RecordSequence::chunkIndexAt(int pos) const
+size_t RecordSequence::chunkIndexAt(int pos, int &start) const
 {
-    // m_start rises strictly: no chunk in m_order is empty.
-    const auto it = std::upper_bound(m_start.begin(), m_start.end() - 1, pos);
-    return size_t(it - m_start.begin()) - 1;
+    // The number of leading chunks that end at or before pos.
+    const size_t count = m_order.size();
+    size_t k = 0;
+    int sum = 0;
+    size_t step = 1;
+    while (step * 2 <= count)
+        step *= 2;
+    for (; step > 0; step /= 2) {
+        if (k + step <= count && sum + m_tree[k + step] <= pos) {
+            k += step;
+            sum += m_tree[k];
+        }
+    }
+    start = sum;
+    return k;
+}
+
+int RecordSequence::startOf(size_t index) const
+{
+    int sum = 0;
+    for (size_t i = index; i > 0; i -= i & (~i + 1))
+        sum += m_tree[i];
+    return sum;
+}
+
+void RecordSequence::addToSize(size_t index, int delta)
+{
+    for (size_t i = index + 1; i < m_tree.size(); i += i & (~i + 1))
+        m_tree[i] += delta;
+}
+
+void RecordSequence::rebuildTree()
+{
+    const size_t count = m_order.size();
+    m_tree.assign(count + 1, 0);
+    for (size_t i = 1; i <= count; ++i) {
+        m_tree[i] += int(m_chunks[size_t(m_order[i - 1])].size());
+        const size_t parent = i + (i & (~i + 1));
+        if (parent <= count)
+            m_tree[parent] += m_tree[i];
+    }
 }
 
 int RecordSequence::at(int pos) const
 {
-    const size_t k = chunkIndexAt(pos);
-    return m_chunks[size_t(m_order[k])][size_t(pos - m_start[k])];
+    int start = 0;
+    const size_t k = chunkIndexAt(pos, start);
+    return m_chunks[size_t(m_order[k])][size_t(pos - start)];
 }
 
 int RecordSequence::positionOf(int id) const
@@ -24,7 +63,7 @@ int RecordSequence::positionOf(int id) const
         return -1;
     const std::vector<int> &ids = m_chunks[size_t(c)];
     const auto it = std::find(ids.begin(), ids.end(), id);
-    return m_start[size_t(m_indexOf[size_t(c)])] + int(it - ids.begin());
+    return startOf(size_t(m_indexOf[size_t(c)])) + int(it - ids.begin());
 }
 
 int RecordSequence::newChunk()
@@ -37,12 +76,6 @@ int RecordSequence::newChunk()
     m_chunks.emplace_back();
     m_indexOf.push_back(-1);
     return int(m_chunks.size()) - 1;
-}
-
-void RecordSequence::shiftStarts(size_t fromIndex, int delta)
-{
-    for (size_t k = fromIndex; k < m_start.size(); ++k)
-        m_start[k] += delta;
 }
 
 void RecordSequence::reindex(size_t fromIndex)
@@ -59,7 +92,7 @@ void RecordSequence::insert(int pos, int id)
         const int c = newChunk();
         m_order.push_back(c);
         m_indexOf[size_t(c)] = 0;
-        m_start = {0, 0};
+        m_tree = {0, 0};
     }
     size_t k;
     size_t offset;
@@ -67,14 +100,15 @@ void RecordSequence::insert(int pos, int id)
         k = m_order.size() - 1;
         offset = m_chunks[size_t(m_order[k])].size();
     } else {
-        k = chunkIndexAt(pos);
-        offset = size_t(pos - m_start[k]);
+        int start = 0;
+        k = chunkIndexAt(pos, start);
+        offset = size_t(pos - start);
     }
     const int c = m_order[k];
     std::vector<int> &ids = m_chunks[size_t(c)];
     ids.insert(ids.begin() + std::ptrdiff_t(offset), id);
     m_chunkOf[size_t(id)] = c;
-    shiftStarts(k + 1, 1);
+    addToSize(k, 1);
     ++m_size;
     if (ids.size() > SplitAbove)
         split(k);
@@ -92,8 +126,8 @@ void RecordSequence::split(size_t index)
     for (int id : moved)
         m_chunkOf[size_t(id)] = upper;
     m_order.insert(m_order.begin() + std::ptrdiff_t(index + 1), upper);
-    m_start.insert(m_start.begin() + std::ptrdiff_t(index + 1), m_start[index] + int(keep));
     reindex(index + 1);
+    rebuildTree();
 }
 
 void RecordSequence::eraseAt(size_t index, size_t offset)
@@ -102,23 +136,22 @@ void RecordSequence::eraseAt(size_t index, size_t offset)
     std::vector<int> &ids = m_chunks[size_t(c)];
     m_chunkOf[size_t(ids[offset])] = -1;
     ids.erase(ids.begin() + std::ptrdiff_t(offset));
-    shiftStarts(index + 1, -1);
+    addToSize(index, -1);
     --m_size;
     if (!ids.empty())
         return;
     m_order.erase(m_order.begin() + std::ptrdiff_t(index));
-    m_start.erase(m_start.begin() + std::ptrdiff_t(index + 1));
     m_indexOf[size_t(c)] = -1;
     m_free.push_back(c);
     reindex(index);
-    if (m_order.empty())
-        m_start.clear();
+    rebuildTree();
 }
 
 void RecordSequence::erase(int pos)
 {
-    const size_t k = chunkIndexAt(pos);
-    eraseAt(k, size_t(pos - m_start[k]));
+    int start = 0;
+    const size_t k = chunkIndexAt(pos, start);
+    eraseAt(k, size_t(pos - start));
 }
 
 bool RecordSequence::eraseId(int id)
@@ -138,7 +171,7 @@ void RecordSequence::clear()
     m_free.clear();
     m_order.clear();
     m_indexOf.clear();
-    m_start.clear();
+    m_tree.clear();
     m_chunkOf.clear();
     m_size = 0;
 }
@@ -152,7 +185,6 @@ void RecordSequence::assign(const std::vector<int> &ids)
     for (int id : ids)
         maxId = std::max(maxId, id);
     m_chunkOf.assign(size_t(maxId) + 1, -1);
-    m_start.push_back(0);
     for (size_t from = 0; from < ids.size(); from += Fill) {
         const size_t to = std::min(ids.size(), from + Fill);
         const int c = newChunk();
@@ -161,9 +193,9 @@ void RecordSequence::assign(const std::vector<int> &ids)
             m_chunkOf[size_t(ids[i])] = c;
         m_indexOf[size_t(c)] = int(m_order.size());
         m_order.push_back(c);
-        m_start.push_back(int(to));
     }
     m_size = int(ids.size());
+    rebuildTree();
 }
 
 std::vector<int> RecordSequence::toVector() const

@@ -10,8 +10,8 @@ using std::size_t;
 // An ordered sequence of distinct record ids (small non-negative integers)
 // with the id at a position, the position of an id, and insertion and
 // removal at a position, none of which walks the whole sequence: the ids
-// live in chunks of a few hundred, each chunk knows where it starts and each
-// id knows its chunk.
+// live in chunks of a few hundred, a Fenwick tree over the chunks' sizes
+// gives where each chunk starts, and each id knows its chunk.
 class RecordSequence
 {
 public:
@@ -40,8 +40,8 @@ public:
     {
         if (from >= m_size)
             return -1;
-        size_t k = chunkIndexAt(from);
-        int pos = m_start[k];
+        int pos = 0;
+        size_t k = chunkIndexAt(from, pos);
         for (; k < m_order.size(); ++k) {
             const std::vector<int> &ids = m_chunks[size_t(m_order[k])];
             for (int id : ids) {
@@ -61,9 +61,12 @@ private:
     {
         return id >= 0 && size_t(id) < m_chunkOf.size() ? m_chunkOf[size_t(id)] : -1;
     }
-    size_t chunkIndexAt(int pos) const; // index in m_order of the chunk holding pos
+    // Index in m_order of the chunk holding pos (< size()), and where it starts.
+    size_t chunkIndexAt(int pos, int &start) const;
+    int startOf(size_t index) const;
+    void addToSize(size_t index, int delta);
+    void rebuildTree();
     int newChunk();
-    void shiftStarts(size_t fromIndex, int delta);
     void reindex(size_t fromIndex);
     void split(size_t index);
     void eraseAt(size_t index, size_t offset);
@@ -72,7 +75,7 @@ private:
     std::vector<int> m_free;                // chunk numbers not in use
     std::vector<int> m_order;               // chunk numbers in sequence order
     std::vector<int> m_indexOf;             // chunk number -> index in m_order
-    std::vector<int> m_start;               // index in m_order -> first position; one more at the end
+    std::vector<int> m_tree;                // Fenwick tree (1-based) of the sizes of the chunks in m_order
     std::vector<int> m_chunkOf;             // id -> chunk number, -1 when absent
     int m_size = 0;
 };
