@@ -105,7 +105,7 @@ Row DataSet::current() const
         return Row(m_t.fields.get(), m_buffer.data());
     if (m_pos < 0)
         return Row(m_t.fields.get(), m_nulls.data());
-    return Row(m_t.fields.get(), m_t.record(m_view[size_t(m_pos)]));
+    return Row(m_t.fields.get(), m_t.record(currentRecord()));
 }
 
 const Value &DataSet::currentValue(int field) const
@@ -117,7 +117,7 @@ const Value &DataSet::currentValue(int field) const
         return m_buffer[size_t(field)];
     if (m_pos < 0)
         return m_nulls[size_t(field)];
-    return m_t.record(m_view[size_t(m_pos)])[field];
+    return m_t.record(currentRecord())[field];
 }
 
 void DataSet::setFieldValue(int field, const Value &v)
@@ -136,7 +136,7 @@ Value DataSet::oldFieldValue(int field) const
     checkActive();
     if (m_state == State::Insert || m_pos < 0)
         return {};
-    const int rid = m_view[size_t(m_pos)];
+    const int rid = currentRecord();
     if (m_t.meta[size_t(rid)].status == RowStatus::Inserted)
         return {};
     const auto it = m_t.originals.find(rid);
@@ -201,9 +201,11 @@ void DataSet::discardAll()
     m_t.meta.clear();
     m_t.originals.clear();
     m_order.clear();
+    m_log.clear();
     m_buffer.clear();
     m_modified = false;
     m_seq = 0;
+    ++m_version;
 }
 
 void DataSet::emptyDataSet()
@@ -219,11 +221,11 @@ DataPacket DataSet::data() const
     if (!isActive())
         return DataPacket();
     std::vector<int> live;
-    live.reserve(m_order.size());
-    for (int rid : m_order) {
+    live.reserve(size_t(m_order.size()));
+    m_order.forEach([&](int rid) {
         if (!m_t.meta[size_t(rid)].dead)
             live.push_back(rid);
-    }
+    });
     return packetOf(live);
 }
 
@@ -259,12 +261,21 @@ void DataSet::setData(const DataPacket &packet)
     m_nulls.assign(size_t(fieldCount()), Value());
     if (packet.isNull())
         return;
-    m_order.resize(m_t.meta.size());
-    for (size_t i = 0; i < m_order.size(); ++i)
-        m_order[i] = int(i);
+    std::vector<int> order;
+    order.reserve(m_t.meta.size());
+    m_log.clear();
     m_seq = 0;
-    for (const auto &m : m_t.meta)
+    for (size_t i = 0; i < m_t.meta.size(); ++i) {
+        const auto &m = m_t.meta[i];
+        if (m.dead)
+            continue;
+        order.push_back(int(i));
         m_seq = std::max(m_seq, m.seq + 1);
+        if (m.status != RowStatus::Unmodified)
+            m_log.emplace(m.seq, int(i));
+    }
+    m_order.assign(order);
+    ++m_version;
     loadEnd();
 }
 
@@ -273,7 +284,7 @@ void DataSet::setData(const DataPacket &packet)
 int DataSet::recordCount() const
 {
     checkActive();
-    return int(m_view.size());
+    return m_view.size();
 }
 
 int DataSet::recNo() const
@@ -294,7 +305,7 @@ void DataSet::setPos(int pos, bool force)
 void DataSet::setRecNo(int recNo)
 {
     checkBrowseMode();
-    if (recNo < 1 || recNo > int(m_view.size()))
+    if (recNo < 1 || recNo > m_view.size())
         return;
     setPos(recNo - 1);
     setEdges(false, false);
@@ -310,7 +321,7 @@ void DataSet::first()
 void DataSet::last()
 {
     checkBrowseMode();
-    setPos(int(m_view.size()) - 1);
+    setPos(m_view.size() - 1);
     setEdges(m_view.empty(), true);
 }
 
@@ -320,7 +331,7 @@ void DataSet::next()
     if (m_eof)
         return;
     setEdges(false, false);
-    if (m_pos + 1 < int(m_view.size()))
+    if (m_pos + 1 < m_view.size())
         setPos(m_pos + 1);
     else
         m_eof = true;
@@ -342,16 +353,16 @@ DataSet::Bookmark DataSet::bookmark() const
 {
     if (m_state == State::Inactive || m_pos < 0)
         return -1;
-    return m_view[size_t(m_pos)];
+    return currentRecord();
 }
 
 bool DataSet::gotoBookmark(Bookmark b)
 {
     checkBrowseMode();
-    const auto it = std::find(m_view.begin(), m_view.end(), b);
-    if (it == m_view.end())
+    const int pos = m_view.positionOf(b);
+    if (pos < 0)
         return false;
-    setPos(int(it - m_view.begin()));
+    setPos(pos);
     setEdges(false, false);
     return true;
 }
@@ -363,7 +374,7 @@ void DataSet::beginNew(bool appending)
     checkBrowseMode();
     m_buffer.assign(size_t(fieldCount()), Value());
     m_modified = false;
-    m_insertBefore = (!appending && m_pos >= 0) ? m_view[size_t(m_pos)] : -1;
+    m_insertBefore = (!appending && m_pos >= 0) ? currentRecord() : -1;
     m_state = State::Insert;
 }
 
@@ -386,7 +397,7 @@ void DataSet::edit()
         insert();
         return;
     }
-    const Value *rec = m_t.record(m_view[size_t(m_pos)]);
+    const Value *rec = m_t.record(currentRecord());
     m_buffer.assign(rec, rec + fieldCount());
     m_modified = false;
     m_state = State::Edit;
@@ -410,7 +421,7 @@ void DataSet::post()
     const int n = fieldCount();
 
     if (m_state == State::Edit) {
-        const int rid = m_view[size_t(m_pos)];
+        const int rid = currentRecord();
         Value *rec = m_t.record(rid);
         bool changed = false;
         for (int i = 0; i < n && !changed; ++i)
@@ -421,15 +432,17 @@ void DataSet::post()
                 m_t.originals[rid].assign(rec, rec + n);
                 meta.status = RowStatus::Modified;
                 meta.seq = m_seq++;
+                logAdd(rid);
             }
             std::move(m_buffer.begin(), m_buffer.end(), rec);
         }
         m_buffer.clear();
         m_modified = false;
         m_state = State::Browse;
-        if (changed)
+        if (changed) {
+            stored(rid);
             placeAfterChange(rid);
-        else
+        } else
             notify([this](DataSetObserver *o) { o->rowChanged(m_pos); });
         return;
     }
@@ -438,22 +451,22 @@ void DataSet::post()
     m_t.cells.insert(m_t.cells.end(), std::make_move_iterator(m_buffer.begin()),
                      std::make_move_iterator(m_buffer.end()));
     m_t.meta.push_back({RowStatus::Inserted, false, m_seq++});
+    logAdd(rid);
     m_buffer.clear();
     m_modified = false;
     m_state = State::Browse;
-    if (m_insertBefore >= 0)
-        m_order.insert(m_order.begin() + naturalIndex(m_insertBefore), rid);
-    else
-        m_order.push_back(rid);
+    const int before = m_insertBefore >= 0 ? m_order.positionOf(m_insertBefore) : -1;
+    m_order.insert(before >= 0 ? before : m_order.size(), rid);
+    stored(rid);
     if (!accepts(rid))
         return;
     int pos;
     if (!m_sortKeys.empty())
         pos = sortedPosition(rid);
-    else if (m_insertBefore >= 0 && m_pos >= 0 && m_view[size_t(m_pos)] == m_insertBefore)
+    else if (m_insertBefore >= 0 && m_pos >= 0 && currentRecord() == m_insertBefore)
         pos = m_pos;
     else
-        pos = int(m_view.size());
+        pos = m_view.size();
     viewInsert(pos, rid);
     setPos(pos, true);
     setEdges(false, false);
@@ -487,21 +500,18 @@ void DataSet::remove()
         m_state = State::Browse;
     }
     const int pos = m_pos;
-    const int rid = m_view[size_t(pos)];
+    const int rid = currentRecord();
     auto &meta = m_t.meta[size_t(rid)];
     switch (meta.status) {
-    case RowStatus::Inserted: {
-        meta.dead = true;
-        m_order.erase(m_order.begin() + naturalIndex(rid));
-        Value *rec = m_t.record(rid);
-        std::fill(rec, rec + fieldCount(), Value());
+    case RowStatus::Inserted:
+        kill(rid);
         break;
-    }
     case RowStatus::Unmodified: {
         const Value *rec = m_t.record(rid);
         m_t.originals[rid].assign(rec, rec + fieldCount());
         meta.status = RowStatus::Deleted;
         meta.seq = m_seq++;
+        logAdd(rid);
         break;
     }
     case RowStatus::Modified:
@@ -510,10 +520,54 @@ void DataSet::remove()
     case RowStatus::Deleted:
         break;
     }
+    stored(rid);
+    removeFromView(pos);
+}
+
+void DataSet::removeFromView(int pos)
+{
+    const bool wasCurrent = pos == m_pos;
     viewRemove(pos);
-    const int size = int(m_view.size());
+    if (!wasCurrent)
+        return;
+    const int size = m_view.size();
     setPos(size == 0 ? -1 : std::min(pos, size - 1), true);
     setEdges(size == 0, size == 0);
+}
+
+void DataSet::kill(int rid)
+{
+    auto &meta = m_t.meta[size_t(rid)];
+    if (meta.dead)
+        return;
+    logDrop(rid);
+    meta.dead = true;
+    meta.status = RowStatus::Unmodified;
+    m_order.eraseId(rid);
+    m_t.originals.erase(rid);
+    Value *rec = m_t.record(rid);
+    std::fill(rec, rec + fieldCount(), Value());
+}
+
+void DataSet::logAdd(int rid)
+{
+    m_log.emplace(m_t.meta[size_t(rid)].seq, rid);
+}
+
+void DataSet::logDrop(int rid)
+{
+    const auto &meta = m_t.meta[size_t(rid)];
+    if (meta.status == RowStatus::Unmodified || meta.dead)
+        return;
+    const auto it = m_log.find(meta.seq);
+    if (it != m_log.end() && it->second == rid)
+        m_log.erase(it);
+}
+
+void DataSet::stored(int rid)
+{
+    ++m_version;
+    notify([rid](DataSetObserver *o) { o->recordStored(rid); });
 }
 
 void DataSet::appendRecord(const std::vector<Value> &values)
@@ -537,12 +591,7 @@ int DataSet::changeCount() const
 {
     if (!isActive())
         return 0;
-    int n = 0;
-    for (int rid : m_order) {
-        const auto &m = m_t.meta[size_t(rid)];
-        n += (!m.dead && m.status != RowStatus::Unmodified) ? 1 : 0;
-    }
-    return n;
+    return int(m_log.size());
 }
 
 RowStatus DataSet::updateStatus() const
@@ -552,50 +601,43 @@ RowStatus DataSet::updateStatus() const
         return RowStatus::Inserted;
     if (m_pos < 0)
         return RowStatus::Unmodified;
-    return m_t.meta[size_t(m_view[size_t(m_pos)])].status;
+    return m_t.meta[size_t(currentRecord())].status;
 }
 
 std::vector<int> DataSet::pendingRecords() const
 {
     std::vector<int> out;
-    for (int rid : m_order) {
-        const auto &m = m_t.meta[size_t(rid)];
-        if (!m.dead && m.status != RowStatus::Unmodified)
-            out.push_back(rid);
-    }
-    std::stable_sort(out.begin(), out.end(), [this](int a, int b) {
-        return m_t.meta[size_t(a)].seq < m_t.meta[size_t(b)].seq;
-    });
+    out.reserve(m_log.size());
+    for (const auto &[seq, rid] : m_log)
+        out.push_back(rid);
     return out;
 }
 
 void DataSet::mergeRecord(int rid)
 {
     auto &meta = m_t.meta[size_t(rid)];
+    if (meta.dead || meta.status == RowStatus::Unmodified)
+        return;
     if (meta.status == RowStatus::Deleted) {
-        meta.dead = true;
-        Value *rec = m_t.record(rid);
-        std::fill(rec, rec + fieldCount(), Value());
+        kill(rid);
+    } else {
+        logDrop(rid);
+        meta.status = RowStatus::Unmodified;
+        m_t.originals.erase(rid);
     }
-    meta.status = RowStatus::Unmodified;
-    m_t.originals.erase(rid);
-}
-
-void DataSet::dropDead()
-{
-    std::erase_if(m_order, [this](int rid) { return m_t.meta[size_t(rid)].dead; });
+    stored(rid);
 }
 
 void DataSet::mergeChangeLog()
 {
     checkBrowseMode();
-    for (int rid : m_order)
+    for (int rid : pendingRecords())
         mergeRecord(rid);
-    dropDead();
 }
 
 void DataSet::restoreOriginal(int rid)
 {
+    logDrop(rid);
     const auto it = m_t.originals.find(rid);
     if (it != m_t.originals.end()) {
         std::move(it->second.begin(), it->second.end(), m_t.record(rid));
@@ -609,17 +651,12 @@ void DataSet::cancelUpdates()
     checkActive();
     cancel();
     const int keep = bookmark();
-    for (int rid : m_order) {
-        auto &meta = m_t.meta[size_t(rid)];
-        if (meta.status == RowStatus::Inserted) {
-            meta.dead = true;
-            Value *rec = m_t.record(rid);
-            std::fill(rec, rec + fieldCount(), Value());
-        } else if (meta.status != RowStatus::Unmodified) {
+    for (int rid : pendingRecords()) {
+        if (m_t.meta[size_t(rid)].status == RowStatus::Inserted)
+            kill(rid);
+        else
             restoreOriginal(rid);
-        }
     }
-    dropDead();
     rebuildView(keep >= 0 && !m_t.meta[size_t(keep)].dead ? keep : -1);
 }
 
@@ -630,17 +667,15 @@ void DataSet::revertRecord()
     if (m_pos < 0)
         return;
     const int pos = m_pos;
-    const int rid = m_view[size_t(pos)];
-    auto &meta = m_t.meta[size_t(rid)];
-    if (meta.status == RowStatus::Inserted) {
-        meta.dead = true;
-        m_order.erase(m_order.begin() + naturalIndex(rid));
-        viewRemove(pos);
-        const int size = int(m_view.size());
-        setPos(size == 0 ? -1 : std::min(pos, size - 1), true);
-        setEdges(size == 0, size == 0);
-    } else if (meta.status == RowStatus::Modified) {
+    const int rid = currentRecord();
+    const RowStatus status = m_t.meta[size_t(rid)].status;
+    if (status == RowStatus::Inserted) {
+        kill(rid);
+        stored(rid);
+        removeFromView(pos);
+    } else if (status == RowStatus::Modified) {
         restoreOriginal(rid);
+        stored(rid);
         placeAfterChange(rid);
     }
 }
@@ -683,11 +718,31 @@ int DataSet::compareRecords(const Value *a, const Value *b) const
 
 int DataSet::sortedPosition(int rid) const
 {
+    // After the records that sort equal to it.
     const Value *rec = m_t.record(rid);
-    const auto it = std::upper_bound(m_view.begin(), m_view.end(), rid, [&](int, int other) {
-        return compareRecords(rec, m_t.record(other)) < 0;
-    });
-    return int(it - m_view.begin());
+    int lo = 0, hi = m_view.size();
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (compareRecords(rec, m_t.record(m_view.at(mid))) < 0)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
+int DataSet::viewPositionFor(int rid) const
+{
+    if (!m_sortKeys.empty())
+        return sortedPosition(rid);
+    // Before the next record in natural order that is visible.
+    const int from = m_order.positionOf(rid);
+    if (from >= 0) {
+        const int next = m_order.findFrom(from + 1, [this](int other) { return m_view.contains(other); });
+        if (next >= 0)
+            return m_view.positionOf(m_order.at(next));
+    }
+    return m_view.size();
 }
 
 void DataSet::rebuildView(int keepRecord)
@@ -697,11 +752,11 @@ void DataSet::rebuildView(int keepRecord)
     std::swap(m_sortKeys, keys);
     std::vector<int> view;
     try {
-        view.reserve(m_order.size());
-        for (int rid : m_order) {
+        view.reserve(size_t(m_order.size()));
+        m_order.forEach([&](int rid) {
             if (accepts(rid))
                 view.push_back(rid);
-        }
+        });
         if (!m_sortKeys.empty()) {
             std::stable_sort(view.begin(), view.end(), [this](int a, int b) {
                 return compareRecords(m_t.record(a), m_t.record(b)) < 0;
@@ -721,8 +776,9 @@ void DataSet::rebuildView(int keepRecord)
         }
     }
     notify([](DataSetObserver *o) { o->aboutToReset(); });
-    m_view = std::move(view);
+    m_view.assign(view);
     m_pos = pos;
+    ++m_version;
     setEdges(m_view.empty() || !kept, m_view.empty());
     notify([](DataSetObserver *o) { o->reset(); });
     notify([pos](DataSetObserver *o) { o->currentChanged(pos); });
@@ -731,7 +787,7 @@ void DataSet::rebuildView(int keepRecord)
 void DataSet::viewInsert(int pos, int rid)
 {
     notify([pos](DataSetObserver *o) { o->aboutToInsertRow(pos); });
-    m_view.insert(m_view.begin() + pos, rid);
+    m_view.insert(pos, rid);
     if (m_pos >= pos)
         ++m_pos;
     notify([pos](DataSetObserver *o) { o->rowInserted(pos); });
@@ -740,8 +796,8 @@ void DataSet::viewInsert(int pos, int rid)
 void DataSet::viewRemove(int pos)
 {
     notify([pos](DataSetObserver *o) { o->aboutToRemoveRow(pos); });
-    m_view.erase(m_view.begin() + pos);
-    if (m_pos > pos || m_pos >= int(m_view.size()))
+    m_view.erase(pos);
+    if (m_pos > pos || m_pos >= m_view.size())
         --m_pos;
     notify([pos](DataSetObserver *o) { o->rowRemoved(pos); });
 }
@@ -749,25 +805,19 @@ void DataSet::viewRemove(int pos)
 // Keeps a changed visible record where the filter and the sort want it.
 void DataSet::placeAfterChange(int rid)
 {
-    const auto it = std::find(m_view.begin(), m_view.end(), rid);
-    if (it == m_view.end())
+    const int pos = m_view.positionOf(rid);
+    if (pos < 0)
         return;
-    const int pos = int(it - m_view.begin());
     const bool wasCurrent = pos == m_pos;
     if (!accepts(rid)) {
-        viewRemove(pos);
-        const int size = int(m_view.size());
-        if (wasCurrent) {
-            setPos(size == 0 ? -1 : std::min(pos, size - 1), true);
-            setEdges(size == 0, size == 0);
-        }
+        removeFromView(pos);
         return;
     }
     if (!m_sortKeys.empty()) {
         const Value *rec = m_t.record(rid);
-        const bool afterPrev = pos == 0 || compareRecords(m_t.record(m_view[size_t(pos - 1)]), rec) <= 0;
-        const bool beforeNext = pos + 1 == int(m_view.size())
-                                || compareRecords(rec, m_t.record(m_view[size_t(pos + 1)])) <= 0;
+        const bool afterPrev = pos == 0 || compareRecords(m_t.record(m_view.at(pos - 1)), rec) <= 0;
+        const bool beforeNext = pos + 1 == m_view.size()
+                                || compareRecords(rec, m_t.record(m_view.at(pos + 1))) <= 0;
         if (!afterPrev || !beforeNext) {
             viewRemove(pos);
             const int to = sortedPosition(rid);
@@ -778,12 +828,6 @@ void DataSet::placeAfterChange(int rid)
         }
     }
     notify([pos](DataSetObserver *o) { o->rowChanged(pos); });
-}
-
-int DataSet::naturalIndex(int rid) const
-{
-    const auto it = std::find(m_order.begin(), m_order.end(), rid);
-    return int(it - m_order.begin());
 }
 
 void DataSet::setFilter(Filter filter)
@@ -821,41 +865,102 @@ bool DataSet::locate(const QStringList &fields, const std::vector<Value> &values
     checkBrowseMode();
     if (fields.size() != qsizetype(values.size()) || fields.isEmpty())
         throw DataSetError(QStringLiteral("Locate needs one value per field"));
-    struct Key { int field; bool text; Value value; QString textValue; };
-    std::vector<Key> keys;
+    std::vector<int> fieldIndexes;
+    std::vector<Value> keys;
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const int f = m_t.fields->require(fields[i]);
         const FieldDef &def = m_t.fields->defs[f];
         const bool text = def.type == FieldType::Text || def.type == FieldType::Memo;
         const Value &v = values[size_t(i)];
-        if (text && !ds::isNull(v))
-            keys.push_back({f, true, Value(), toText(v)});
-        else
-            keys.push_back({f, false, coerce(v, def), QString()});
+        fieldIndexes.push_back(f);
+        keys.push_back(text && !ds::isNull(v) ? Value(toText(v)) : coerce(v, def));
     }
     const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    for (size_t pos = 0; pos < m_view.size(); ++pos) {
-        const Value *rec = m_t.record(m_view[pos]);
-        bool match = true;
-        for (const Key &k : keys) {
-            const Value &cell = rec[k.field];
-            if (k.text) {
+    auto matches = [&](const Value *rec) {
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const Value &cell = rec[fieldIndexes[i]];
+            if (const QString *key = std::get_if<QString>(&keys[i])) {
                 const QString *s = std::get_if<QString>(&cell);
-                match = s && (options.partialKey ? s->startsWith(k.textValue, cs)
-                                                 : s->compare(k.textValue, cs) == 0);
-            } else {
-                match = sameValue(cell, k.value);
+                if (!s || !(options.partialKey ? s->startsWith(*key, cs) : s->compare(*key, cs) == 0))
+                    return false;
+            } else if (!sameValue(cell, keys[i])) {
+                return false;
             }
-            if (!match)
-                break;
         }
-        if (match) {
-            setPos(int(pos));
-            setEdges(false, false);
-            return true;
-        }
+        return true;
+    };
+    int pos = locateSorted(fieldIndexes, keys, matches, options);
+    if (pos == -2)
+        pos = m_view.findFrom(0, [&](int rid) { return matches(m_t.record(rid)); });
+    if (pos < 0)
+        return false;
+    setPos(pos);
+    setEdges(false, false);
+    return true;
+}
+
+// Locate by binary search when the fields are the first keys of the sort:
+// the records that can match then lie together. -2 when the sort does not
+// serve (other fields, a case-sensitive sort searched ignoring case, or a
+// partial text key before the last sort key searched).
+int DataSet::locateSorted(const std::vector<int> &fields, const std::vector<Value> &keys,
+                          const std::function<bool(const Value *)> &matches, LocateOptions options) const
+{
+    const size_t n = fields.size();
+    if (n > m_sortKeys.size())
+        return -2;
+    std::vector<size_t> keyOf(n); // sort key i -> index into fields/keys
+    for (size_t i = 0; i < n; ++i) {
+        const auto it = std::find(fields.begin(), fields.end(), m_sortKeys[i].field);
+        if (it == fields.end())
+            return -2;
+        keyOf[i] = size_t(it - fields.begin());
+        const bool text = std::holds_alternative<QString>(keys[keyOf[i]]);
+        if (text && options.caseInsensitive && !m_sortKeys[i].caseInsensitive)
+            return -2;
+        if (text && options.partialKey && i + 1 < n)
+            return -2;
     }
-    return false;
+    // Orders a record against the keys as the sort does; a partial text key
+    // compares with the record's text cut to the key's length.
+    auto order = [&](const Value *rec) {
+        for (size_t i = 0; i < n; ++i) {
+            const SortKey &k = m_sortKeys[i];
+            const Value &key = keys[keyOf[i]];
+            const Value &cell = rec[k.field];
+            int c;
+            const QString *text = std::get_if<QString>(&key);
+            const QString *s = std::get_if<QString>(&cell);
+            if (text && s && options.partialKey) {
+                c = QStringView(*s).left(text->size()).compare(*text, k.caseInsensitive ? Qt::CaseInsensitive
+                                                                                      : Qt::CaseSensitive);
+                c = c < 0 ? -1 : (c > 0 ? 1 : 0);
+            } else {
+                c = compareValues(cell, key, k.caseInsensitive);
+            }
+            if (c != 0)
+                return k.descending ? -c : c;
+        }
+        return 0;
+    };
+    int lo = 0, hi = m_view.size();
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (order(m_t.record(m_view.at(mid))) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    // Among the records that sort equal to the keys, the first that matches
+    // (they all do unless a sort that ignores case is searched with case).
+    for (int pos = lo; pos < m_view.size(); ++pos) {
+        const Value *rec = m_t.record(m_view.at(pos));
+        if (order(rec) != 0)
+            break;
+        if (matches(rec))
+            return pos;
+    }
+    return -1;
 }
 
 bool DataSet::locate(const QString &field, const Value &value, LocateOptions options)
@@ -875,18 +980,18 @@ Value DataSet::sum(const QString &field) const
     case FieldType::Integer:
     case FieldType::Int64: {
         qint64 total = 0;
-        for (int rid : m_view) {
+        m_view.forEach([&](int rid) {
             if (const auto *v = std::get_if<qint64>(&m_t.record(rid)[f]))
                 total += *v;
-        }
+        });
         return total;
     }
     case FieldType::Double: {
         double total = 0;
-        for (int rid : m_view) {
+        m_view.forEach([&](int rid) {
             if (const auto *v = std::get_if<double>(&m_t.record(rid)[f]))
                 total += *v;
-        }
+        });
         return total;
     }
     default:
@@ -901,10 +1006,10 @@ core::Money DataSet::sumMoney(const QString &field) const
     if (m_t.fields->defs[f].type != FieldType::Money)
         throw DataSetError(QStringLiteral("Field '%1' is not a money field").arg(field));
     core::Money total;
-    for (int rid : m_view) {
+    m_view.forEach([&](int rid) {
         if (const auto *v = std::get_if<core::Money>(&m_t.record(rid)[f]))
             total += *v;
-    }
+    });
     return total;
 }
 
@@ -913,8 +1018,7 @@ int DataSet::count(const QString &field) const
     checkActive();
     const int f = m_t.fields->require(field);
     int n = 0;
-    for (int rid : m_view)
-        n += ds::isNull(m_t.record(rid)[f]) ? 0 : 1;
+    m_view.forEach([&](int rid) { n += ds::isNull(m_t.record(rid)[f]) ? 0 : 1; });
     return n;
 }
 
@@ -923,11 +1027,11 @@ Value DataSet::min(const QString &field) const
     checkActive();
     const int f = m_t.fields->require(field);
     const Value *best = nullptr;
-    for (int rid : m_view) {
+    m_view.forEach([&](int rid) {
         const Value &v = m_t.record(rid)[f];
         if (!ds::isNull(v) && (!best || compareValues(v, *best) < 0))
             best = &v;
-    }
+    });
     return best ? *best : Value();
 }
 
@@ -936,11 +1040,11 @@ Value DataSet::max(const QString &field) const
     checkActive();
     const int f = m_t.fields->require(field);
     const Value *best = nullptr;
-    for (int rid : m_view) {
+    m_view.forEach([&](int rid) {
         const Value &v = m_t.record(rid)[f];
         if (!ds::isNull(v) && (!best || compareValues(v, *best) > 0))
             best = &v;
-    }
+    });
     return best ? *best : Value();
 }
 
@@ -949,21 +1053,21 @@ Value DataSet::max(const QString &field) const
 const Value &DataSet::valueAt(int row, int field) const
 {
     checkActive();
-    if (row < 0 || row >= int(m_view.size()) || field < 0 || field >= fieldCount())
+    if (row < 0 || row >= m_view.size() || field < 0 || field >= fieldCount())
         throw DataSetError(QStringLiteral("Row %1, field %2 out of range").arg(row).arg(field));
     if (m_state == State::Edit && row == m_pos)
         return m_buffer[size_t(field)];
-    return m_t.record(m_view[size_t(row)])[field];
+    return m_t.record(m_view.at(row))[field];
 }
 
 Row DataSet::rowAt(int row) const
 {
     checkActive();
-    if (row < 0 || row >= int(m_view.size()))
+    if (row < 0 || row >= m_view.size())
         throw DataSetError(QStringLiteral("Row %1 out of range").arg(row));
     if (m_state == State::Edit && row == m_pos)
         return Row(m_t.fields.get(), m_buffer.data());
-    return Row(m_t.fields.get(), m_t.record(m_view[size_t(row)]));
+    return Row(m_t.fields.get(), m_t.record(m_view.at(row)));
 }
 
 // Provider's bulk load

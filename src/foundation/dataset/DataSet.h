@@ -1,15 +1,18 @@
 #pragma once
 
 #include "foundation/dataset/DataPacket.h"
+#include "foundation/dataset/RecordSequence.h"
 
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace ds {
 
 class DataSet;
+class DataSetMirror;
 class Provider;
 class Resolver;
 
@@ -85,6 +88,10 @@ public:
     virtual void rowRemoved(int /*row*/) {}
     virtual void rowChanged(int /*row*/) {}
     virtual void currentChanged(int /*row*/) {}   // -1 when there is no current record
+    // A record's stored values or change-log status changed (post, delete,
+    // revert, merge), before the visible rows and the cursor follow; the
+    // record may be gone for good. Resets are not reported here.
+    virtual void recordStored(int /*bookmark*/) {}
     virtual void dataSetDestroyed() {}
 };
 
@@ -193,6 +200,7 @@ public:
 
 private:
     friend class Field;
+    friend class DataSetMirror;
     friend class Provider;
     friend class Resolver;
     struct SortKey { int field; bool descending; bool caseInsensitive; };
@@ -214,7 +222,15 @@ private:
     std::vector<int> pendingRecords() const; // in the order of their first change
     void mergeRecord(int rid);
 
-    void dropDead();
+    void logAdd(int rid);  // a record that got a pending change
+    void logDrop(int rid); // before a record leaves the change log
+    void stored(int rid);
+    void kill(int rid);    // gone for good: out of the natural order and the change log
+    int currentRecord() const { return m_view.at(m_pos); }
+    int viewPositionFor(int rid) const; // where a visible record not in the view goes
+    void removeFromView(int pos);       // and moves the cursor as a deletion does
+    int locateSorted(const std::vector<int> &fields, const std::vector<Value> &keys,
+                     const std::function<bool(const Value *)> &matches, LocateOptions options) const;
     DataPacket packetOf(const std::vector<int> &records) const; // with their original values
     std::vector<SortKey> resolveSortKeys() const;
     bool accepts(int rid) const;
@@ -226,14 +242,15 @@ private:
     void placeAfterChange(int rid);
     void setPos(int pos, bool force = false);
     void setEdges(bool bof, bool eof) { m_bof = bof; m_eof = eof; }
-    int naturalIndex(int rid) const;
     void restoreOriginal(int rid);
     void discardAll();
     template<typename F> void notify(F f) const;
 
     detail::Table m_t;
-    std::vector<int> m_order; // every record not dead, deleted ones too, in natural order
-    std::vector<int> m_view;  // visible records in display order
+    detail::RecordSequence m_order; // every record not dead, deleted ones too, in natural order
+    detail::RecordSequence m_view;  // visible records in display order
+    std::map<quint32, int> m_log;   // records with a pending change, by the order of their first change
+    quint64 m_version = 0;          // counts changes of the stored records
     State m_state = State::Inactive;
     int m_pos = -1;           // index into m_view
     bool m_bof = true;

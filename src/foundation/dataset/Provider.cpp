@@ -1,11 +1,13 @@
 #include "foundation/dataset/Provider.h"
 
+#include "foundation/dataset/RowWriter.h"
 #include "foundation/db/Error.h"
 #include "foundation/db/NamedParameters.h"
 #include "foundation/db/Statement.h"
 
 #include <QRegularExpression>
 
+#include <optional>
 #include <unordered_map>
 
 namespace ds {
@@ -23,14 +25,6 @@ QString recordChangedText() { return QStringLiteral("Record not found or changed
 bool sameValue(const Value &a, const Value &b)
 {
     return a.index() == b.index() && compareValues(a, b) == 0;
-}
-
-QVariant bindable(const Value &v, FieldType type)
-{
-    if (type == FieldType::Integer)
-        if (const auto *i = std::get_if<qint64>(&v))
-            return QVariant(int(*i));
-    return toVariant(v);
 }
 
 // How each field of a DataSet takes part in the statements.
@@ -144,7 +138,6 @@ int Resolver::applyUpdates(DataSet &ds, db::Transaction &transaction, int maxErr
     if (!out.aborted) {
         for (int rid : out.applied)
             ds.mergeRecord(rid);
-        ds.dropDead();
     }
     return out.errors;
 }
@@ -163,7 +156,6 @@ int Resolver::applyUpdates(DataSet &ds, const db::Database &database, int maxErr
     transaction.commit();
     for (int rid : out.applied)
         ds.mergeRecord(rid);
-    ds.dropDead();
     return out.errors;
 }
 
@@ -195,6 +187,11 @@ Resolver::Outcome Resolver::run(DataSet &ds, db::Transaction &transaction, int m
         throw DataSetError(QStringLiteral("No key fields for table %1").arg(m_table));
 
     // Statements by kind and the columns they name, prepared once per apply.
+    std::vector<RowWriter::Column> written;
+    for (int i = 0; i < n; ++i)
+        if (cols[size_t(i)].write)
+            written.push_back({cols[size_t(i)].sqlName, i, cols[size_t(i)].type});
+    std::optional<RowWriter> inserts;
     std::unordered_map<std::string, std::unique_ptr<db::Statement>> cache;
     auto prepared = [&](const std::string &key, const auto &makeSql) -> db::Statement & {
         auto &slot = cache[key];
@@ -251,25 +248,10 @@ Resolver::Outcome Resolver::run(DataSet &ds, db::Transaction &transaction, int m
         const Value *orig = origIt == ds.m_t.originals.end() ? cur : origIt->second.data();
         try {
             if (status == RowStatus::Inserted) {
-                setCols.clear();
-                for (int i = 0; i < n; ++i)
-                    if (cols[size_t(i)].write && !isNull(cur[i]))
-                        setCols.push_back(i);
-                if (setCols.empty())
+                if (!inserts)
+                    inserts.emplace(transaction, m_table, written);
+                if (!inserts->insert(cur))
                     throw ApplyError(QStringLiteral("No values to insert into %1").arg(m_table), status);
-                db::Statement &q = prepared(maskOf('I', setCols, {}), [&] {
-                    QStringList names, marks;
-                    for (int i : setCols) {
-                        names << cols[size_t(i)].sqlName;
-                        marks << QStringLiteral("?");
-                    }
-                    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(m_table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-                });
-                int p = 0;
-                for (int i : setCols)
-                    q.bind(p++, bindable(cur[i], cols[size_t(i)].type));
-                q.execute();
             } else if (status == RowStatus::Modified) {
                 setCols.clear();
                 for (int i = 0; i < n; ++i)
@@ -286,9 +268,9 @@ Resolver::Outcome Resolver::run(DataSet &ds, db::Transaction &transaction, int m
                     });
                     int p = 0;
                     for (int i : setCols)
-                        q.bind(p++, bindable(cur[i], cols[size_t(i)].type));
+                        bindValue(q, p++, cur[i], cols[size_t(i)].type);
                     for (int i : whereCols)
-                        q.bind(p++, bindable(orig[i], cols[size_t(i)].type));
+                        bindValue(q, p++, orig[i], cols[size_t(i)].type);
                     q.execute();
                     if (q.rowsAffected() == 0)
                         throw ApplyError(recordChangedText(), status);
@@ -300,7 +282,7 @@ Resolver::Outcome Resolver::run(DataSet &ds, db::Transaction &transaction, int m
                 });
                 int p = 0;
                 for (int i : whereCols)
-                    q.bind(p++, bindable(orig[i], cols[size_t(i)].type));
+                    bindValue(q, p++, orig[i], cols[size_t(i)].type);
                 q.execute();
                 if (q.rowsAffected() == 0)
                     throw ApplyError(recordChangedText(), status);

@@ -35,6 +35,7 @@ public:
     int fieldIndex(const QString &name) const { return m_fields->indexOf(name); }
 
     const Value &value(int index) const;
+    const Value *values() const { return m_cells; } // fieldCount() of them
     const Value &value(const QString &name) const { return value(m_fields->require(name)); }
 
     template<typename K> bool isNull(const K &k) const { return ds::isNull(value(k)); }

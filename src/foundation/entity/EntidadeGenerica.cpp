@@ -6,6 +6,7 @@
 #include "foundation/db/Error.h"
 #include "foundation/entity/DmClasseGenerica.h"
 #include "foundation/connection/DmQuillotra.h"
+#include "foundation/dataset/DataSetMirror.h"
 #include "foundation/utils/Globals.h"
 
 #include <cxxabi.h>
@@ -42,10 +43,22 @@ public:
     bool ativa = false;
     bool ligada = false;   // the state-change event is hooked
 
+    ds::DataSetMirror espelho;
+
     void reset() override { mudou(); }
-    void rowInserted(int) override { mudou(); }
-    void rowRemoved(int) override { mudou(); }
-    void rowChanged(int) override { mudou(); }
+    // A stored record reaches the mirror alone, not with a copy of the set.
+    void recordStored(int registro) override
+    {
+        if (!ligada || m_ocupada)
+            return;
+        m_ocupada = true;
+        try {
+            copiaRegistro(registro);
+        } catch (...) {
+            // A failed copy leaves the mirror as it was.
+        }
+        m_ocupada = false;
+    }
     // A post places the cursor after its row event: follow it.
     void currentChanged(int) override
     {
@@ -60,6 +73,17 @@ public:
     }
 
 private:
+    void copiaRegistro(int registro)
+    {
+        EntidadeGenerica &e = m_entidade;
+        if (!ativa || !e.m_interfaceCds || !e.m_cds || e.m_interfaceCds == e.m_cds)
+            return;
+        const auto estado = e.m_cds->state();
+        if (estado == ds::DataSet::State::Insert || estado == ds::DataSet::State::Edit)
+            return;
+        espelho.copyRecord(*e.m_cds, *e.m_interfaceCds, registro);
+    }
+
     void mudou()
     {
         if (!ligada || m_ocupada)
@@ -349,7 +373,7 @@ void EntidadeGenerica::dsDescricaoStateChange()
     const auto estado = m_cds->state();
     if (estado == ds::DataSet::State::Insert || estado == ds::DataSet::State::Edit)
         return;
-    m_interfaceCds->setData(m_cds->data());
+    m_fonte->espelho.copyAll(*m_cds, *m_interfaceCds);
     reposicionarEspelho();
 }
 

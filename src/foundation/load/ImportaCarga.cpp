@@ -4,6 +4,7 @@
 
 #include "foundation/dataset/DataSet.h"
 #include "foundation/dataset/Provider.h"
+#include "foundation/dataset/RowWriter.h"
 #include "foundation/db/Statement.h"
 #include "foundation/db/Transaction.h"
 #include "foundation/files/LineReader.h"
@@ -17,10 +18,7 @@
 
 #include <algorithm>
 #include <exception>
-#include <memory>
 #include <optional>
-#include <string>
-#include <unordered_map>
 
 namespace load {
 
@@ -111,10 +109,10 @@ void esqueceBloco(ImportTarget &alvo)
     alvo.linhasPendentes.clear();
 }
 
-// Writes the import data set's rows into the TMP_ table with one prepared
-// INSERT per set of non-null columns, in a transaction of its own that
-// outlives the blocks of one import. A refused row leaves the rows before
-// it written (each INSERT is atomic) and stops the block: RecusaDeLinha.
+// Writes the import data set's rows into the TMP_ table through a
+// ds::RowWriter, in a transaction of its own that outlives the blocks of one
+// import. A refused row leaves the rows before it written (each INSERT is
+// atomic) and stops the block: RecusaDeLinha.
 class GravadorTemporaria
 {
 public:
@@ -124,26 +122,12 @@ public:
     {
         if (!ds.isActive() || ds.recordCount() == 0)
             return;
-        prepara(ds, provider, temporaria);
+        ds::RowWriter &escritor = prepara(ds, provider, temporaria);
         const int n = ds.recordCount();
-        std::string mascara;
         for (int i = 0; i < n; ++i) {
-            const ds::Row row = ds.rowAt(i);
-            mascara.assign(m_colunas.size(), '0');
-            for (size_t c = 0; c < m_colunas.size(); ++c)
-                mascara[c] = ds::isNull(row.value(m_colunas[c].campo)) ? '0' : '1';
-            db::Statement &q = instrucao(mascara);
-            int p = 0;
-            for (size_t c = 0; c < m_colunas.size(); ++c) {
-                if (mascara[c] == '0')
-                    continue;
-                const ds::Value &v = row.value(m_colunas[c].campo);
-                const auto *inteiro = std::get_if<qint64>(&v);
-                q.bind(p++, inteiro && m_colunas[c].tipo == ds::FieldType::Integer ? QVariant(int(*inteiro))
-                                                                                   : ds::toVariant(v));
-            }
             try {
-                q.execute();
+                if (!escritor.insert(ds.rowAt(i).values()))
+                    throw ds::DataSetError(QStringLiteral("No values to insert into %1").arg(escritor.table()));
             } catch (const db::Error &e) {
                 if (!e.isEngineError())
                     throw;
@@ -164,34 +148,22 @@ public:
     }
     void confirma()
     {
-        m_cache.clear();
+        m_escritor.reset();
         if (m_tr)
             m_tr->commit();
         m_tr.reset();
     }
 
 private:
-    struct Coluna
-    {
-        int campo;
-        ds::FieldType tipo;
-        QString nome;
-    };
-
-    void prepara(ds::DataSet &ds, ds::Provider *provider, const QString &temporaria)
+    ds::RowWriter &prepara(ds::DataSet &ds, ds::Provider *provider, const QString &temporaria)
     {
         QString tabela = provider ? provider->resolver().tableName() : QString();
         if (tabela.isEmpty())
             tabela = temporaria.toUpper();
         const QList<ds::FieldDef> &defs = ds.fieldDefs();
-        if (tabela == m_tabela && defs.size() == m_defs)
-            return;
-        if (!ds::isPlainIdentifier(tabela))
-            throw ds::DataSetError(QStringLiteral("'%1' is not a valid table name").arg(tabela));
-        m_tabela = tabela;
-        m_defs = int(defs.size());
-        m_cache.clear();
-        m_colunas.clear();
+        if (m_escritor && tabela == m_tabela && defs.size() == m_defs)
+            return *m_escritor;
+        std::vector<ds::RowWriter::Column> colunas;
         for (int i = 0; i < defs.size(); ++i) {
             const ds::FieldDef &d = defs.at(i);
             const QString nome = d.originColumn.isEmpty() ? d.name : d.originColumn;
@@ -201,40 +173,22 @@ private:
                 continue;
             if (provider && !provider->resolver().fieldFlags(d.name).inUpdate)
                 continue;
-            if (!ds::isPlainIdentifier(nome))
-                throw ds::DataSetError(QStringLiteral("'%1' is not a valid column name").arg(nome));
-            m_colunas.push_back({i, d.type, nome.toUpper()});
+            colunas.push_back({nome, i, d.type});
         }
-    }
-
-    db::Statement &instrucao(const std::string &mascara)
-    {
-        auto &slot = m_cache[mascara];
-        if (!slot) {
-            QStringList nomes, marcas;
-            for (size_t c = 0; c < m_colunas.size(); ++c) {
-                if (mascara[c] == '1') {
-                    nomes << u'"' + m_colunas[c].nome + u'"';
-                    marcas << QStringLiteral("?");
-                }
-            }
-            if (nomes.isEmpty())
-                throw ds::DataSetError(QStringLiteral("No values to insert into %1").arg(m_tabela));
-            if (!m_tr)
-                m_tr.emplace(m_db);
-            slot = std::make_unique<db::Statement>(
-                *m_tr, QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                          .arg(m_tabela, nomes.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))));
-        }
-        return *slot;
+        m_escritor.reset();
+        if (!m_tr)
+            m_tr.emplace(m_db);
+        m_escritor.emplace(*m_tr, tabela, std::move(colunas));
+        m_tabela = tabela;
+        m_defs = int(defs.size());
+        return *m_escritor;
     }
 
     db::Database m_db;
     std::optional<db::Transaction> m_tr;
+    std::optional<ds::RowWriter> m_escritor;
     QString m_tabela;
     int m_defs = -1;
-    std::vector<Coluna> m_colunas;
-    std::unordered_map<std::string, std::unique_ptr<db::Statement>> m_cache;
     int m_linhas = 0;
 };
 
