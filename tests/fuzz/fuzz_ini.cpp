@@ -37,8 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const core::IniFile::Snapshot s = ini.snapshot();
     for (const QString &section : s.readSections()) {
         for (const auto &[key, v] : s.readSectionValues(section)) {
-            if (s.readString(section, key, QStringLiteral("\x01")) == QStringLiteral("\x01"))
+            if (!s.valueExists(section, key))
                 __builtin_trap(); // a listed key reads
+            s.readString(section, key);
             s.readInteger(section, key, 0);
         }
         s.readSection(section);
