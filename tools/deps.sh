@@ -10,10 +10,16 @@ q_packages=(
   zip unzip xauth xvfb fonts-dejavu-core
 )
 
+# Only tools/fuzz.sh needs these.
+q_fuzz_packages=(clang libclang-rt-14-dev)
+
+# q_install_deps [package...]: the given packages, the build's by default.
 q_install_deps() {
+  local wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${q_packages[@]}")
   local missing=()
   local p
-  for p in "${q_packages[@]}"; do
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -24,10 +30,29 @@ q_install_deps() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 }
 
+# Parallel jobs for builds and tests: JOBS, all cores by default.
+q_jobs() {
+  echo "${JOBS:-$(nproc)}"
+}
+
+# q_build <build folder> [cmake options...] [--target <target>...]
 q_build() {
   local build_dir=$1
-  local jobs
-  jobs=$(nproc)
-  cmake -S "$Q_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$build_dir" -j "$jobs"
+  shift
+  local opts=() targets=()
+  while [ $# -gt 0 ]; do
+    if [ "$1" = --target ]; then
+      shift
+      targets=("$@")
+      break
+    fi
+    opts+=("$1")
+    shift
+  done
+  cmake -S "$Q_ROOT" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${opts[@]}" >/dev/null
+  if [ ${#targets[@]} -gt 0 ]; then
+    cmake --build "$build_dir" -j "$(q_jobs)" --target "${targets[@]}"
+  else
+    cmake --build "$build_dir" -j "$(q_jobs)"
+  fi
 }

@@ -36,7 +36,12 @@ bash "$here/make-firebird-root.sh" "$sis/firebird" /usr/lib/x86_64-linux-gnu/fir
 # The database at the current schema, from the build's reference copy.
 if [ -f "$build/refdb/QUILLOTRA.FDB" ] && [ ! -f "$sis/DB/QUILLOTRA.FDB" ]; then
   cp "$build/refdb/QUILLOTRA.FDB" "$sis/DB/QUILLOTRA.FDB"
-  [ -f "$build/refdb/QUILLOTRA.zip" ] && cp -f "$build/refdb/QUILLOTRA.zip" "$sis/DB/QUILLOTRADB.ZIP"
+  chmod 0640 "$sis/DB/QUILLOTRA.FDB"
+  if [ -f "$build/refdb/QUILLOTRA.zip" ]; then
+    # The zipped copy holds the same data: the database's mode.
+    cp -f "$build/refdb/QUILLOTRA.zip" "$sis/DB/QUILLOTRADB.ZIP"
+    chmod 0640 "$sis/DB/QUILLOTRADB.ZIP"
+  fi
 fi
 
 # FERROLO.INI: the installation's keys; keys already present are kept.

@@ -257,12 +257,15 @@ struct IniFile::Document
 
     QByteArray serialize() const
     {
-        QByteArray out;
+        QString text;
         for (const Line &l : lines) {
-            out += toWin1252(l.text);
-            out += "\r\n";
+            text += l.text;
+            text += QStringLiteral("\r\n");
         }
-        return out;
+        const QByteArray out = toWin1252(text);
+        // Windows-1252 bytes that are also valid UTF-8 ("Ã§") would read
+        // back as other text: such a file is written as UTF-8.
+        return decode(out) == fromWin1252(out) ? out : text.toUtf8();
     }
 
     // Calls f(index) for every key line of every section named `section`.

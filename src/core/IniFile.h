@@ -16,7 +16,8 @@ namespace core {
 // the Windows profile functions read them. Lines before the first section,
 // lines starting with ';' and lines without '=' are kept but hold no key.
 // The file is read as Windows-1252 (UTF-8 when it holds valid UTF-8 beyond
-// ASCII) with LF or CR LF endings and written as Windows-1252 with CR LF.
+// ASCII) with LF or CR LF endings and written as Windows-1252 with CR LF
+// (as UTF-8 when those bytes would read back as UTF-8).
 //
 // Every read parses the file anew; use snapshot() to read many keys at once.
 // Every write changes one thing: under an exclusive lock on "<file>.lock" it

@@ -137,7 +137,8 @@ TEST_F(IniFileTest, ValuesReadBackAsWritten)
 {
     IniFile ini(dir.file("x.ini"));
     for (const char *v : {"plain", "  lead and trail  ", "\"quoted\"", "'single'", "a=b", "ação €", "", "\"",
-                          "C:\\Program Files\\Quillotra\\", "; not a comment", "[not a section]"}) {
+                          "C:\\Program Files\\Quillotra\\", "; not a comment", "[not a section]",
+                          "Ã§ looks like UTF-8"}) {
         ASSERT_TRUE(ini.writeString("S", "k", QString::fromUtf8(v))) << v;
         EXPECT_EQ(ini.readString("S", "k"), QString::fromUtf8(v)) << v;
     }
