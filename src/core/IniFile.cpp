@@ -1,5 +1,7 @@
 #include "core/IniFile.h"
 
+#include "core/FileLock.h"
+
 #include "core/Win1252.h"
 
 #include <QFile>
@@ -190,47 +192,6 @@ QString resolvedPath(const QString &path)
     return path;
 }
 
-// An exclusive flock on "<file>.lock", held for the object's life. The lock
-// file is never renamed, so replacing the data file does not lose the lock.
-class FileLock
-{
-public:
-    explicit FileLock(const QString &dataPath)
-    {
-        const QByteArray lockPath = QFile::encodeName(dataPath + QStringLiteral(".lock"));
-        m_fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, kNewFileMode);
-        if (m_fd < 0)
-            return;
-        const auto deadline = std::chrono::steady_clock::now() + kLockTimeout;
-        auto pause = std::chrono::microseconds(200);
-        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > deadline) {
-                ::close(m_fd);
-                m_fd = -1;
-                return;
-            }
-            std::this_thread::sleep_for(pause);
-            pause = std::min(pause * 2, std::chrono::microseconds(20000));
-        }
-        m_locked = true;
-    }
-    ~FileLock()
-    {
-        if (m_fd >= 0) {
-            if (m_locked)
-                ::flock(m_fd, LOCK_UN);
-            ::close(m_fd);
-        }
-    }
-    FileLock(const FileLock &) = delete;
-    FileLock &operator=(const FileLock &) = delete;
-    bool locked() const { return m_locked; }
-
-private:
-    int m_fd = -1;
-    bool m_locked = false;
-};
-
 } // namespace
 
 struct IniFile::Document
@@ -399,7 +360,8 @@ template<typename Change>
 bool modify(const QString &path, Change change)
 {
     const QString target = resolvedPath(path);
-    FileLock lock(target);
+    FileLock lock;
+    lock.lock(target + QStringLiteral(".lock"), kLockTimeout, kNewFileMode);
     return lock.locked() && change(target);
 }
 

@@ -7,8 +7,6 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,19 +59,12 @@ SingleInstance::~SingleInstance()
 
 bool SingleInstance::tryAcquire()
 {
-    if (m_fd >= 0)
+    if (m_lock.locked())
         return true;
     if (m_lockPath.isEmpty())
         return false;
-    const QByteArray path = QFile::encodeName(m_lockPath);
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
+    if (m_lock.lock(m_lockPath) != core::FileLock::Result::Locked)
         return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return false;
-    }
-    m_fd = fd;
 
     // We hold the lock, so a socket file left here belongs to a dead holder.
     QLocalServer::removeServer(m_socketPath);
@@ -90,15 +81,7 @@ bool SingleInstance::tryAcquire()
 
 bool SingleInstance::isHeldElsewhere() const
 {
-    if (m_fd >= 0 || m_lockPath.isEmpty())
-        return false;
-    const QByteArray path = QFile::encodeName(m_lockPath);
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
-        return false;
-    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-    ::close(fd);   // drops the probe's lock if it got one
-    return held;
+    return !m_lock.locked() && !m_lockPath.isEmpty() && core::FileLock::heldElsewhere(m_lockPath);
 }
 
 void SingleInstance::release()
@@ -108,15 +91,12 @@ void SingleInstance::release()
         delete m_server;
         m_server = nullptr;
     }
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
+    m_lock.unlock();
 }
 
 bool SingleInstance::activateOther(int timeoutMs)
 {
-    if (m_fd >= 0 || m_socketPath.isEmpty())
+    if (m_lock.locked() || m_socketPath.isEmpty())
         return false;
     QLocalSocket socket;
     socket.connectToServer(m_socketPath);

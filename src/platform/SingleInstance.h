@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FileLock.h"
+
 #include <QObject>
 #include <QString>
 
@@ -24,7 +26,7 @@ public:
 
     // true when this object now holds the instance lock.
     bool tryAcquire();
-    bool isHeld() const { return m_fd >= 0; }
+    bool isHeld() const { return m_lock.locked(); }
     // true when another holder (another process or object) has the lock.
     bool isHeldElsewhere() const;
     void release();
@@ -43,7 +45,7 @@ private:
 
     QString m_lockPath;
     QString m_socketPath;
-    int m_fd = -1;
+    core::FileLock m_lock;
     QLocalServer *m_server = nullptr;
 };
 

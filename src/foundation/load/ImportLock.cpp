@@ -6,12 +6,6 @@
 #include <QFileInfo>
 #include <QHash>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 namespace load {
 
 namespace {
@@ -39,24 +33,14 @@ ImportLock::ImportLock(const QString &databasePath)
         m_held = m_nested = true;
         return;
     }
-    const QByteArray path = QFile::encodeName(m_key);
-    m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0640);
-    if (m_fd < 0) {
-        m_error = QStringLiteral("NAO FOI POSSIVEL ABRIR O ARQUIVO DE TRAVA %1: %2")
-                      .arg(m_key, QString::fromLocal8Bit(std::strerror(errno)));
+    switch (m_lock.lock(m_key, std::chrono::milliseconds(0), 0640)) {
+    case core::FileLock::Result::Locked:
+        break;
+    case core::FileLock::Result::Busy:
+        m_error = QStringLiteral("OUTRA IMPORTACAO ESTA EM ANDAMENTO NESTE BANCO DE DADOS");
         return;
-    }
-    int r;
-    do
-        r = ::flock(m_fd, LOCK_EX | LOCK_NB);
-    while (r != 0 && errno == EINTR);
-    if (r != 0) {
-        m_error = errno == EWOULDBLOCK
-            ? QStringLiteral("OUTRA IMPORTACAO ESTA EM ANDAMENTO NESTE BANCO DE DADOS")
-            : QStringLiteral("NAO FOI POSSIVEL TRAVAR O ARQUIVO %1: %2")
-                  .arg(m_key, QString::fromLocal8Bit(std::strerror(errno)));
-        ::close(m_fd);
-        m_fd = -1;
+    case core::FileLock::Result::Failed:
+        m_error = QStringLiteral("NAO FOI POSSIVEL TRAVAR O ARQUIVO %1: %2").arg(m_key, m_lock.errorText());
         return;
     }
     m_held = true;
@@ -73,10 +57,6 @@ ImportLock::~ImportLock()
         return;
     }
     t_held.remove(m_key);
-    // The file stays: removing it would let a waiting opener lock a file no
-    // longer in the folder.
-    ::flock(m_fd, LOCK_UN);
-    ::close(m_fd);
 }
 
 } // namespace load

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FileLock.h"
+
 #include <QString>
 
 namespace load {
@@ -27,7 +29,7 @@ public:
 
 private:
     QString m_key;
-    int m_fd = -1;
+    core::FileLock m_lock;
     bool m_held = false;
     bool m_nested = false;
     QString m_error;
