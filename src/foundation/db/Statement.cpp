@@ -1,11 +1,13 @@
 #include "foundation/db/Statement.h"
 
+#include "foundation/db/Decimal.h"
 #include "foundation/db/NamedParameters.h"
 #include "foundation/db/detail/Engine.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -818,14 +820,36 @@ int Statement::toInt(int index) const
 core::Money Statement::toMoney(int index) const
 {
     const Slot &s = d->current(index);
+    if (isFloatType(s.type))
+        throw Error(QStringLiteral("column %1 is FLOAT or DOUBLE PRECISION: cast it to NUMERIC in the SQL "
+                                   "or read it with a named rounding")
+                        .arg(d->columns[size_t(index)].name));
     if (!isIntegerType(s.type) || s.scale > 0 || s.scale < -core::Money::Decimals)
+        d->wrongKind(index, "money");
+    return toMoney(index, core::Money::Rounding::HalfEven); // exact: no digit past the 4th decimal
+}
+
+core::Money Statement::toMoney(int index, core::Money::Rounding r) const
+{
+    const Slot &s = d->current(index);
+    const QString &name = d->columns[size_t(index)].name;
+    if (isFloatType(s.type)) {
+        if (d->nullAt(s))
+            return {};
+        const auto m = s.type == SQL_FLOAT ? moneyFromDecimal(readAt<float>(d->data(s)), r)
+                                           : moneyFromDecimal(readAt<double>(d->data(s)), r);
+        if (!m)
+            throw Error(QStringLiteral("column %1: value out of range").arg(name));
+        return *m;
+    }
+    if (!isIntegerType(s.type) || s.scale > 0)
         d->wrongKind(index, "money");
     if (d->nullAt(s))
         return {};
     try {
-        return core::Money::fromScaled(d->scaledValue(s), -s.scale);
+        return core::Money::fromScaled(d->scaledValue(s), -s.scale, r);
     } catch (const std::exception &) {
-        throw Error(QStringLiteral("column %1: value out of range").arg(d->columns[size_t(index)].name));
+        throw Error(QStringLiteral("column %1: value out of range").arg(name));
     }
 }
 
@@ -838,7 +862,13 @@ double Statement::toDouble(int index) const
         return 0.0;
     }
     switch (s.type) {
-    case SQL_FLOAT: return double(readAt<float>(d->data(s)));
+    case SQL_FLOAT: {
+        // The float's own decimal, so that a stored 2.675 does not widen to 2.67499995.
+        const QByteArray text = decimalText(readAt<float>(d->data(s))).toLatin1();
+        double v = 0;
+        std::from_chars(text.constData(), text.constData() + text.size(), v);
+        return v;
+    }
     case SQL_DOUBLE:
     case SQL_D_FLOAT: return readAt<double>(d->data(s));
     case SQL_SHORT:
