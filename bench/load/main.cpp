@@ -7,8 +7,9 @@
 //   - the same loop through our database layer (db::Statement bind+execute);
 //   - INSERT ... SELECT from an external table holding the rows (the engine's
 //     own speed, the importer's way).
-// Every figure is the median of 3 runs; after every run the table's content
-// is read back and compared with the rows, not only counted.
+// Every figure is the median of 3 runs, as wall-clock time and as processor
+// time of the calling thread; after every run the table's content is read
+// back and compared with the rows, not only counted.
 //
 //   bench_load [lines=100000] [blocksize=1, the configuration's default]
 
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -184,12 +186,29 @@ QString verify(const QString &path, const std::vector<Row> &rows)
     return n == rows.size() ? QString() : QStringLiteral("%1 rows of %2").arg(n).arg(rows.size());
 }
 
-double seconds(const std::function<void()> &work)
+// Wall-clock time, and the processor time of the calling thread (where the
+// embedded engine does the work of a statement), which a busy machine
+// disturbs less.
+struct Time
+{
+    double wall = 0;
+    double cpu = 0;
+};
+
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+Time timed(const std::function<void()> &work)
 {
     QElapsedTimer t;
+    const double cpu = threadCpuSeconds();
     t.start();
     work();
-    return double(t.nsecsElapsed()) / 1e9;
+    return {double(t.nsecsElapsed()) / 1e9, threadCpuSeconds() - cpu};
 }
 
 double median(std::vector<double> v)
@@ -200,13 +219,13 @@ double median(std::vector<double> v)
 
 // The loop on the engine's API: prepared once, one input message laid out
 // by the statement's own metadata and refilled per row, one transaction.
-double rawApiLoop(const QString &path, const std::vector<Row> &rows)
+Time rawApiLoop(const QString &path, const std::vector<Row> &rows)
 {
     using namespace Firebird;
     IMaster *master = fb_get_master_interface();
     IUtil *util = master->getUtilInterface();
     ThrowStatusWrapper st(master->getStatus());
-    double elapsed = 0;
+    Time elapsed;
     try {
         IXpbBuilder *dpb = util->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
         dpb->insertString(&st, isc_dpb_user_name, User.toUtf8().constData());
@@ -219,7 +238,7 @@ double rawApiLoop(const QString &path, const std::vector<Row> &rows)
                                      isc_tpb_nowait};
         IStatement *stmt = nullptr;
         IMessageMetadata *meta = nullptr;
-        elapsed = seconds([&] {
+        elapsed = timed([&] {
             ITransaction *tra = att->startTransaction(&st, sizeof tpb, tpb);
             stmt = att->prepare(&st, tra, 0, InsertSql, 3, IStatement::PREPARE_PREFETCH_METADATA);
             meta = stmt->getInputMetadata(&st);
@@ -292,10 +311,10 @@ double rawApiLoop(const QString &path, const std::vector<Row> &rows)
 }
 
 // The same loop through db::Statement.
-double layerLoop(const QString &path, const std::vector<Row> &rows)
+Time layerLoop(const QString &path, const std::vector<Row> &rows)
 {
     db::Database d = db::Database::attach(path, User, Password);
-    return seconds([&] {
+    return timed([&] {
         db::Transaction tr(d);
         db::Statement q(tr, QString::fromLatin1(InsertSql));
         for (const Row &r : rows) {
@@ -322,20 +341,20 @@ double layerLoop(const QString &path, const std::vector<Row> &rows)
     });
 }
 
-double importRun(const QString &path, const QString &loadFile, int block)
+Time importRun(const QString &path, const QString &loadFile, int block)
 {
     db::Database d = db::Database::attach(path, User, Password);
     load::LayoutImport target(*load::findLoadLayout(u"PRODUTO"), d, QStringLiteral("Produto"));
     target.setDecimalSeparator(u'.');
     target.setBlockSize(block);
     int result = -1;
-    const double t = seconds([&] { result = load::importaCarga(target, loadFile); });
+    const Time t = timed([&] { result = load::importaCarga(target, loadFile); });
     if (result != 0)
         throw std::runtime_error("the import failed");
     return t;
 }
 
-double externalRun(const QString &path, const QString &extFile)
+Time externalRun(const QString &path, const QString &extFile)
 {
     db::Database d = db::Database::attach(path, User, Password);
     exec(d, QStringLiteral("CREATE TABLE TMP_PRODUTO EXTERNAL FILE '%1' ("
@@ -345,7 +364,7 @@ double externalRun(const QString &path, const QString &extFile)
                            "PESO CHAR(12), CODLABORATORIO CHAR(10), CODSIMILAR CHAR(10), COREXIBICAO CHAR(10), "
                            "FLAGKIT CHAR(10), DATAATUALIZACAO CHAR(19), REMOVIDO CHAR(10), FIM CHAR(1))")
                 .arg(extFile));
-    return seconds([&] {
+    return timed([&] {
         exec(d, QStringLiteral(
             "INSERT INTO PRODUTO (CODPRODUTO, CODCATEGORIA, DESCRICAO, CODEAN13, CODPRODUTOFORNEC, CODLINHA, "
             "DATADESATIVACAO, DATACADASTRO, ESTADOATIVACAO, ESTADOPRECOPRODUTO, PESO, CODLABORATORIO, CODSIMILAR, "
@@ -404,8 +423,9 @@ int main(int argc, char **argv)
     struct Method
     {
         const char *name;
-        std::function<double(const QString &)> run;
-        std::vector<double> times;
+        std::function<Time(const QString &)> run;
+        std::vector<double> wall;
+        std::vector<double> cpu;
     };
     Method methods[] = {
         {"import (file -> TMP_ -> merge)", [&](const QString &p) { return importRun(p, loadFile, block); }, {}},
@@ -418,7 +438,9 @@ int main(int argc, char **argv)
         for (int run = 0; run < Runs; ++run) {
             for (Method &m : methods) {
                 const QString path = freshCopy(folder, QStringLiteral("run.fdb"));
-                m.times.push_back(m.run(path));
+                const Time t = m.run(path);
+                m.wall.push_back(t.wall);
+                m.cpu.push_back(t.cpu);
                 const QString bad = verify(path, rows);
                 if (!bad.isEmpty()) {
                     std::fprintf(stderr, "%s: %s\n", m.name, qPrintable(bad));
@@ -432,13 +454,18 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    auto rate = [&](const Method &m) { return lines / median(m.times); };
+    auto rate = [&](const Method &m) { return lines / median(m.wall); };
+    auto cpuRate = [&](const Method &m) { return lines / median(m.cpu); };
     const Method &import = methods[0], &raw = methods[1], &layer = methods[2], &external = methods[3];
     std::printf("data-load import of %d PRODUTO lines, BLOCKSIZE %d, median of %d runs\n", lines, block, Runs);
+    std::printf("%-34s %8s %10s %8s %10s\n", "", "wall", "lines/s", "cpu", "lines/s");
     for (const Method &m : methods)
-        std::printf("%-34s %8.2f s %10.0f lines/s\n", m.name, median(m.times), rate(m));
-    std::printf("ratio db::Statement / engine API      %.2f (goal >= 0.90)\n", rate(layer) / rate(raw));
-    std::printf("ratio import / engine API             %.2f\n", rate(import) / rate(raw));
-    std::printf("ratio import / INSERT ... SELECT      %.2f\n", rate(import) / rate(external));
+        std::printf("%-34s %7.2fs %10.0f %7.2fs %10.0f\n", m.name, median(m.wall), rate(m), median(m.cpu), cpuRate(m));
+    std::printf("ratio db::Statement / engine API      %.2f wall, %.2f cpu (goal >= 0.90)\n", rate(layer) / rate(raw),
+                cpuRate(layer) / cpuRate(raw));
+    std::printf("ratio import / engine API             %.2f wall, %.2f cpu\n", rate(import) / rate(raw),
+                cpuRate(import) / cpuRate(raw));
+    std::printf("ratio import / INSERT ... SELECT      %.2f wall, %.2f cpu\n", rate(import) / rate(external),
+                cpuRate(import) / cpuRate(external));
     return 0;
 }
