@@ -84,6 +84,14 @@ ApplyResult applyCommands(db::Database database, const QString &edition, int tar
     return result;
 }
 
+namespace {
+
+// The page size of a new database (bytes): the engine's default; 16384 loads
+// no faster (README, Benchmarks).
+constexpr int PageSize = 8192;
+
+} // namespace
+
 void createBase(db::Database database)
 {
     for (const char *statement : baseStatements()) {
@@ -98,7 +106,7 @@ db::Database buildDatabase(const QString &path, int version, const QString &edit
 {
     if (version < 0 || version > CurrentVersion)
         throw db::Error(QStringLiteral("versão de esquema inválida: %1").arg(version));
-    db::Database database = db::Database::create(path, user, password);
+    db::Database database = db::Database::create(path, user, password, PageSize);
     createBase(database);
     if (version > 0) {
         const ApplyResult r = applyCommands(database, edition, version);
