@@ -1,13 +1,17 @@
-// The data-load import of a generated PRODUTO file, against two baselines
-// measured in the same run on the same rows:
-//   - a bare loop of one prepared INSERT per row through the database layer
-//     (the rows already converted, in one transaction);
+// The data-load import of a generated PRODUTO file, against baselines
+// measured in the same process on the same rows, each loading an empty
+// PRODUTO of its own copy of the reference database:
+//   - the engine's object-oriented API called directly: one prepared INSERT,
+//     its input message built once from the statement's metadata and reused,
+//     one transaction (the speed a hand-written loop reaches);
+//   - the same loop through our database layer (db::Statement bind+execute);
 //   - INSERT ... SELECT from an external table holding the rows (the engine's
 //     own speed, the importer's way).
-// Each method loads an empty PRODUTO of its own copy of the reference
-// database. Ratio = import lines/s divided by the baseline's lines/s.
+// Every figure is the median of 3 runs, as wall-clock time and as processor
+// time of the calling thread; after every run the table's content is read
+// back and compared with the rows, not only counted.
 //
-//   bench_load [lines=200000] [blocksize=1, the configuration's default]
+//   bench_load [lines=100000] [blocksize=1, the configuration's default]
 
 #include "core/RegionalFormat.h"
 #include "foundation/db/Db.h"
@@ -20,13 +24,25 @@
 #include <QFile>
 #include <QUuid>
 
+#include <firebird/Interface.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <cstring>
 #include <functional>
+#include <vector>
 
 namespace {
 
 const QString User = QStringLiteral("SYSDBA");
 const QString Password = QStringLiteral("masterkey");
+constexpr int Runs = 3;
+
+const char *const InsertSql =
+    "INSERT INTO PRODUTO (CODPRODUTO, CODCATEGORIA, DESCRICAO, CODEAN13, CODPRODUTOFORNEC, CODLINHA, "
+    "DATADESATIVACAO, DATACADASTRO, ESTADOATIVACAO, ESTADOPRECOPRODUTO, PESO, CODLABORATORIO, CODSIMILAR, "
+    "COREXIBICAO, FLAGKIT, DATAATUALIZACAO, REMOVIDO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
 struct Row
 {
@@ -35,7 +51,7 @@ struct Row
     QString descricao;
     QString ean;
     QString fornec;
-    int linha;
+    QString linha;
     QDate desativacao;
     QDate cadastro;
     int estado;
@@ -56,7 +72,7 @@ Row makeRow(int i)
                QStringLiteral("PRODUTO %1 COMPRIMIDOS 20MG CAIXA").arg(i),
                QStringLiteral("789%1").arg(i, 10, 10, QLatin1Char('0')),
                QStringLiteral("F%1").arg(i),
-               i % 50,
+               QString::number(i % 50),
                QDate(1900, 1, 1),
                QDate(2020, 1, 1).addDays(i % 1000),
                1,
@@ -99,7 +115,7 @@ QByteArray externalRecord(const Row &r)
     b += pad(r.descricao, 60);
     b += pad(r.ean, 20);
     b += pad(r.fornec, 32);
-    b += pad(QString::number(r.linha), 10);
+    b += pad(r.linha, 10);
     b += pad(r.desativacao.toString(Qt::ISODate), 10);
     b += pad(r.cadastro.toString(Qt::ISODate), 10);
     b += pad(QString::number(r.estado), 10);
@@ -124,7 +140,7 @@ void exec(db::Database &d, const QString &sql)
 }
 
 // A copy of the reference database with the parents every product names.
-db::Database freshCopy(const QString &folder, const QString &name)
+QString freshCopy(const QString &folder, const QString &name)
 {
     const QString path = folder + u'/' + name;
     QFile::remove(path);
@@ -138,24 +154,228 @@ db::Database freshCopy(const QString &folder, const QString &name)
             "VALUES (1, 'L1', 'L', 0, CURRENT_TIMESTAMP)");
     exec(d, "INSERT INTO \"SIMILAR\" (CODSIMILAR, DESCRICAO, DATAATUALIZACAO, CODSIMILARFORNEC) "
             "VALUES (1, 'S', CURRENT_TIMESTAMP, 'S1')");
-    return d;
+    d.detach();
+    return path;
 }
 
-int count(db::Database &d)
+// Reads PRODUTO back and compares every column of every row with the rows
+// written; the first difference, or an empty text.
+QString verify(const QString &path, const std::vector<Row> &rows)
 {
-    db::Transaction tr(d);
-    db::Statement q(tr, QStringLiteral("SELECT COUNT(*) FROM PRODUTO WHERE CODPRODUTO > 0"));
+    db::Database d = db::Database::attach(path, User, Password);
+    db::Transaction tr(d, db::TransactionOptions::readOnlyCommitted());
+    db::Statement q(tr, QStringLiteral(
+        "SELECT CODPRODUTO, CODCATEGORIA, DESCRICAO, CODEAN13, CODPRODUTOFORNEC, CODLINHA, DATADESATIVACAO, "
+        "DATACADASTRO, ESTADOATIVACAO, ESTADOPRECOPRODUTO, PESO, CODLABORATORIO, CODSIMILAR, COREXIBICAO, "
+        "FLAGKIT, DATAATUALIZACAO, REMOVIDO FROM PRODUTO WHERE CODPRODUTO > 0 ORDER BY CODPRODUTO"));
     q.execute();
-    q.next();
-    return q.toInt(0);
+    size_t n = 0;
+    while (q.next()) {
+        if (n >= rows.size())
+            return QStringLiteral("more rows than written");
+        const Row &r = rows[n++];
+        const bool same = q.toInt(0) == r.cod && q.toInt(1) == r.categoria && q.toString(2) == r.descricao
+            && q.toString(3) == r.ean && q.toString(4) == r.fornec && q.toString(5) == r.linha
+            && q.toDate(6) == r.desativacao && q.toDate(7) == r.cadastro && q.toInt(8) == r.estado
+            && q.toInt(9) == r.estadoPreco && q.toMoney(10) == r.peso && q.toInt(11) == r.laboratorio
+            && q.toInt(12) == r.similar && q.toString(13) == r.cor && q.toInt(14) == r.kit
+            && q.toDateTime(15) == r.atualizacao && q.toInt(16) == r.removido;
+        if (!same)
+            return QStringLiteral("row %1 differs").arg(r.cod);
+    }
+    return n == rows.size() ? QString() : QStringLiteral("%1 rows of %2").arg(n).arg(rows.size());
 }
 
-double seconds(const std::function<void()> &work)
+// Wall-clock time, and the processor time of the calling thread (where the
+// embedded engine does the work of a statement), which a busy machine
+// disturbs less.
+struct Time
+{
+    double wall = 0;
+    double cpu = 0;
+};
+
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+Time timed(const std::function<void()> &work)
 {
     QElapsedTimer t;
+    const double cpu = threadCpuSeconds();
     t.start();
     work();
-    return double(t.nsecsElapsed()) / 1e9;
+    return {double(t.nsecsElapsed()) / 1e9, threadCpuSeconds() - cpu};
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The loop on the engine's API: prepared once, one input message laid out
+// by the statement's own metadata and refilled per row, one transaction.
+Time rawApiLoop(const QString &path, const std::vector<Row> &rows)
+{
+    using namespace Firebird;
+    IMaster *master = fb_get_master_interface();
+    IUtil *util = master->getUtilInterface();
+    ThrowStatusWrapper st(master->getStatus());
+    Time elapsed;
+    try {
+        IXpbBuilder *dpb = util->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&st, isc_dpb_user_name, User.toUtf8().constData());
+        dpb->insertString(&st, isc_dpb_password, Password.toUtf8().constData());
+        dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+        IAttachment *att = master->getDispatcher()->attachDatabase(
+            &st, path.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        dpb->dispose();
+        const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                                     isc_tpb_nowait};
+        IStatement *stmt = nullptr;
+        IMessageMetadata *meta = nullptr;
+        elapsed = timed([&] {
+            ITransaction *tra = att->startTransaction(&st, sizeof tpb, tpb);
+            stmt = att->prepare(&st, tra, 0, InsertSql, 3, IStatement::PREPARE_PREFETCH_METADATA);
+            meta = stmt->getInputMetadata(&st);
+            // The parameters' types as the engine describes them.
+            const unsigned expected[] = {SQL_LONG, SQL_LONG, SQL_VARYING, SQL_VARYING, SQL_VARYING, SQL_VARYING,
+                                         SQL_TYPE_DATE, SQL_TYPE_DATE, SQL_LONG, SQL_LONG, SQL_INT64, SQL_LONG,
+                                         SQL_LONG, SQL_VARYING, SQL_LONG, SQL_TIMESTAMP, SQL_LONG};
+            unsigned off[17], null[17];
+            for (unsigned i = 0; i < 17; ++i) {
+                if ((meta->getType(&st, i) & ~1u) != expected[i])
+                    throw std::runtime_error("unexpected parameter type");
+                off[i] = meta->getOffset(&st, i);
+                null[i] = meta->getNullOffset(&st, i);
+            }
+            const int pesoScale = -meta->getScale(&st, 10);
+            std::vector<unsigned char> buf(meta->getMessageLength(&st), 0);
+            for (unsigned i = 0; i < 17; ++i)
+                std::memset(buf.data() + null[i], 0, sizeof(short));
+            auto putInt = [&](unsigned i, qint32 v) { std::memcpy(buf.data() + off[i], &v, sizeof v); };
+            auto putText = [&](unsigned i, const QString &s) {
+                const QByteArray u = s.toUtf8();
+                const auto n = quint16(u.size());
+                std::memcpy(buf.data() + off[i], &n, sizeof n);
+                std::memcpy(buf.data() + off[i] + 2, u.constData(), size_t(u.size()));
+            };
+            auto putDate = [&](unsigned i, const QDate &d) {
+                const ISC_DATE v = util->encodeDate(unsigned(d.year()), unsigned(d.month()), unsigned(d.day()));
+                std::memcpy(buf.data() + off[i], &v, sizeof v);
+            };
+            for (const Row &r : rows) {
+                putInt(0, r.cod);
+                putInt(1, r.categoria);
+                putText(2, r.descricao);
+                putText(3, r.ean);
+                putText(4, r.fornec);
+                putText(5, r.linha);
+                putDate(6, r.desativacao);
+                putDate(7, r.cadastro);
+                putInt(8, r.estado);
+                putInt(9, r.estadoPreco);
+                const qint64 peso = r.peso.toScaled(pesoScale, core::Money::Rounding::HalfEven);
+                std::memcpy(buf.data() + off[10], &peso, sizeof peso);
+                putInt(11, r.laboratorio);
+                putInt(12, r.similar);
+                putText(13, r.cor);
+                putInt(14, r.kit);
+                const QTime t = r.atualizacao.time();
+                const ISC_TIMESTAMP ts{
+                    util->encodeDate(unsigned(r.atualizacao.date().year()), unsigned(r.atualizacao.date().month()),
+                                     unsigned(r.atualizacao.date().day())),
+                    util->encodeTime(unsigned(t.hour()), unsigned(t.minute()), unsigned(t.second()),
+                                     unsigned(t.msec()) * 10)};
+                std::memcpy(buf.data() + off[15], &ts, sizeof ts);
+                putInt(16, r.removido);
+                stmt->execute(&st, tra, meta, buf.data(), nullptr, nullptr);
+            }
+            tra->commit(&st);
+        });
+        meta->release();
+        stmt->free(&st);
+        att->detach(&st);
+    } catch (const FbException &e) {
+        char text[1024];
+        util->formatStatus(text, sizeof text, e.getStatus());
+        st.dispose();
+        throw std::runtime_error(text);
+    }
+    st.dispose();
+    return elapsed;
+}
+
+// The same loop through db::Statement.
+Time layerLoop(const QString &path, const std::vector<Row> &rows)
+{
+    db::Database d = db::Database::attach(path, User, Password);
+    return timed([&] {
+        db::Transaction tr(d);
+        db::Statement q(tr, QString::fromLatin1(InsertSql));
+        for (const Row &r : rows) {
+            q.bind(0, r.cod);
+            q.bind(1, r.categoria);
+            q.bind(2, r.descricao);
+            q.bind(3, r.ean);
+            q.bind(4, r.fornec);
+            q.bind(5, r.linha);
+            q.bind(6, r.desativacao);
+            q.bind(7, r.cadastro);
+            q.bind(8, r.estado);
+            q.bind(9, r.estadoPreco);
+            q.bind(10, QVariant::fromValue(r.peso));
+            q.bind(11, r.laboratorio);
+            q.bind(12, r.similar);
+            q.bind(13, r.cor);
+            q.bind(14, r.kit);
+            q.bind(15, r.atualizacao);
+            q.bind(16, r.removido);
+            q.execute();
+        }
+        tr.commit();
+    });
+}
+
+Time importRun(const QString &path, const QString &loadFile, int block)
+{
+    db::Database d = db::Database::attach(path, User, Password);
+    load::LayoutImport target(*load::findLoadLayout(u"PRODUTO"), d, QStringLiteral("Produto"));
+    target.setDecimalSeparator(u'.');
+    target.setBlockSize(block);
+    int result = -1;
+    const Time t = timed([&] { result = load::importaCarga(target, loadFile); });
+    if (result != 0)
+        throw std::runtime_error("the import failed");
+    return t;
+}
+
+Time externalRun(const QString &path, const QString &extFile)
+{
+    db::Database d = db::Database::attach(path, User, Password);
+    exec(d, QStringLiteral("CREATE TABLE TMP_PRODUTO EXTERNAL FILE '%1' ("
+                           "CODPRODUTO CHAR(10), CODCATEGORIA CHAR(10), DESCRICAO CHAR(60), CODEAN13 CHAR(20), "
+                           "CODPRODUTOFORNEC CHAR(32), CODLINHA CHAR(10), DATADESATIVACAO CHAR(10), "
+                           "DATACADASTRO CHAR(10), ESTADOATIVACAO CHAR(10), ESTADOPRECOPRODUTO CHAR(10), "
+                           "PESO CHAR(12), CODLABORATORIO CHAR(10), CODSIMILAR CHAR(10), COREXIBICAO CHAR(10), "
+                           "FLAGKIT CHAR(10), DATAATUALIZACAO CHAR(19), REMOVIDO CHAR(10), FIM CHAR(1))")
+                .arg(extFile));
+    return timed([&] {
+        exec(d, QStringLiteral(
+            "INSERT INTO PRODUTO (CODPRODUTO, CODCATEGORIA, DESCRICAO, CODEAN13, CODPRODUTOFORNEC, CODLINHA, "
+            "DATADESATIVACAO, DATACADASTRO, ESTADOATIVACAO, ESTADOPRECOPRODUTO, PESO, CODLABORATORIO, CODSIMILAR, "
+            "COREXIBICAO, FLAGKIT, DATAATUALIZACAO, REMOVIDO) "
+            "SELECT CAST(CODPRODUTO AS INTEGER), CAST(CODCATEGORIA AS INTEGER), TRIM(DESCRICAO), TRIM(CODEAN13), "
+            "TRIM(CODPRODUTOFORNEC), TRIM(CODLINHA), CAST(DATADESATIVACAO AS DATE), "
+            "CAST(DATACADASTRO AS DATE), CAST(ESTADOATIVACAO AS INTEGER), CAST(ESTADOPRECOPRODUTO AS INTEGER), "
+            "CAST(PESO AS DECIMAL(10,2)), CAST(CODLABORATORIO AS INTEGER), CAST(CODSIMILAR AS INTEGER), "
+            "TRIM(COREXIBICAO), CAST(FLAGKIT AS INTEGER), CAST(DATAATUALIZACAO AS TIMESTAMP), "
+            "CAST(REMOVIDO AS INTEGER) FROM TMP_PRODUTO"));
+    });
 }
 
 } // namespace
@@ -165,7 +385,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (!qEnvironmentVariableIsSet("FIREBIRD"))
         qputenv("FIREBIRD", Q_BENCH_FIREBIRD_ROOT);
-    const int lines = argc > 1 ? std::atoi(argv[1]) : 200000;
+    const int lines = argc > 1 ? std::atoi(argv[1]) : 100000;
     const int block = argc > 2 ? std::atoi(argv[2]) : 1;
     core::RegionalFormat::current().shortDateFormat = QStringLiteral("dd/MM/yyyy");
 
@@ -200,88 +420,52 @@ int main(int argc, char **argv)
             f.write(externalRecord(r));
     }
 
-    // 1. The import.
-    db::Database di = freshCopy(folder, QStringLiteral("import.fdb"));
-    load::LayoutImport target(*load::findLoadLayout(u"PRODUTO"), di, QStringLiteral("Produto"));
-    target.setDecimalSeparator(u'.');
-    target.setBlockSize(block);
-    int result = -1;
-    const double tImport = seconds([&] { result = load::importaCarga(target, loadFile); });
-    if (result != 0 || count(di) != lines) {
-        std::fprintf(stderr, "import failed: result %d, %d rows\n", result, count(di));
-        return 1;
-    }
-
-    // 2. The bare prepared-insert loop.
-    db::Database db2 = freshCopy(folder, QStringLiteral("bare.fdb"));
-    const double tBare = seconds([&] {
-        db::Transaction tr(db2);
-        db::Statement q(tr, QStringLiteral(
-            "INSERT INTO PRODUTO (CODPRODUTO, CODCATEGORIA, DESCRICAO, CODEAN13, CODPRODUTOFORNEC, CODLINHA, "
-            "DATADESATIVACAO, DATACADASTRO, ESTADOATIVACAO, ESTADOPRECOPRODUTO, PESO, CODLABORATORIO, CODSIMILAR, "
-            "COREXIBICAO, FLAGKIT, DATAATUALIZACAO, REMOVIDO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        for (const Row &r : rows) {
-            q.bind(0, r.cod);
-            q.bind(1, r.categoria);
-            q.bind(2, r.descricao);
-            q.bind(3, r.ean);
-            q.bind(4, r.fornec);
-            q.bind(5, r.linha);
-            q.bind(6, QDateTime(r.desativacao, QTime(0, 0)));
-            q.bind(7, QDateTime(r.cadastro, QTime(0, 0)));
-            q.bind(8, r.estado);
-            q.bind(9, r.estadoPreco);
-            q.bind(10, QVariant::fromValue(r.peso));
-            q.bind(11, r.laboratorio);
-            q.bind(12, r.similar);
-            q.bind(13, r.cor);
-            q.bind(14, r.kit);
-            q.bind(15, r.atualizacao);
-            q.bind(16, r.removido);
-            q.execute();
+    struct Method
+    {
+        const char *name;
+        std::function<Time(const QString &)> run;
+        std::vector<double> wall;
+        std::vector<double> cpu;
+    };
+    Method methods[] = {
+        {"import (file -> TMP_ -> merge)", [&](const QString &p) { return importRun(p, loadFile, block); }, {}},
+        {"engine API prepared INSERT", [&](const QString &p) { return rawApiLoop(p, rows); }, {}},
+        {"db::Statement prepared INSERT", [&](const QString &p) { return layerLoop(p, rows); }, {}},
+        {"INSERT ... SELECT external", [&](const QString &p) { return externalRun(p, extFile); }, {}},
+    };
+    try {
+        // Runs interleaved, so that a slow moment of the machine touches every method alike.
+        for (int run = 0; run < Runs; ++run) {
+            for (Method &m : methods) {
+                const QString path = freshCopy(folder, QStringLiteral("run.fdb"));
+                const Time t = m.run(path);
+                m.wall.push_back(t.wall);
+                m.cpu.push_back(t.cpu);
+                const QString bad = verify(path, rows);
+                if (!bad.isEmpty()) {
+                    std::fprintf(stderr, "%s: %s\n", m.name, qPrintable(bad));
+                    return 1;
+                }
+                QFile::remove(path);
+            }
         }
-        tr.commit();
-    });
-    if (count(db2) != lines) {
-        std::fprintf(stderr, "bare loop failed\n");
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench_load: %s\n", e.what());
         return 1;
     }
 
-    // 3. INSERT ... SELECT from an external table.
-    db::Database db3 = freshCopy(folder, QStringLiteral("external.fdb"));
-    exec(db3, QStringLiteral("CREATE TABLE TMP_PRODUTO EXTERNAL FILE '%1' ("
-                             "CODPRODUTO CHAR(10), CODCATEGORIA CHAR(10), DESCRICAO CHAR(60), CODEAN13 CHAR(20), "
-                             "CODPRODUTOFORNEC CHAR(32), CODLINHA CHAR(10), DATADESATIVACAO CHAR(10), "
-                             "DATACADASTRO CHAR(10), ESTADOATIVACAO CHAR(10), ESTADOPRECOPRODUTO CHAR(10), "
-                             "PESO CHAR(12), CODLABORATORIO CHAR(10), CODSIMILAR CHAR(10), COREXIBICAO CHAR(10), "
-                             "FLAGKIT CHAR(10), DATAATUALIZACAO CHAR(19), REMOVIDO CHAR(10), FIM CHAR(1))")
-                  .arg(extFile));
-    const double tExternal = seconds([&] {
-        exec(db3, QStringLiteral(
-            "INSERT INTO PRODUTO (CODPRODUTO, CODCATEGORIA, DESCRICAO, CODEAN13, CODPRODUTOFORNEC, CODLINHA, "
-            "DATADESATIVACAO, DATACADASTRO, ESTADOATIVACAO, ESTADOPRECOPRODUTO, PESO, CODLABORATORIO, CODSIMILAR, "
-            "COREXIBICAO, FLAGKIT, DATAATUALIZACAO, REMOVIDO) "
-            "SELECT CAST(CODPRODUTO AS INTEGER), CAST(CODCATEGORIA AS INTEGER), TRIM(DESCRICAO), TRIM(CODEAN13), "
-            "TRIM(CODPRODUTOFORNEC), TRIM(CODLINHA), CAST(DATADESATIVACAO AS TIMESTAMP), "
-            "CAST(DATACADASTRO AS TIMESTAMP), CAST(ESTADOATIVACAO AS INTEGER), CAST(ESTADOPRECOPRODUTO AS INTEGER), "
-            "CAST(PESO AS DECIMAL(10,2)), CAST(CODLABORATORIO AS INTEGER), CAST(CODSIMILAR AS INTEGER), "
-            "TRIM(COREXIBICAO), CAST(FLAGKIT AS INTEGER), CAST(DATAATUALIZACAO AS TIMESTAMP), "
-            "CAST(REMOVIDO AS INTEGER) FROM TMP_PRODUTO"));
-    });
-    if (count(db3) != lines) {
-        std::fprintf(stderr, "external-table load failed\n");
-        return 1;
-    }
-    di.detach();
-    db2.detach();
-    db3.detach();
-
-    const double rImport = lines / tImport, rBare = lines / tBare, rExternal = lines / tExternal;
-    std::printf("data-load import of %d PRODUTO lines, BLOCKSIZE %d\n", lines, block);
-    std::printf("%-34s %8.2f s %10.0f lines/s\n", "import (file -> TMP_ -> merge)", tImport, rImport);
-    std::printf("%-34s %8.2f s %10.0f lines/s   ratio %.2f (goal >= 0.50)\n", "baseline: bare prepared INSERT", tBare,
-                rBare, rImport / rBare);
-    std::printf("%-34s %8.2f s %10.0f lines/s   ratio %.2f\n", "baseline: INSERT ... SELECT external", tExternal,
-                rExternal, rImport / rExternal);
+    auto rate = [&](const Method &m) { return lines / median(m.wall); };
+    auto cpuRate = [&](const Method &m) { return lines / median(m.cpu); };
+    const Method &import = methods[0], &raw = methods[1], &layer = methods[2], &external = methods[3];
+    std::printf("data-load import of %d PRODUTO lines, BLOCKSIZE %d, median of %d runs\n", lines, block, Runs);
+    std::printf("%-34s %8s %10s %8s %10s\n", "", "wall", "lines/s", "cpu", "lines/s");
+    for (const Method &m : methods)
+        std::printf("%-34s %7.2fs %10.0f %7.2fs %10.0f\n", m.name, median(m.wall), rate(m), median(m.cpu), cpuRate(m));
+    std::printf("ratio db::Statement / engine API      %.2f wall, %.2f cpu (goal >= 0.90)\n", rate(layer) / rate(raw),
+                cpuRate(layer) / cpuRate(raw));
+    std::printf("ratio import / engine API             %.2f wall, %.2f cpu\n", rate(import) / rate(raw),
+                cpuRate(import) / cpuRate(raw));
+    std::printf("ratio import / INSERT ... SELECT      %.2f wall, %.2f cpu\n", rate(import) / rate(external),
+                cpuRate(import) / cpuRate(external));
     return 0;
 }

@@ -109,6 +109,11 @@ Money Money::fromScaled(qint64 value, int scale, Rounding r)
 
 std::optional<Money> Money::parse(QStringView text, QChar decimalSep, QChar thousandsSep)
 {
+    return parse(text, Rounding::HalfEven, decimalSep, thousandsSep);
+}
+
+std::optional<Money> Money::parse(QStringView text, Rounding r, QChar decimalSep, QChar thousandsSep)
+{
     qsizetype i = 0, end = text.size();
     while (i < end && isBlank(text[i]))
         ++i;
@@ -173,7 +178,14 @@ std::optional<Money> Money::parse(QStringView text, QChar decimalSep, QChar thou
         frac *= 10;
 
     Wide units = whole * Scale + frac;
-    if (roundDigit > 5 || (roundDigit == 5 && (stickyNonZero || units % 2 != 0)))
+    // The magnitude is rounded, so HalfUp goes away from zero and Truncate toward it.
+    bool up = false;
+    switch (r) {
+    case Rounding::Truncate: break;
+    case Rounding::HalfUp: up = roundDigit >= 5; break;
+    case Rounding::HalfEven: up = roundDigit > 5 || (roundDigit == 5 && (stickyNonZero || units % 2 != 0)); break;
+    }
+    if (up)
         ++units;
     if (negative)
         units = -units;

@@ -44,6 +44,9 @@ public:
     // as the system's currency conversion does). nullopt when not a number or
     // out of range. A null thousandsSep accepts no grouping.
     static std::optional<Money> parse(QStringView text, QChar decimalSep = u',', QChar thousandsSep = u'.');
+    // As parse, with the rounding of the digits past the 4th decimal named.
+    static std::optional<Money> parse(QStringView text, Rounding r, QChar decimalSep = u',',
+                                      QChar thousandsSep = u'.');
 
     constexpr qint64 raw() const { return m_raw; }
     bool isZero() const { return m_raw == 0; }

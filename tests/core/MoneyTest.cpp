@@ -114,6 +114,26 @@ TEST(Money, Rounding)
     EXPECT_THROW(m("1").rounded(5, R::HalfEven), std::invalid_argument);
 }
 
+TEST(Money, ParseNamesItsRounding)
+{
+    struct Case { const char *text; qint64 halfEven, halfUp, truncate; };
+    const Case cases[] = {
+        {"2,67505", 26750, 26751, 26750},
+        {"2,67515", 26752, 26752, 26751},
+        {"2,675050001", 26751, 26751, 26750},
+        {"-2,67505", -26750, -26751, -26750},
+        {"-0,00005", 0, -1, 0},
+        {"0,00004999", 0, 0, 0},
+        {"2,675", 26750, 26750, 26750},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(Money::parse(QString::fromLatin1(c.text), R::HalfEven)->raw(), c.halfEven) << c.text;
+        EXPECT_EQ(Money::parse(QString::fromLatin1(c.text), R::HalfUp)->raw(), c.halfUp) << c.text;
+        EXPECT_EQ(Money::parse(QString::fromLatin1(c.text), R::Truncate)->raw(), c.truncate) << c.text;
+    }
+    EXPECT_EQ(Money::parse(u"2,67505")->raw(), 26750); // without a rounding: half to even
+}
+
 TEST(Money, ScaledDecimals)
 {
     EXPECT_EQ(Money::fromScaled(12345, 2), m("123,45"));

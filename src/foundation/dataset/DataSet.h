@@ -33,6 +33,7 @@ public:
     qint32 asInteger() const { return toInteger(value()); }
     qint64 asInt64() const { return toInt64(value()); }
     core::Money asMoney() const { return toMoney(value()); }
+    core::Money asMoney(core::Money::Rounding r) const { return toMoney(value(), r); }
     double asDouble() const { return toDouble(value()); }
     QString asString() const { return toText(value()); }
     bool asBoolean() const { return toBoolean(value()); }

@@ -42,6 +42,7 @@ public:
     template<typename K> qint32 asInteger(const K &k) const { return toInteger(value(k)); }
     template<typename K> qint64 asInt64(const K &k) const { return toInt64(value(k)); }
     template<typename K> core::Money asMoney(const K &k) const { return toMoney(value(k)); }
+    template<typename K> core::Money asMoney(const K &k, core::Money::Rounding r) const { return toMoney(value(k), r); }
     template<typename K> double asDouble(const K &k) const { return toDouble(value(k)); }
     template<typename K> QString asString(const K &k) const { return toText(value(k)); }
     template<typename K> bool asBoolean(const K &k) const { return toBoolean(value(k)); }

@@ -1,6 +1,7 @@
 #include "foundation/dataset/Value.h"
 
 #include "core/RegionalFormat.h"
+#include "foundation/db/Decimal.h"
 
 #include <cmath>
 #include <limits>
@@ -79,7 +80,13 @@ qint64 toInt64(const Value &v)
     switch (v.index()) {
     case 0: return 0;
     case 1: return std::get<qint64>(v);
-    case 2: return std::get<core::Money>(v).raw() / core::Money::Scale;
+    case 2: {
+        const core::Money m = std::get<core::Money>(v);
+        if (m.raw() % core::Money::Scale != 0)
+            throw DataSetError(QStringLiteral("%1 has decimals: read it as an integer with a named rounding")
+                                   .arg(moneyText(m)));
+        return m.raw() / core::Money::Scale;
+    }
     case 3: return doubleToInt64(std::get<double>(v));
     case 4: {
         bool ok = false;
@@ -92,6 +99,13 @@ qint64 toInt64(const Value &v)
     case 5: return std::get<bool>(v) ? 1 : 0;
     default: cannotRead(v, "an integer");
     }
+}
+
+qint64 toInt64(const Value &v, core::Money::Rounding r)
+{
+    if (const auto *m = std::get_if<core::Money>(&v))
+        return m->toScaled(0, r);
+    return toInt64(v);
 }
 
 qint32 toInteger(const Value &v)
@@ -110,12 +124,33 @@ core::Money toMoney(const Value &v)
     case 2: return std::get<core::Money>(v);
     case 4: {
         const QString &s = std::get<QString>(v);
-        const auto m = core::Money::parse(s, core::RegionalFormat::current().decimalSeparator, QChar());
+        const auto m = core::Money::parse(s, core::Money::Rounding::HalfEven,
+                                          core::RegionalFormat::current().decimalSeparator, QChar());
         if (!m)
             notValid(s, "number");
         return *m;
     }
-    default: cannotRead(v, "money");
+    default: cannotRead(v, "money"); // a double too: toMoney(v, rounding)
+    }
+}
+
+core::Money toMoney(const Value &v, core::Money::Rounding r)
+{
+    switch (v.index()) {
+    case 3: {
+        const auto m = db::moneyFromDecimal(std::get<double>(v), r);
+        if (!m)
+            throw DataSetError(QStringLiteral("%1 is out of range for money").arg(toText(v)));
+        return *m;
+    }
+    case 4: {
+        const QString &s = std::get<QString>(v);
+        const auto m = core::Money::parse(s, r, core::RegionalFormat::current().decimalSeparator, QChar());
+        if (!m)
+            notValid(s, "number");
+        return *m;
+    }
+    default: return toMoney(v);
     }
 }
 

@@ -66,9 +66,14 @@ inline bool isNull(const Value &v) { return std::holds_alternative<std::monostat
 // Typed readings. A null value reads as 0, an empty text, false or an
 // invalid date; values of another kind are converted where that is exact
 // or obvious, else DataSetError.
+// Money reads as an integer only when it has no decimals, and a double never
+// reads as Money: the variants with a rounding convert those, saying how
+// (a double through its decimal of 15 significant digits, db::decimalText).
 qint64 toInt64(const Value &v);
+qint64 toInt64(const Value &v, core::Money::Rounding r);
 qint32 toInteger(const Value &v);
 core::Money toMoney(const Value &v);
+core::Money toMoney(const Value &v, core::Money::Rounding r);
 double toDouble(const Value &v);
 QString toText(const Value &v);   // with the process's regional formats
 bool toBoolean(const Value &v);

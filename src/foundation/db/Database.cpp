@@ -94,7 +94,7 @@ void connectionParameters(Xpb &dpb, const QString &user, const QString &password
 }
 
 std::shared_ptr<detail::Connection> connect(const QString &path, const QString &user,
-                                            const QString &password, bool create)
+                                            const QString &password, bool create, int pageSize = 0)
 {
     if (path.isEmpty())
         throw Error(QStringLiteral("no database file given"));
@@ -103,6 +103,8 @@ std::shared_ptr<detail::Connection> connect(const QString &path, const QString &
     if (create) {
         dpb.number(isc_dpb_sql_dialect, 3)
             .text(isc_dpb_set_db_charset, QStringLiteral("WIN1252"));
+        if (pageSize > 0)
+            dpb.number(isc_dpb_page_size, pageSize);
     }
     const QByteArray file = path.toUtf8();
     auto c = std::make_shared<detail::Connection>();
@@ -121,9 +123,9 @@ std::shared_ptr<detail::Connection> connect(const QString &path, const QString &
 
 } // namespace
 
-Database Database::create(const QString &path, const QString &user, const QString &password)
+Database Database::create(const QString &path, const QString &user, const QString &password, int pageSize)
 {
-    return Database(connect(path, user, password, true));
+    return Database(connect(path, user, password, true, pageSize));
 }
 
 Database Database::attach(const QString &path, const QString &user, const QString &password)

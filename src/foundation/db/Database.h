@@ -24,9 +24,11 @@ class Database
 public:
     Database() = default; // not attached
 
-    // A new file: dialect 3, default page size, default character set WIN1252.
-    // Fails when the file already exists.
-    static Database create(const QString &path, const QString &user, const QString &password);
+    // A new file: dialect 3, default character set WIN1252, pages of
+    // pageSize bytes (4096..32768; 0: the engine's default). Fails when the
+    // file already exists.
+    static Database create(const QString &path, const QString &user, const QString &password,
+                           int pageSize = 0);
     // An existing file. The connection character set is UTF8 in both cases.
     static Database attach(const QString &path, const QString &user, const QString &password);
 

@@ -17,6 +17,7 @@
 // Every failure is a db::Error with the engine's SQLCODE, GDS code and message.
 
 #include "foundation/db/Database.h"
+#include "foundation/db/Decimal.h"
 #include "foundation/db/Error.h"
 #include "foundation/db/NamedParameters.h"
 #include "foundation/db/Statement.h"

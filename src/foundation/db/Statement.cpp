@@ -1,9 +1,13 @@
 #include "foundation/db/Statement.h"
 
+#include "foundation/db/Decimal.h"
 #include "foundation/db/NamedParameters.h"
 #include "foundation/db/detail/Engine.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -120,27 +124,55 @@ Slot describe(IMessageMetadata *meta, unsigned i)
     return s;
 }
 
-// One parameter value converted for the input message.
-struct Input
+// How one item of an input message is declared.
+struct Shape
 {
-    bool null = false;
     unsigned type = 0;
+    unsigned length = 0;
     int scale = 0;
     unsigned charset = 0;
     int subType = 0;
-    QByteArray bytes; // the value as the message holds it (VARCHAR without its length word)
+    bool operator==(const Shape &) const = default;
 };
+
+// One parameter value converted for the input message. Scalars live in
+// `scalar`; texts in `bytes` (a VARCHAR without its length word).
+struct Input
+{
+    bool null = false;
+    Shape shape;
+    unsigned char scalar[sizeof(ISC_TIMESTAMP) > sizeof(qint64) ? sizeof(ISC_TIMESTAMP) : sizeof(qint64)] = {};
+    unsigned scalarSize = 0;
+    QByteArray bytes;
+
+    template<typename T>
+    void put(unsigned type, T v)
+    {
+        static_assert(sizeof(T) <= sizeof scalar);
+        shape.type = type;
+        shape.length = sizeof(T);
+        std::memcpy(scalar, &v, sizeof v);
+        scalarSize = sizeof(T);
+    }
+};
+
+// The declared length of a VARCHAR item: the parameter's own length when the
+// text fits, else a power of two, so that texts of varying lengths keep one
+// message layout.
+unsigned textLength(unsigned size, const Slot &target)
+{
+    if ((target.type == SQL_VARYING || target.type == SQL_TEXT) && size <= target.length)
+        return qMax(1u, target.length);
+    unsigned n = 32;
+    while (n < size)
+        n *= 2;
+    return qMin(n, MaxVarcharBytes);
+}
 
 QString parameterLabel(int index, const QString &name)
 {
     return name.isEmpty() ? QStringLiteral("parameter %1").arg(index + 1)
                           : QStringLiteral("parameter %1").arg(name);
-}
-
-template<typename T>
-QByteArray bytesOf(T v)
-{
-    return QByteArray(reinterpret_cast<const char *>(&v), sizeof v);
 }
 
 } // namespace
@@ -161,11 +193,25 @@ struct Statement::Impl final : detail::CursorOwner
     IResultSet *cursor = nullptr;
     bool rowPending = false;
     bool onRow = false;
-    qint64 affected = -1;
+    mutable qint64 affected = -1;
+    mutable bool affectedPending = false; // asked of the engine when first wanted
+    QHash<QString, std::vector<int>> byName; // upper-cased marker -> positions
+
+    // What execute() reuses: the converted values, the input message's
+    // declaration and buffer, a status.
+    const int moneyType = qMetaTypeId<core::Money>();
+    std::vector<Input> inputs;
+    std::vector<Shape> shapes;
+    std::vector<unsigned> offsets;
+    std::vector<unsigned> nullOffsets;
+    std::vector<unsigned char> messageBuffer;
+    IMessageMetadata *message = nullptr;
+    Status status;
 
     ~Impl() override
     {
         closeCursorQuietly();
+        detail::release(message);
         detail::release(outMeta);
         detail::release(inMeta);
         if (statement) {
@@ -296,14 +342,13 @@ struct Statement::Impl final : detail::CursorOwner
         return id;
     }
 
-    Input convert(int index, const QVariant &v) const
+    // Converts the value bound to parameter `index` into `in` (reused
+    // between executes, so a text keeps its buffer).
+    void convert(int index, const QVariant &v, Input &in) const
     {
         const Slot &target = inSlots[size_t(index)];
-        Input in;
-        in.type = target.type;
-        in.scale = target.scale;
-        in.charset = target.charset;
-        in.subType = target.subType;
+        in.scalarSize = 0;
+        in.bytes.clear();
 
         const int typeId = v.metaType().id();
         const bool invalidTemporal = (typeId == QMetaType::QDate && !v.toDate().isValid())
@@ -311,60 +356,49 @@ struct Statement::Impl final : detail::CursorOwner
             || (typeId == QMetaType::QDateTime && !v.toDateTime().isValid());
         if (!v.isValid() || v.isNull() || invalidTemporal) {
             in.null = true;
-            if (in.type == SQL_NULL) { // "? IS NULL" has no type of its own
-                in.type = SQL_TEXT;
-                in.charset = CharsetNone;
-            }
-            return in;
+            in.shape = {target.type, qMax(1u, target.length), target.scale, target.charset, target.subType};
+            if (target.type == SQL_NULL) // "? IS NULL" has no type of its own
+                in.shape = {SQL_TEXT, 1, 0, CharsetNone, 0};
+            return;
         }
-        in.scale = 0;
-        in.charset = CharsetNone;
-        in.subType = 0;
+        in.null = false;
+        in.shape = {};
 
-        auto asInt64 = [&](qint64 value) {
-            in.type = SQL_INT64;
-            in.bytes = bytesOf(value);
-        };
-        auto asText = [&](const QByteArray &bytes, unsigned charset) {
+        auto asText = [&](QByteArray bytes, unsigned charset) {
             if (target.type == SQL_BLOB) {
-                in.type = SQL_BLOB;
-                in.subType = target.subType;
-                in.charset = target.charset;
-                in.bytes = bytesOf(writeBlob(bytes));
+                in.put(SQL_BLOB, writeBlob(bytes));
+                in.shape.subType = target.subType;
+                in.shape.charset = target.charset;
                 return;
             }
             if (unsigned(bytes.size()) > MaxVarcharBytes)
                 throw Error(QStringLiteral("%1: text too long").arg(parameterLabel(index, markers.value(index))));
-            in.type = SQL_VARYING;
-            in.charset = charset;
-            in.bytes = bytes;
+            in.shape = {SQL_VARYING, textLength(unsigned(bytes.size()), target), 0, charset, 0};
+            in.bytes = std::move(bytes);
         };
 
-        if (v.metaType() == QMetaType::fromType<core::Money>()) {
+        if (typeId == moneyType) {
             const auto money = v.value<core::Money>();
-            in.type = SQL_INT64;
             try {
                 if (isIntegerType(target.type) && target.scale <= 0) {
-                    in.scale = target.scale;
-                    in.bytes = bytesOf(money.toScaled(-target.scale, core::Money::Rounding::HalfEven));
+                    in.put(SQL_INT64, money.toScaled(-target.scale, core::Money::Rounding::HalfEven));
+                    in.shape.scale = target.scale;
                 } else {
-                    in.scale = -core::Money::Decimals;
-                    in.bytes = bytesOf(money.raw());
+                    in.put(SQL_INT64, money.raw());
+                    in.shape.scale = -core::Money::Decimals;
                 }
             } catch (const std::exception &) {
                 throw Error(QStringLiteral("%1: value out of range").arg(parameterLabel(index, markers.value(index))));
             }
-            return in;
+            return;
         }
 
         switch (typeId) {
         case QMetaType::Bool:
-            if (target.type == SQL_BOOLEAN) {
-                in.bytes = bytesOf(static_cast<FB_BOOLEAN>(v.toBool() ? FB_TRUE : FB_FALSE));
-            } else {
-                in.type = SQL_LONG;
-                in.bytes = bytesOf(qint32(v.toBool() ? 1 : 0));
-            }
+            if (target.type == SQL_BOOLEAN)
+                in.put(SQL_BOOLEAN, static_cast<FB_BOOLEAN>(v.toBool() ? FB_TRUE : FB_FALSE));
+            else
+                in.put(SQL_LONG, qint32(v.toBool() ? 1 : 0));
             break;
         case QMetaType::Int:
         case QMetaType::Short:
@@ -372,18 +406,17 @@ struct Statement::Impl final : detail::CursorOwner
         case QMetaType::Char:
         case QMetaType::SChar:
         case QMetaType::UChar:
-            in.type = SQL_LONG;
-            in.bytes = bytesOf(qint32(v.toInt()));
+            in.put(SQL_LONG, qint32(v.toInt()));
             break;
         case QMetaType::UInt:
         case QMetaType::LongLong:
-            asInt64(v.toLongLong());
+            in.put(SQL_INT64, qint64(v.toLongLong()));
             break;
         case QMetaType::ULongLong: {
             const qulonglong u = v.toULongLong();
             if (u > qulonglong(std::numeric_limits<qint64>::max()))
                 throw Error(QStringLiteral("%1: value out of range").arg(parameterLabel(index, markers.value(index))));
-            asInt64(qint64(u));
+            in.put(SQL_INT64, qint64(u));
             break;
         }
         case QMetaType::Double:
@@ -392,26 +425,21 @@ struct Statement::Impl final : detail::CursorOwner
                 throw Error(QStringLiteral("%1: a floating value binds only to FLOAT or DOUBLE PRECISION; "
                                            "use core::Money or an integer")
                                 .arg(parameterLabel(index, markers.value(index))));
-            in.type = SQL_DOUBLE;
-            in.bytes = bytesOf(v.toDouble());
+            in.put(SQL_DOUBLE, v.toDouble());
             break;
         case QMetaType::QDate:
-            in.type = SQL_TYPE_DATE;
-            in.bytes = bytesOf(encodeDate(v.toDate()));
+            in.put(SQL_TYPE_DATE, encodeDate(*static_cast<const QDate *>(v.constData())));
             break;
         case QMetaType::QTime:
-            in.type = SQL_TYPE_TIME;
-            in.bytes = bytesOf(encodeTime(v.toTime()));
+            in.put(SQL_TYPE_TIME, encodeTime(*static_cast<const QTime *>(v.constData())));
             break;
         case QMetaType::QDateTime: {
-            const QDateTime dt = v.toDateTime();
-            ISC_TIMESTAMP ts{encodeDate(dt.date()), encodeTime(dt.time())};
-            in.type = SQL_TIMESTAMP;
-            in.bytes = bytesOf(ts);
+            const auto &dt = *static_cast<const QDateTime *>(v.constData());
+            in.put(SQL_TIMESTAMP, ISC_TIMESTAMP{encodeDate(dt.date()), encodeTime(dt.time())});
             break;
         }
         case QMetaType::QString:
-            asText(v.toString().toUtf8(), CharsetUtf8);
+            asText(static_cast<const QString *>(v.constData())->toUtf8(), CharsetUtf8);
             break;
         case QMetaType::QByteArray:
             asText(v.toByteArray(), CharsetNone);
@@ -420,53 +448,72 @@ struct Statement::Impl final : detail::CursorOwner
             throw Error(QStringLiteral("%1: values of type %2 cannot be bound")
                             .arg(parameterLabel(index, markers.value(index)), QLatin1String(v.typeName())));
         }
-        return in;
     }
 
-    // Builds the input message for the bound values; the caller releases the metadata.
-    IMessageMetadata *inputMessage(std::vector<unsigned char> &buffer) const
+    // Fills the input message for the bound values. Its layout is built once
+    // and rebuilt only when a value needs another declaration than before
+    // (a null keeps the declaration in use). Null when there are no parameters.
+    IMessageMetadata *inputMessage()
     {
         using detail::call;
-        const unsigned count = unsigned(inSlots.size());
+        const size_t count = inSlots.size();
         if (count == 0)
             return nullptr;
-        std::vector<Input> inputs;
-        inputs.reserve(count);
-        for (unsigned i = 0; i < count; ++i)
-            inputs.push_back(convert(int(i), values[i]));
-
-        detail::Ref<IMetadataBuilder> builder(call([&](auto w) { return inMeta->getBuilder(w); }));
-        for (unsigned i = 0; i < count; ++i) {
-            const Input &in = inputs[i];
-            unsigned length = unsigned(in.bytes.size());
-            if (in.null)
-                length = in.type == inSlots[i].type ? inSlots[i].length : 0;
-            length = qMax(1u, length);
-            call([&](auto w) { builder->setType(w, i, in.type); });
-            call([&](auto w) { builder->setLength(w, i, length); });
-            call([&](auto w) { builder->setScale(w, i, in.scale); });
-            call([&](auto w) { builder->setCharSet(w, i, in.charset); });
-            call([&](auto w) { builder->setSubType(w, i, in.subType); });
+        inputs.resize(count);
+        bool sameShape = message != nullptr;
+        for (size_t i = 0; i < count; ++i) {
+            Input &in = inputs[i];
+            convert(int(i), values[i], in);
+            if (in.null && message)
+                in.shape = shapes[i];
+            sameShape = sameShape && in.shape == shapes[i];
         }
-        detail::Ref<IMessageMetadata> meta(call([&](auto w) { return builder->getMetadata(w); }));
+        if (!sameShape)
+            layOutMessage();
 
-        buffer.assign(call([&](auto w) { return meta->getMessageLength(w); }), 0);
-        for (unsigned i = 0; i < count; ++i) {
+        unsigned char *buffer = messageBuffer.data();
+        for (size_t i = 0; i < count; ++i) {
             const Input &in = inputs[i];
-            const unsigned offset = call([&](auto w) { return meta->getOffset(w, i); });
-            const unsigned nullOffset = call([&](auto w) { return meta->getNullOffset(w, i); });
-            writeAt<short>(buffer.data() + nullOffset, in.null ? -1 : 0);
+            writeAt<short>(buffer + nullOffsets[i], in.null ? -1 : 0);
             if (in.null)
                 continue;
-            unsigned char *p = buffer.data() + offset;
-            if (in.type == SQL_VARYING) {
+            unsigned char *p = buffer + offsets[i];
+            if (in.scalarSize) {
+                std::memcpy(p, in.scalar, in.scalarSize);
+            } else {
                 writeAt<quint16>(p, quint16(in.bytes.size()));
                 std::memcpy(p + 2, in.bytes.constData(), size_t(in.bytes.size()));
-            } else {
-                std::memcpy(p, in.bytes.constData(), size_t(in.bytes.size()));
             }
         }
-        return meta.take();
+        return message;
+    }
+
+    // Declares the input message after the shapes of `inputs`.
+    void layOutMessage()
+    {
+        using detail::call;
+        const unsigned count = unsigned(inputs.size());
+        detail::Ref<IMetadataBuilder> builder(call([&](auto w) { return inMeta->getBuilder(w); }));
+        for (unsigned i = 0; i < count; ++i) {
+            const Shape &sh = inputs[i].shape;
+            call([&](auto w) { builder->setType(w, i, sh.type); });
+            call([&](auto w) { builder->setLength(w, i, sh.length); });
+            call([&](auto w) { builder->setScale(w, i, sh.scale); });
+            call([&](auto w) { builder->setCharSet(w, i, sh.charset); });
+            call([&](auto w) { builder->setSubType(w, i, sh.subType); });
+        }
+        detail::Ref<IMessageMetadata> meta(call([&](auto w) { return builder->getMetadata(w); }));
+        shapes.resize(count);
+        offsets.resize(count);
+        nullOffsets.resize(count);
+        for (unsigned i = 0; i < count; ++i) {
+            shapes[i] = inputs[i].shape;
+            offsets[i] = call([&](auto w) { return meta->getOffset(w, i); });
+            nullOffsets[i] = call([&](auto w) { return meta->getNullOffset(w, i); });
+        }
+        messageBuffer.assign(call([&](auto w) { return meta->getMessageLength(w); }), 0);
+        detail::release(message);
+        message = meta.take();
     }
 
     ColumnInfo columnInfo(unsigned i, const Slot &s) const
@@ -557,6 +604,9 @@ Statement::Statement(Transaction &transaction, const QString &sql)
     for (unsigned i = 0; i < inCount; ++i)
         d->inSlots.push_back(describe(d->inMeta, i));
     d->values.resize(inCount);
+    for (qsizetype i = 0; i < d->markers.size(); ++i)
+        if (!d->markers[i].isEmpty())
+            d->byName[d->markers[i]].push_back(int(i));
     for (unsigned i = 0; i < outCount; ++i) {
         d->outSlots.push_back(describe(d->outMeta, i));
         d->columns.push_back(d->columnInfo(i, d->outSlots.back()));
@@ -597,16 +647,13 @@ void Statement::bind(int index, const QVariant &value)
 
 void Statement::bind(const QString &name, const QVariant &value)
 {
-    const QString key = name.toUpper();
-    bool found = false;
-    for (qsizetype i = 0; i < d->markers.size(); ++i) {
-        if (d->markers[i] == key) {
-            d->values[size_t(i)] = value;
-            found = true;
-        }
-    }
-    if (!found)
+    auto it = d->byName.constFind(name);
+    if (it == d->byName.cend())
+        it = d->byName.constFind(name.toUpper());
+    if (it == d->byName.cend())
         throw Error(QStringLiteral("no parameter named %1").arg(name));
+    for (const int i : *it)
+        d->values[size_t(i)] = value;
 }
 
 void Statement::clearBindings()
@@ -620,24 +667,25 @@ void Statement::execute()
     ITransaction *tra = d->tx->require();
     d->closeCursorQuietly();
     d->affected = -1;
+    d->affectedPending = false;
 
-    std::vector<unsigned char> input;
-    IMessageMetadata *inMessage = d->inputMessage(input);
-    Status st;
+    IMessageMetadata *inMessage = d->inputMessage();
+    unsigned char *input = inMessage ? d->messageBuffer.data() : nullptr;
+    Status &st = d->status;
+    st.reset();
     if (d->selects()) {
-        d->cursor = d->statement->openCursor(st.get(), tra, inMessage, input.data(), d->outMeta, 0);
+        d->cursor = d->statement->openCursor(st.get(), tra, inMessage, input, d->outMeta, 0);
         if (!st.failed())
             d->tx->cursors.push_back(d.get());
     } else {
         const bool output = !d->columns.empty();
-        d->statement->execute(st.get(), tra, inMessage, input.data(),
+        d->statement->execute(st.get(), tra, inMessage, input,
                               output ? d->outMeta : nullptr, output ? d->row.data() : nullptr);
         if (!st.failed()) {
             d->rowPending = output;
-            d->affected = qint64(d->statement->getAffectedRecords(st.get()));
+            d->affectedPending = true;
         }
     }
-    detail::release(inMessage);
     if (st.failed()) {
         detail::release(d->cursor);
         d->rowPending = false;
@@ -678,6 +726,12 @@ void Statement::close()
 
 qint64 Statement::rowsAffected() const
 {
+    if (d->affectedPending) {
+        d->affectedPending = false;
+        Status st;
+        const ISC_UINT64 n = d->statement->getAffectedRecords(st.get());
+        d->affected = st.failed() ? -1 : qint64(n);
+    }
     return d->affected;
 }
 
@@ -766,14 +820,36 @@ int Statement::toInt(int index) const
 core::Money Statement::toMoney(int index) const
 {
     const Slot &s = d->current(index);
+    if (isFloatType(s.type))
+        throw Error(QStringLiteral("column %1 is FLOAT or DOUBLE PRECISION: cast it to NUMERIC in the SQL "
+                                   "or read it with a named rounding")
+                        .arg(d->columns[size_t(index)].name));
     if (!isIntegerType(s.type) || s.scale > 0 || s.scale < -core::Money::Decimals)
+        d->wrongKind(index, "money");
+    return toMoney(index, core::Money::Rounding::HalfEven); // exact: no digit past the 4th decimal
+}
+
+core::Money Statement::toMoney(int index, core::Money::Rounding r) const
+{
+    const Slot &s = d->current(index);
+    const QString &name = d->columns[size_t(index)].name;
+    if (isFloatType(s.type)) {
+        if (d->nullAt(s))
+            return {};
+        const auto m = s.type == SQL_FLOAT ? moneyFromDecimal(readAt<float>(d->data(s)), r)
+                                           : moneyFromDecimal(readAt<double>(d->data(s)), r);
+        if (!m)
+            throw Error(QStringLiteral("column %1: value out of range").arg(name));
+        return *m;
+    }
+    if (!isIntegerType(s.type) || s.scale > 0)
         d->wrongKind(index, "money");
     if (d->nullAt(s))
         return {};
     try {
-        return core::Money::fromScaled(d->scaledValue(s), -s.scale);
+        return core::Money::fromScaled(d->scaledValue(s), -s.scale, r);
     } catch (const std::exception &) {
-        throw Error(QStringLiteral("column %1: value out of range").arg(d->columns[size_t(index)].name));
+        throw Error(QStringLiteral("column %1: value out of range").arg(name));
     }
 }
 
@@ -786,7 +862,13 @@ double Statement::toDouble(int index) const
         return 0.0;
     }
     switch (s.type) {
-    case SQL_FLOAT: return double(readAt<float>(d->data(s)));
+    case SQL_FLOAT: {
+        // The float's own decimal, so that a stored 2.675 does not widen to 2.67499995.
+        const QByteArray text = decimalText(readAt<float>(d->data(s))).toLatin1();
+        double v = 0;
+        std::from_chars(text.constData(), text.constData() + text.size(), v);
+        return v;
+    }
     case SQL_DOUBLE:
     case SQL_D_FLOAT: return readAt<double>(d->data(s));
     case SQL_SHORT:

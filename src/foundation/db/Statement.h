@@ -59,7 +59,9 @@ struct ColumnInfo
 // Results: execute() runs the statement; for a SELECT next() fetches rows,
 // for EXECUTE PROCEDURE or ... RETURNING the one output row is fetched by the
 // first next(). Getters of a NULL column give 0, an empty text or an invalid
-// date; a getter on a column of another kind throws db::Error.
+// date; a getter on a column of another kind throws db::Error. FLOAT and
+// DOUBLE PRECISION columns never become Money unnoticed: toMoney(index)
+// refuses them; toMoney(index, rounding) converts their decimal.
 class Statement
 {
 public:
@@ -96,8 +98,11 @@ public:
     QVariant value(int index) const; // natural type: int/qlonglong/core::Money/double/QString/QDate/QTime/QDateTime/QByteArray/bool; invalid for NULL
     int toInt(int index) const;
     qint64 toInt64(int index) const;
-    core::Money toMoney(int index) const;   // NUMERIC/DECIMAL of scale 0..4 and integer columns
-    double toDouble(int index) const;       // FLOAT/DOUBLE (and integer/decimal columns)
+    core::Money toMoney(int index) const;   // NUMERIC/DECIMAL of scale 0..4 and integer columns, exact
+    // Also FLOAT/DOUBLE PRECISION, through their decimal (db::decimalText), and
+    // NUMERIC/DECIMAL of any scale; digits past the 4th decimal are rounded with r.
+    core::Money toMoney(int index, core::Money::Rounding r) const;
+    double toDouble(int index) const;       // FLOAT/DOUBLE (and integer/decimal columns); a FLOAT as its decimal
     QDate toDate(int index) const;          // DATE and TIMESTAMP
     QDateTime toDateTime(int index) const;  // TIMESTAMP and DATE
     QTime toTime(int index) const;          // TIME and TIMESTAMP
@@ -110,6 +115,7 @@ public:
     int toInt(const QString &name) const { return toInt(indexOf(name)); }
     qint64 toInt64(const QString &name) const { return toInt64(indexOf(name)); }
     core::Money toMoney(const QString &name) const { return toMoney(indexOf(name)); }
+    core::Money toMoney(const QString &name, core::Money::Rounding r) const { return toMoney(indexOf(name), r); }
     double toDouble(const QString &name) const { return toDouble(indexOf(name)); }
     QDate toDate(const QString &name) const { return toDate(indexOf(name)); }
     QDateTime toDateTime(const QString &name) const { return toDateTime(indexOf(name)); }

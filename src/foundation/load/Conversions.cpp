@@ -114,7 +114,7 @@ qint32 toInteger(QStringView text)
 
 core::Money toMoney(QStringView text, QChar decimalSeparator)
 {
-    const auto m = core::Money::parse(trimmed(text), decimalSeparator, QChar());
+    const auto m = core::Money::parse(trimmed(text), core::Money::Rounding::HalfEven, decimalSeparator, QChar());
     if (!m)
         fail(text, "floating point value");
     return *m;

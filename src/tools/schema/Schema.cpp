@@ -121,6 +121,14 @@ void applyFinal(db::Database database)
         runInOwnTransaction(database, QString::fromUtf8(statement));
 }
 
+namespace {
+
+// The page size of a new database (bytes): the engine's default; 16384 loads
+// no faster (README, Benchmarks).
+constexpr int PageSize = 8192;
+
+} // namespace
+
 void createBase(db::Database database)
 {
     for (const char *statement : baseStatements())
@@ -132,7 +140,7 @@ db::Database buildDatabase(const QString &path, int version, const QString &edit
 {
     if (version < 0 || version > CurrentVersion)
         throw db::Error(QStringLiteral("versão de esquema inválida: %1").arg(version));
-    db::Database database = db::Database::create(path, user, password);
+    db::Database database = db::Database::create(path, user, password, PageSize);
     createBase(database);
     const ApplyResult r = applyCommands(database, edition, version);
     if (!r.ok)

@@ -34,6 +34,21 @@ TEST_F(DatabaseTest, CreatesDialect3WithWin1252AndAttachesAgain)
     EXPECT_EQ(cs.toString(0), QStringLiteral("UTF8"));
 }
 
+TEST_F(DatabaseTest, CreatesWithTheAskedPageSize)
+{
+    const QString other = path + QStringLiteral(".16k");
+    for (const int size : {0, 16384}) {
+        QFile::remove(other);
+        db::Database d = db::Database::create(other, User, Password, size);
+        db::Transaction tr(d);
+        db::Statement q(tr, QStringLiteral("SELECT MON$PAGE_SIZE FROM MON$DATABASE"));
+        q.execute();
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.toInt(0), size ? size : 8192) << size; // 8192: the engine's default
+    }
+    QFile::remove(other);
+}
+
 TEST_F(DatabaseTest, OpenFailuresAreErrorsWithEngineCodes)
 {
     // A missing file, a file that is no database, creating over an existing file.

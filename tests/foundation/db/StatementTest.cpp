@@ -2,6 +2,8 @@
 
 #include <QPoint>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 using namespace dbtest;
@@ -272,6 +274,110 @@ TEST_F(StatementTest, MisuseIsReportedAsErrors)
     EXPECT_EQ(q.columnIndex(QStringLiteral("s")), 3);
 
     EXPECT_THROW(db::Statement(tr, QStringLiteral("COMMIT")), db::Error);
+}
+
+TEST_F(StatementTest, FloatingColumnsBecomeMoneyOnlyWithANamedRounding)
+{
+    using R = Money::Rounding;
+    const struct {
+        const char *expr; // a FLOAT or DOUBLE PRECISION expression
+        qint64 halfEven, halfUp, truncate; // Money units read with each rounding
+    } cases[] = {
+        {"CAST(0.1 AS DOUBLE PRECISION) + CAST(0.2 AS DOUBLE PRECISION)", 3000, 3000, 3000},
+        {"CAST(2.675 AS DOUBLE PRECISION)", 26750, 26750, 26750},
+        {"CAST(2.675 AS FLOAT)", 26750, 26750, 26750},
+        {"CAST(12345.67 AS FLOAT)", 123456700, 123456700, 123456700},
+        {"CAST(2.67505 AS FLOAT)", 26750, 26751, 26750},
+        {"CAST(1.00015 AS DOUBLE PRECISION)", 10002, 10002, 10001},
+        {"CAST(-0.00005 AS DOUBLE PRECISION)", 0, -1, 0},
+        {"CAST(-2.00005 AS DOUBLE PRECISION)", -20000, -20001, -20000},
+        {"CAST(-2.00015 AS FLOAT)", -20002, -20002, -20001},
+        {"CAST(1e-9 AS DOUBLE PRECISION)", 0, 0, 0},
+        {"CAST(NULL AS FLOAT)", 0, 0, 0},
+    };
+    db::Transaction tr(database);
+    for (const auto &c : cases) {
+        db::Statement q(tr, QStringLiteral("SELECT %1 FROM RDB$DATABASE").arg(QLatin1String(c.expr)));
+        q.execute();
+        ASSERT_TRUE(q.next());
+        EXPECT_THROW(q.toMoney(0), db::Error) << c.expr; // no rounding named
+        EXPECT_EQ(q.toMoney(0, R::HalfEven).raw(), c.halfEven) << c.expr;
+        EXPECT_EQ(q.toMoney(0, R::HalfUp).raw(), c.halfUp) << c.expr;
+        EXPECT_EQ(q.toMoney(0, R::Truncate).raw(), c.truncate) << c.expr;
+    }
+
+    // A FLOAT reads as its decimal: 2.675 stays 2.675 and rounds to cents as a decimal does.
+    db::Statement q(tr, QStringLiteral("SELECT CAST(2.675 AS FLOAT), CAST(1.234565 AS NUMERIC(18,6)), "
+                                       "CAST(1e30 AS DOUBLE PRECISION) FROM RDB$DATABASE"));
+    q.execute();
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.toDouble(0), 2.675);
+    EXPECT_EQ(q.value(0).toDouble(), 2.675);
+    EXPECT_EQ(q.toMoney(0, R::HalfEven).rounded(2, R::HalfEven), Money::fromCents(268));
+    EXPECT_THROW(q.toMoney(1), db::Error); // six decimals do not fit without a rounding
+    EXPECT_EQ(q.toMoney(1, R::HalfEven).raw(), 12346);
+    EXPECT_EQ(q.toMoney(1, R::Truncate).raw(), 12345);
+    EXPECT_THROW(q.toMoney(2, R::HalfEven), db::Error); // out of range
+}
+
+TEST_F(StatementTest, DecimalTextOfFloatingValues)
+{
+    const struct {
+        double value;
+        const char *text;
+    } doubles[] = {
+        {0.1 + 0.2, "0.3"}, {2.675, "2.675"}, {-0.00005, "-0.00005"}, {1200, "1200"},
+        {1e-7, "0.0000001"}, {0, "0"}, {123456789012345678.0, "123456789012346000"},
+    };
+    for (const auto &c : doubles)
+        EXPECT_EQ(db::decimalText(c.value), QLatin1String(c.text)) << c.text;
+    EXPECT_EQ(db::decimalText(2.675f), u"2.675");
+    EXPECT_EQ(db::decimalText(0.1f), u"0.1");
+    EXPECT_EQ(db::decimalText(-1234.5677f), u"-1234.5677");
+    EXPECT_TRUE(db::decimalText(std::numeric_limits<double>::infinity()).isEmpty());
+    EXPECT_FALSE(db::moneyFromDecimal(std::nan(""), Money::Rounding::HalfEven).has_value());
+}
+
+// execute() keeps one input message while the values keep their shape; texts
+// of other lengths, nulls and a value of another kind must still land right.
+TEST_F(StatementTest, RepeatedExecutesWithChangingValues)
+{
+    exec(QStringLiteral("CREATE TABLE T (N INTEGER, I INTEGER, S VARCHAR(40), M DECIMAL(10,2))"));
+    const QString longText = QString(40, u'x');
+    const struct {
+        QVariant i, s, m;
+        const char *expected; // I|S|M as read back
+    } rows[] = {
+        {1, QStringLiteral("a"), QVariant::fromValue(Money::fromCents(150)), "1|a|1.50"},
+        {QVariant(), longText, QVariant(), "-|" "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx" "|-"},
+        {QStringLiteral("7"), QStringLiteral("çã"), QVariant::fromValue(Money::fromCents(-1)), "7|çã|-0.01"},
+        {qlonglong(8), QVariant(), 3, "8|-|3.00"},
+        {9, QStringLiteral("bb"), QVariant::fromValue(Money::fromCents(25)), "9|bb|0.25"},
+    };
+    db::Transaction tr(database);
+    db::Statement insert(tr, QStringLiteral("INSERT INTO T (N, I, S, M) VALUES (:N, :I, :S, :M)"));
+    int n = 0;
+    for (const auto &r : rows) {
+        insert.bind(QStringLiteral("n"), ++n);
+        insert.bind(QStringLiteral("I"), r.i);
+        insert.bind(QStringLiteral("S"), r.s);
+        insert.bind(QStringLiteral("M"), r.m);
+        insert.execute();
+        EXPECT_EQ(insert.rowsAffected(), 1);
+    }
+    insert.bind(QStringLiteral("S"), longText + u'y'); // one character too many
+    EXPECT_THROW(insert.execute(), db::Error);
+
+    db::Statement q(tr, QStringLiteral("SELECT I, S, M FROM T ORDER BY N"));
+    q.execute();
+    for (const auto &r : rows) {
+        ASSERT_TRUE(q.next());
+        const QString got = (q.isNull(0) ? QStringLiteral("-") : QString::number(q.toInt(0))) + u'|'
+            + (q.isNull(1) ? QStringLiteral("-") : q.toString(1)) + u'|'
+            + (q.isNull(2) ? QStringLiteral("-") : q.toMoney(2).toString(2, u'.', QChar()));
+        EXPECT_EQ(got, QString::fromUtf8(r.expected));
+    }
+    EXPECT_FALSE(q.next());
 }
 
 } // namespace

@@ -29,6 +29,7 @@ public:
     Status &operator=(const Status &) = delete;
 
     Firebird::CheckStatusWrapper *get() { return &m_wrapper; }
+    void reset() { m_wrapper.clearException(); } // before reusing it for another call
     bool failed() const;
     void check() const;
     Error error() const;
