@@ -28,29 +28,10 @@ const QString refused = QStringLiteral(
     "[ERRO][Laboratorio] [IMPORTACARGA] TABELA: LABORATORIO - IMPORTACAO RECUSADA: OUTRA IMPORTACAO ESTA EM "
     "ANDAMENTO NESTE BANCO DE DADOS");
 
-class ImportLockTest : public ::testing::Test
+class ImportLockTest : public loadtest::LoadTest
 {
 protected:
-    void SetUp() override
-    {
-        database = testsupport::attachReferenceCopy(dir);
-        saved = core::RegionalFormat::current();
-        core::RegionalFormat::current().shortDateFormat = QStringLiteral("dd/MM/yyyy");
-        core::RegionalFormat::current().decimalSeparator = u'.';
-    }
-    void TearDown() override { core::RegionalFormat::current() = saved; }
-
-    QString file(const QString &stem, const QStringList &lines)
-    {
-        return writeLines(dir.file(QStringLiteral("carga/") + loadFileName(stem)), lines);
-    }
     QStringList codes(const QString &sql) { return testsupport::column(database, sql); }
-    int count(const QString &sql) { return testsupport::scalar(database, sql).toInt(); }
-
-    testsupport::TempDir dir;
-    db::Database database;
-    loadtest::ImportLog log;
-    core::RegionalFormat saved;
 };
 
 // An import that stops inside its first line until it is let go.

@@ -13,22 +13,9 @@ namespace {
 using loadtest::loadFileName;
 using loadtest::writeLines;
 
-class ImportaCargaTest : public ::testing::Test
+class ImportaCargaTest : public loadtest::LoadTest
 {
 protected:
-    void SetUp() override
-    {
-        database = testsupport::attachReferenceCopy(dir);
-        saved = core::RegionalFormat::current();
-        core::RegionalFormat::current().shortDateFormat = QStringLiteral("dd/MM/yyyy");
-        core::RegionalFormat::current().decimalSeparator = u'.';
-    }
-    void TearDown() override { core::RegionalFormat::current() = saved; }
-
-    QString file(const QString &stem, const QStringList &lines)
-    {
-        return writeLines(dir.file(QStringLiteral("carga/") + loadFileName(stem)), lines);
-    }
     std::unique_ptr<load::LayoutImport> target(const char *table, const QString &className, int blockSize = 1)
     {
         auto t = std::make_unique<load::LayoutImport>(*load::findLoadLayout(QString::fromLatin1(table)), database,
@@ -36,7 +23,6 @@ protected:
         t->setBlockSize(blockSize);
         return t;
     }
-    int count(const QString &sql) { return testsupport::scalar(database, sql).toInt(); }
     int tempTables()
     {
         return count(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING WITH 'TMP_'"));
@@ -49,11 +35,6 @@ protected:
                 out << l;
         return out;
     }
-
-    testsupport::TempDir dir;
-    db::Database database;
-    loadtest::ImportLog log;
-    core::RegionalFormat saved;
 };
 
 const QString header = QStringLiteral("cabecalho|ignorado");

@@ -1,16 +1,21 @@
 #pragma once
 
+#include "core/RegionalFormat.h"
 #include "core/Win1252.h"
+#include "foundation/db/Db.h"
 #include "foundation/entity/EntidadeGenerica.h"
 #include "foundation/utils/Progress.h"
 #include "foundation/utils/Globals.h"
 #include "foundation/utils/Messages.h"
 #include "platform/Paths.h"
 #include "support/TempDir.h"
+#include "support/db/TestDatabase.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
+
+#include <gtest/gtest.h>
 
 namespace loadtest {
 
@@ -125,6 +130,32 @@ struct Barra : Utils::ProgressSink
     void setPosition(int p) override { posicoes << p; }
     int max = 0;
     QList<int> posicoes;
+};
+
+// A fresh reference copy, the import log turned on, dates as "dd/MM/yyyy"
+// and "." as the decimal separator, and load files written under carga/.
+class LoadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        database = testsupport::attachReferenceCopy(dir);
+        saved = core::RegionalFormat::current();
+        core::RegionalFormat::current().shortDateFormat = QStringLiteral("dd/MM/yyyy");
+        core::RegionalFormat::current().decimalSeparator = u'.';
+    }
+    void TearDown() override { core::RegionalFormat::current() = saved; }
+
+    QString file(const QString &stem, const QStringList &lines)
+    {
+        return writeLines(dir.file(QStringLiteral("carga/") + loadFileName(stem)), lines);
+    }
+    int count(const QString &sql) { return testsupport::scalar(database, sql).toInt(); }
+
+    testsupport::TempDir dir;
+    db::Database database;
+    ImportLog log;
+    core::RegionalFormat saved;
 };
 
 } // namespace loadtest
