@@ -9,6 +9,13 @@
 #include "model/programas/Programas.h"
 #include "model/relacionamento/Relacionamento.h"
 #include "model/usuarios/Usuarios.h"
+// Customers, branches, purchase modes, billing types, condition links
+#include "model/branchbillingtypes/FiliaisTiposFaturamentos.h"
+#include "model/branchpurchasemodes/FiliaisFormasdeCompras.h"
+#include "model/customerbillingtypes/ClientesTiposFaturamentos.h"
+#include "model/customerbranchpricegroup/ClienteFilialGrupoPreco.h"
+#include "model/customerpurchasemodes/ClientesFormasdeCompras.h"
+#include "model/purchasemodebillingtypes/FormasdeComprasTiposFaturamentos.h"
 
 #include <functional>
 #include <map>
@@ -106,6 +113,87 @@ std::vector<Entidade> entidades()
         []() -> const model::Triplo & { return CriaDmRelacionamento().sqlRelacionamento; }, todos,
         [](Relacionamento &r) { r.quantidade(); return r.adicionar(); },
         [](Relacionamento &r, const Valores &v) { return r.dadoRelacionamento(chave(v, "CODRELACIONAMENTO")); }));
+
+    // Customers, branches, purchase modes, billing types, condition links.
+    // The link tables have no writer: the row goes in through SQL, after
+    // rows 1 of the tables its codes point at.
+    {
+        const auto pais = [](const QStringList &tabelas) {
+            db::Database b = DmQuillotra::instance().database();
+            const QDateTime agora(QDate(2024, 3, 1), QTime(12, 0));
+            const std::map<QString, QVariantMap> linhas{
+                {QStringLiteral("CLIENTE"),
+                 {{"CODCLIENTE", 1}, {"CODCLIENTEFORNEC", "C1"}, {"NOME", "C"}, {"CNPJ", "0"}, {"ENDERECO", "R"},
+                  {"NUMERO", "1"}, {"CIDADE", "X"}, {"BAIRRO", "B"}, {"ESTADO", "SP"}, {"CODCOMPANY", 1},
+                  {"REMOVIDO", 0}, {"DATAATUALIZACAO", agora}}},
+                {QStringLiteral("FILIAL"),
+                 {{"CODFILIAL", 1}, {"CODFILIALFORNEC", "1"}, {"CODCOMPANY", 1}, {"NOME", "F"},
+                  {"SISTEMAFATURAMENTO", 1}, {"CODGRUPOPRECO", 1}, {"CODGRUPOESTOQUE", 1}, {"DATAATUALIZACAO", agora}}},
+                {QStringLiteral("CLIENTEFILIAL"),
+                 {{"CODCLIENTEFILIAL", 1}, {"CODCLIENTE", 1}, {"CODFILIAL", 1}, {"FILIALPADRAO", 1},
+                  {"CODCLIENTEFILIALFORNEC", "1"}, {"DATAATUALIZACAO", agora}}},
+                {QStringLiteral("FORMADECOMPRA"),
+                 {{"CODFORMADECOMPRA", 1}, {"CODFORMADECOMPRAFORNEC", "F1"}, {"DESCRICAO", "F"},
+                  {"CODTIPOFORMADECOMPRA", 2}, {"DESCONTOMAXCOMERCIAL", 0}, {"DESCONTOMAXFINANCEIRO", 0},
+                  {"DATAINICIAL", QDate(1900, 1, 1)}, {"DATAFINAL", QDate(1900, 1, 1)}, {"TIPODESCONTO", 1},
+                  {"DATAATUALIZACAO", agora}}},
+                {QStringLiteral("TIPOFATURAMENTO"),
+                 {{"CODTIPOFATURAMENTO", 1}, {"CODTIPOFATURAMENTOFORNEC", "T1"}, {"DESCRICAO", "T"},
+                  {"DATAATUALIZACAO", agora}}},
+                {QStringLiteral("GRUPOPRECO"), {{"CODGRUPOPRECO", 1}, {"DATAATUALIZACAO", agora}}},
+            };
+            for (const QString &t : tabelas)
+                if (testsupport::count(b, t, QStringLiteral("COD") + t + QStringLiteral(" = 1")) == 0)
+                    testsupport::insert(b, t, linhas.at(t));
+        };
+        // The object's columns as a row of its table, through SQL.
+        const auto porSql = [](const auto &e) {
+            using E = std::remove_cvref_t<decltype(e)>;
+            QVariantMap v;
+            for (const auto &c : E::colunas())
+                v.insert(QLatin1String(c.nome), ds::toVariant(c.valor(e)));
+            testsupport::insert(DmQuillotra::instance().database(), QLatin1String(E::tabela()), v);
+            return 0;
+        };
+        const auto um = [](const char *a, const char *b) {
+            return Valores{{QLatin1String(a), qint64(1)}, {QLatin1String(b), qint64(1)}};
+        };
+        const auto ligacao = [&](auto *tipo, const char *pacote, const char *nome, auto consulta, const char *a,
+                                 const char *b, QStringList tabelas) {
+            using E = std::remove_pointer_t<decltype(tipo)>;
+            lista.push_back(entidade<E>(
+                pacote, nome, consulta, {},
+                [=](E &e) { pais(tabelas); return porSql(e); },
+                [](E &e, const Valores &v) {
+                    e.porChave(chave(v, E::colunas()[0].nome));
+                    e.primeiro();
+                    return e.getCurrentCds()->recordCount();
+                }));
+            lista.back().fixos = um(a, b);
+        };
+        ligacao(static_cast<FormadeCompraTipoFaturamento *>(nullptr), "_PurchaseModeBillingTypes",
+                "FormadeCompraTipoFaturamento",
+                []() -> const model::Triplo & { return CriaDmFormasdeComprasTiposFaturamentos().sqlLigacao; },
+                "CODFORMADECOMPRA", "CODTIPOFATURAMENTO", {"FORMADECOMPRA", "TIPOFATURAMENTO"});
+        ligacao(static_cast<ClienteTipoFaturamento *>(nullptr), "_CustomerBillingTypes", "ClienteTipoFaturamento",
+                []() -> const model::Triplo & { return CriaDmClientesTiposFaturamentos().sqlLigacao; },
+                "CODCLIENTE", "CODTIPOFATURAMENTO", {"CLIENTE", "TIPOFATURAMENTO"});
+        ligacao(static_cast<ClienteFormadeCompra *>(nullptr), "_CustomerPurchaseModes", "ClienteFormadeCompra",
+                []() -> const model::Triplo & { return CriaDmClientesFormasdeCompras().sqlLigacao; },
+                "CODCLIENTE", "CODFORMADECOMPRA", {"CLIENTE", "FORMADECOMPRA"});
+        ligacao(static_cast<FilialTipoFaturamento *>(nullptr), "_BranchBillingTypes", "FilialTipoFaturamento",
+                []() -> const model::Triplo & { return CriaDmFiliaisTiposFaturamentos().sqlLigacao; },
+                "CODFILIAL", "CODTIPOFATURAMENTO", {"FILIAL", "TIPOFATURAMENTO"});
+        ligacao(static_cast<FilialFormadeCompra *>(nullptr), "_BranchPurchaseModes", "FilialFormadeCompra",
+                []() -> const model::Triplo & { return CriaDmFiliaisFormasdeCompras().sqlLigacao; },
+                "CODFILIAL", "CODFORMADECOMPRA", {"FILIAL", "FORMADECOMPRA"});
+        lista.push_back(entidade<ClienteFilialGrupoPrecos>(
+            "_CustomerBranchPriceGroup", "ClienteFilialGrupoPrecos",
+            []() -> const model::Triplo & { return CriaDmClienteFilialGrupoPreco().sqlClienteFilialGrupoPreco; }, {},
+            [=](ClienteFilialGrupoPrecos &e) { pais({"CLIENTE", "FILIAL", "CLIENTEFILIAL", "GRUPOPRECO"}); return porSql(e); },
+            [](ClienteFilialGrupoPrecos &e, const Valores &) { return e.listarClienteFilialGrupoPreco(); }));
+        lista.back().fixos = um("CODCLIENTEFILIAL", "CODGRUPOPRECO");
+    }
     return lista;
 }
 

@@ -18,6 +18,13 @@ const struct
     {"_Programas", "z8VERSAO=1.30.2.11"},
     {"_Relacionamento", "z8VERSAO=1.8.2.11"},
     {"_Usuarios", "z8VERSAO=1.30.2.11"},
+    // Customers, branches, purchase modes, billing types, condition links
+    {"_BranchBillingTypes", "z8VERSAO=1.5.2.11"},
+    {"_BranchPurchaseModes", "z8VERSAO=1.5.2.11"},
+    {"_CustomerBillingTypes", "z8VERSAO=1.5.2.11"},
+    {"_CustomerBranchPriceGroup", "z8VERSAO=1.5.2.11"},
+    {"_CustomerPurchaseModes", "z8VERSAO=1.5.2.11"},
+    {"_PurchaseModeBillingTypes", "z8VERSAO=1.5.2.11"},
 };
 
 TEST(Pacotes, EveryLinkedPackageIsListedByNameWithItsMarker)
@@ -32,6 +39,7 @@ TEST(Pacotes, EveryLinkedPackageIsListedByNameWithItsMarker)
         esperado << QString::fromLatin1(e.pacote);
         EXPECT_EQ(model::retornaVersao(QString::fromLatin1(e.pacote)), QString::fromLatin1(e.marcador));
     }
+    esperado.sort();   // the blocks of the table are appended by area
     EXPECT_EQ(nomes, esperado);
     EXPECT_TRUE(model::retornaVersao(QStringLiteral("_Nenhum")).isEmpty());
 }
