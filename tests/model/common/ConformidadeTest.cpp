@@ -16,6 +16,9 @@
 #include "model/customerbranchpricegroup/ClienteFilialGrupoPreco.h"
 #include "model/customerpurchasemodes/ClientesFormasdeCompras.h"
 #include "model/purchasemodebillingtypes/FormasdeComprasTiposFaturamentos.h"
+#include "model/billingtypes/TipoFaturamentos.h"
+#include "model/purchasemodes/FormasDeCompra.h"
+#include "model/purchasemodetypes/TipoFormasdeCompras.h"
 
 #include <functional>
 #include <map>
@@ -193,6 +196,25 @@ std::vector<Entidade> entidades()
             [=](ClienteFilialGrupoPrecos &e) { pais({"CLIENTE", "FILIAL", "CLIENTEFILIAL", "GRUPOPRECO"}); return porSql(e); },
             [](ClienteFilialGrupoPrecos &e, const Valores &) { return e.listarClienteFilialGrupoPreco(); }));
         lista.back().fixos = um("CODCLIENTEFILIAL", "CODGRUPOPRECO");
+
+        lista.push_back(entidade<FormadeCompra>(
+            "_PurchaseModes", "FormadeCompra", []() -> const model::Triplo & { return CriaDmFormasDeCompra().sqlFormadeCompra; },
+            {{"P_DIFERENTE", 0}},
+            [](FormadeCompra &f) { f.dadosFormadeCompra(f.getCodFormadeCompra()); return f.adicionarFormadeCompra(); },
+            [](FormadeCompra &f, const Valores &v) { return f.dadosFormadeCompra(chave(v, "CODFORMADECOMPRA")); }));
+        lista.push_back(entidade<TipoFaturamento>(
+            "_BillingTypes", "TipoFaturamento",
+            []() -> const model::Triplo & { return CriaDmTipoFaturamentos().sqlTipoFaturamento; }, todos,
+            [](TipoFaturamento &t) { t.recuperarTipoFaturamento(-1); return t.adicionarTipoFaturamento(); },
+            [](TipoFaturamento &t, const Valores &v) { return t.recuperarTipoFaturamento(chave(v, "CODTIPOFATURAMENTO")); }));
+        lista.back().fixos = {{QStringLiteral("DATADESATIVACAO"), QDate(1900, 1, 1)}};   // active
+        lista.push_back(entidade<TipoFormadeCompra>(
+            "_PurchaseModeTypes", "TipoFormadeCompra",
+            []() -> const model::Triplo & { return CriaDmTipoFormasdeCompras().sqlTipoFormaCompra; }, todos,
+            [](TipoFormadeCompra &t) { t.recuperaTipoFormaCompra(); return t.adicionarTipoFormasdeCompras(); },
+            [](TipoFormadeCompra &t, const Valores &v) {
+                return t.recuperaTipoFormaCompra(chave(v, "CODTIPOFORMADECOMPRA"));
+            }));
     }
     return lista;
 }
@@ -283,7 +305,7 @@ TEST_F(Conformidade, EveryColumnIsSelectedStoredCompatiblyAndReadsBackAsWritten)
     for (const Entidade &e : lista)
         if (!listados.contains(QLatin1String(e.pacote)))
             listados << QLatin1String(e.pacote);
-    listados.sort();
+    listados.sort(Qt::CaseInsensitive);   // as pacotes()
     ASSERT_EQ(listados, linkados);
     for (const Entidade &e : lista) {
         SCOPED_TRACE(e.nome);

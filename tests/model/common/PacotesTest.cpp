@@ -25,6 +25,9 @@ const struct
     {"_CustomerBranchPriceGroup", "z8VERSAO=1.5.2.11"},
     {"_CustomerPurchaseModes", "z8VERSAO=1.5.2.11"},
     {"_PurchaseModeBillingTypes", "z8VERSAO=1.5.2.11"},
+    {"_PurchaseModes", "z8VERSAO=1.31.2.13"},
+    {"_BillingTypes", "z8VERSAO=1.30.2.11"},
+    {"_PurchaseModeTypes", "z8VERSAO=1.5.2.11"},
 };
 
 TEST(Pacotes, EveryLinkedPackageIsListedByNameWithItsMarker)
@@ -39,7 +42,7 @@ TEST(Pacotes, EveryLinkedPackageIsListedByNameWithItsMarker)
         esperado << QString::fromLatin1(e.pacote);
         EXPECT_EQ(model::retornaVersao(QString::fromLatin1(e.pacote)), QString::fromLatin1(e.marcador));
     }
-    esperado.sort();   // the blocks of the table are appended by area
+    esperado.sort(Qt::CaseInsensitive);   // as pacotes(); the table is appended by area
     EXPECT_EQ(nomes, esperado);
     EXPECT_TRUE(model::retornaVersao(QStringLiteral("_Nenhum")).isEmpty());
 }
