@@ -76,18 +76,17 @@ public:
         const Ligacao &l = this->m_dm.ligacao;
         return procura(cod != 0 ? Parametros{{l.pSegundo, cod}} : Parametros{{l.pTodosSegundo, Sim}});
     }
-    // As porSegundo, but the row count with the first row copied into the
-    // object; -1 on an error.
+    // As porPrimeiro and porSegundo, but the row count with the first row
+    // copied into the object; -1 on an error.
+    int porPrimeiroContando(int cod)
+    {
+        const Ligacao &l = this->m_dm.ligacao;
+        return contando(cod != 0 ? Parametros{{l.pPrimeiro, cod}} : Parametros{{l.pTodosPrimeiro, Sim}});
+    }
     int porSegundoContando(int cod)
     {
         const Ligacao &l = this->m_dm.ligacao;
-        const Parametros p = cod != 0 ? Parametros{{l.pSegundo, cod}} : Parametros{{l.pTodosSegundo, Sim}};
-        try {
-            return this->pesquisar(this->m_dm.sqlLigacao, p);
-        } catch (const std::exception &) {
-            this->m_dm.sqlLigacao.cds.close();
-            return -1;
-        }
+        return contando(cod != 0 ? Parametros{{l.pSegundo, cod}} : Parametros{{l.pTodosSegundo, Sim}});
     }
     // Every row: the count, -1 when the table is empty.
     int quantidade()
@@ -118,7 +117,6 @@ protected:
             lerColunas(static_cast<E &>(*this), t.cds.current());
     }
 
-private:
     // An error closes the look-up; the result is 0 either way.
     int procura(const Parametros &p)
     {
@@ -130,6 +128,17 @@ private:
             t.cds.close();
         }
         return 0;
+    }
+
+private:
+    int contando(const Parametros &p)
+    {
+        try {
+            return this->pesquisar(this->m_dm.sqlLigacao, p);
+        } catch (const std::exception &) {
+            this->m_dm.sqlLigacao.cds.close();
+            return -1;
+        }
     }
     int mover(Movimento m)
     {

@@ -19,6 +19,10 @@
 #include "model/billingtypes/TipoFaturamentos.h"
 #include "model/purchasemodes/FormasDeCompra.h"
 #include "model/purchasemodetypes/TipoFormasdeCompras.h"
+#include "model/clientes/Clientes.h"
+#include "model/customerbranches/ClientesFiliais.h"
+#include "model/customercontroller/controladorCliente.h"
+#include "model/filiais/Filiais.h"
 
 #include <functional>
 #include <map>
@@ -150,9 +154,8 @@ std::vector<Entidade> entidades()
                     testsupport::insert(b, t, linhas.at(t));
         };
         // The object's columns as a row of its table, through SQL.
-        const auto porSql = [](const auto &e) {
+        const auto porSql = [](const auto &e, QVariantMap v = {}) {
             using E = std::remove_cvref_t<decltype(e)>;
-            QVariantMap v;
             for (const auto &c : E::colunas())
                 v.insert(QLatin1String(c.nome), ds::toVariant(c.valor(e)));
             testsupport::insert(DmQuillotra::instance().database(), QLatin1String(E::tabela()), v);
@@ -215,6 +218,40 @@ std::vector<Entidade> entidades()
             [](TipoFormadeCompra &t, const Valores &v) {
                 return t.recuperaTipoFormaCompra(chave(v, "CODTIPOFORMADECOMPRA"));
             }));
+        lista.push_back(entidade<Cliente>(
+            "_Clientes", "Cliente", []() -> const model::Triplo & { return CriaDmClientes().sqlCliente; }, todos,
+            [](Cliente &c) { c.recuperarCliente(c.getCodCliente()); return c.adicionarCliente(); },
+            [](Cliente &c, const Valores &v) { return c.recuperarCliente(chave(v, "CODCLIENTE")); }));
+        lista.back().fixos = {{QStringLiteral("REMOVIDO"), qint64(0)}};   // the look-ups read active customers
+        // The facade reads through its own customer.
+        lista.push_back(entidade<Cliente>(
+            "_CustomerController", "controladorCliente", []() -> const model::Triplo & { return CriaDmClientes().sqlCliente; },
+            todos, [](Cliente &c) { c.recuperarCliente(c.getCodCliente()); return c.adicionarCliente(); },
+            [](Cliente &c, const Valores &v) {
+                controladorCliente k;
+                const int n = k.recuperarCliente(chave(v, "CODCLIENTE"));
+                for (const model::Coluna<Cliente> &col : Cliente::colunas())
+                    col.atribuir(c, col.valor(k.cliente()));
+                return n;
+            }));
+        lista.back().fixos = {{QStringLiteral("REMOVIDO"), qint64(0)}, {QStringLiteral("CODCLIENTE"), qint64(500)}};
+        lista.push_back(entidade<Filial>(
+            "_Filiais", "Filial", []() -> const model::Triplo & { return CriaDmFiliais().sqlFilial; }, todos,
+            [](Filial &f) { f.dadosFilial(f.getCodFilial()); return f.adcionarFilial(); },
+            [](Filial &f, const Valores &v) { return f.dadosFilial(chave(v, "CODFILIAL")); }));
+        lista.push_back(entidade<ClienteFilial>(
+            "_CustomerBranches", "ClienteFilial", []() -> const model::Triplo & { return CriaDmClientesFiliais().sqlLigacao; },
+            {},
+            [=](ClienteFilial &e) {
+                pais({"CLIENTE", "FILIAL"});
+                return porSql(e, {{"FILIALPADRAO", 0}, {"CODCLIENTEFILIALFORNEC", "x"}});
+            },
+            [](ClienteFilial &e, const Valores &v) {
+                e.recuperarClienteFilial(chave(v, "CODCLIENTEFILIAL"));
+                e.primeiro();
+                return e.getCurrentCds()->recordCount();
+            }));
+        lista.back().fixos = um("CODCLIENTE", "CODFILIAL");
     }
     return lista;
 }

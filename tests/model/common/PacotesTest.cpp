@@ -28,6 +28,10 @@ const struct
     {"_PurchaseModes", "z8VERSAO=1.31.2.13"},
     {"_BillingTypes", "z8VERSAO=1.30.2.11"},
     {"_PurchaseModeTypes", "z8VERSAO=1.5.2.11"},
+    {"_Clientes", "z8VERSAO=1.30.2.11"},
+    {"_Filiais", "z8VERSAO=1.30.2.11"},
+    {"_CustomerBranches", "z8VERSAO=1.6.2.11"},
+    {"_CustomerController", "z8VERSAO=1.29.2.11"},
 };
 
 TEST(Pacotes, EveryLinkedPackageIsListedByNameWithItsMarker)
