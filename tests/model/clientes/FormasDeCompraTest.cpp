@@ -103,6 +103,34 @@ TEST_F(FormasDeCompra, LoadFilesThroughImportaCarga)
     EXPECT_EQ(f.getSenhaContrato(), QStringLiteral("segredo"));
 }
 
+// Currency fields follow the process's separator: the load driver sets "."
+// for its run; a process left at "," reads "10,5".
+TEST_F(FormasDeCompra, CurrencyFieldsFollowTheDecimalSeparator)
+{
+    const struct
+    {
+        QChar separador;
+        QString valor;
+        int resultado;
+    } casos[] = {{u'.', QStringLiteral("10.5"), 0}, {u',', QStringLiteral("10,5"), 0}, {u'.', QStringLiteral("10,5"), -1}};
+    int cod = 0;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.valor.toStdString() + " with " + QString(c.separador).toStdString());
+        core::RegionalFormat::current().decimalSeparator = c.separador;
+        ++cod;
+        FormadeCompra f;
+        const int r = importa(f, arquivoCarga(QStringLiteral("FORMADECOMPRA_D"),
+                                              {QStringLiteral("%1|F|X|2|0|0||%2|0|0|01/01/1900|01/01/1900||0|0|1|01/03/2024")
+                                                   .arg(cod)
+                                                   .arg(c.valor)}));
+        EXPECT_EQ(r, c.resultado);
+        if (c.resultado == 0) {
+            f.dadosFormadeCompra(cod);
+            EXPECT_EQ(f.getDescontoMaxComercial(), core::Money::fromScaled(105, 1));
+        }
+    }
+}
+
 TEST_F(FormasDeCompra, ANonNumericKindRejectsTheModeLine)
 {
     FormadeCompra f;
