@@ -113,27 +113,34 @@ TEST_F(Prazos, EachTableLoadsThroughImportaCarga)
          "CODLINHAPRAZO, CODLINHA, CODPRAZO, NIVEL, TOTALPARCELAS, INTERVALO, PRAZOINICIAL, TIPOPRAZO",
          "60|7|10|2|3|30|28|6"},
         // Counts in the order purchase mode, order, product, response, billing type, bill.
-        {"PRAZOVALIDADEITEM", cria<PrazoValidadeItem>(), "1|4|10|20|30|40|50|60|01/03/2024",
+        {"PRAZOVALIDADEITEM", cria<PrazoValidadeItem>(), "11|4|10|20|30|40|50|60|01/03/2024",
          "CODPRAZOVALIDADEITEM, CODCOMPANY, NUMDIASFORMADECOMPRA, NUMDIASPEDIDO, NUMDIASPRODUTO, NUMDIASRETORNO,"
          " NUMDIASTIPOFATURAMENTO, NUMDIASTITULO",
-         "1|4|10|20|30|40|50|60"},
+         "11|4|10|20|30|40|50|60"},
         {"LABORATORIOPRAZO", cria<LaboratorioPrazo>(), "70|1|10|30|28|3|1|01/03/2024",
          "CODLABORATORIOPRAZO, CODLABORATORIO, CODPRAZO, INTERVALO, PRAZOINICIAL, TOTALPARCELAS, TIPOPRAZO",
          "70|1|10|30|28|3|1"},
     };
+    // A term read before the load: the load leaves the working list as it was.
+    prazo(9, 1);
+    Prazo antes;
+    ASSERT_EQ(antes.dadosPrazo(9), 1);
     for (const Carga &c : cargas) {
         SCOPED_TRACE(c.tabela);
         const QString tabela = QString::fromLatin1(c.tabela);
         const std::unique_ptr<EntidadeGenerica> entidade = c.entidade();
         ASSERT_EQ(importa(*entidade, arquivoCarga(tabela + QStringLiteral("_D"), {c.linha})), 0)
             << logImportacao().toStdString();
-        const QList<QVariantList> linhas =
-            testsupport::rows(banco(), QStringLiteral("SELECT %1, DATAATUALIZACAO FROM %2").arg(c.colunas, tabela));
+        const QString chave = c.colunas.section(u',', 0, 0);
+        const QList<QVariantList> linhas = testsupport::rows(
+            banco(), QStringLiteral("SELECT %1, DATAATUALIZACAO FROM %2 WHERE %3 > 9").arg(c.colunas, tabela, chave));
         ASSERT_EQ(linhas.size(), 1);
         QVariantList valores = linhas[0];
         EXPECT_EQ(valores.takeLast().toDateTime().date(), QDate(2024, 3, 1));
         EXPECT_EQ(linha(valores), c.esperado);
     }
+    EXPECT_EQ(antes.dadosPrazo(), 1);
+    EXPECT_EQ(antes.getCodPrazo(), 9);
 
     // What the entities read of the loaded rows.
     Prazo p;
