@@ -265,7 +265,7 @@ constexpr LoadColumn categoriaPrazo[] = {
     {"TIPOPRAZO", I}, {"TOTALPARCELAS", I}, {"DATAATUALIZACAO", DT},
 };
 constexpr LoadColumn linhaPrazo[] = {
-    {"CODLINHAPRAZO", I}, {"CODLINHA", I}, {"CODPRAZO", I}, {"NIVEL", I}, {"TOTALPARCELAS", I},
+    {"CODLINHAPRAZO", I}, {"CODLINHA", IT}, {"CODPRAZO", I}, {"NIVEL", I}, {"TOTALPARCELAS", I},
     {"INTERVALO", I}, {"PRAZOINICIAL", I}, {"TIPOPRAZO", I}, {"DATAATUALIZACAO", DT},
 };
 constexpr LoadColumn prazoValidadeItem[] = {

@@ -9,6 +9,15 @@
 #include "model/programas/Programas.h"
 #include "model/relacionamento/Relacionamento.h"
 #include "model/usuarios/Usuarios.h"
+// Terms
+#include "model/categoryterm/CategoriaPrazos.h"
+#include "model/itemvalidityterm/PrazoValidadeItens.h"
+#include "model/laboratoryterm/LaboratorioPrazos.h"
+#include "model/prazos/Prazos.h"
+#include "model/termitems/ItemPrazos.h"
+#include "model/termline/LinhaPrazos.h"
+#include "model/termrangeitems/IntervaloItemPrazos.h"
+#include "model/termsearch/PesquisaPrazos.h"
 
 #include <functional>
 #include <map>
@@ -106,6 +115,103 @@ std::vector<Entidade> entidades()
         []() -> const model::Triplo & { return CriaDmRelacionamento().sqlRelacionamento; }, todos,
         [](Relacionamento &r) { r.quantidade(); return r.adicionar(); },
         [](Relacionamento &r, const Valores &v) { return r.dadoRelacionamento(chave(v, "CODRELACIONAMENTO")); }));
+
+    // Terms: term rules, items, bands, search, category and line terms, retention periods, laboratory terms.
+    // The rows they point at have codes 9100 and up; the term item of the bands names product 9101.
+    // Parents are made when missing; an entity with no writer is written by the test's own SQL.
+    const auto pais = [] {
+        const db::Database banco = DmQuillotra::instance().database();
+        const auto pai = [&](const char *tabela, const char *coluna, int codigo, QVariantMap outros) {
+            if (testsupport::count(banco, QLatin1String(tabela), QStringLiteral("%1 = %2").arg(QLatin1String(coluna)).arg(codigo)) > 0)
+                return;
+            outros.insert(QLatin1String(coluna), codigo);
+            testsupport::insert(banco, QLatin1String(tabela), outros);
+        };
+        pai("PRAZO", "CODPRAZO", 9100, {});
+        pai("CATEGORIA", "CODCATEGORIA", 9100, {});
+        pai("LABORATORIO", "CODLABORATORIO", 9100, {});
+        for (int produto : {9100, 9101})
+            pai("PRODUTO", "CODPRODUTO", produto, {{"CODCATEGORIA", 9100}, {"CODLABORATORIO", 9100}});
+        pai("ITEMPRAZO", "CODITEMPRAZO", 9100, {{"CODPRAZO", 9100}, {"CODPRODUTO", 9101}});
+        pai("TIPOFATURAMENTO", "CODTIPOFATURAMENTO", 9100, {});
+        pai("FORMADECOMPRA", "CODFORMADECOMPRA", 9100, {});
+    };
+    const auto porSql = [pais](const auto &e) {
+        using E = std::decay_t<decltype(e)>;
+        pais();
+        QVariantMap valores;
+        for (const model::Coluna<E> &c : E::colunas()) {
+            const ds::Value v = c.valor(e);
+            valores.insert(QLatin1String(c.nome), c.familia == Familia::Texto && !ds::isNull(v) ? QVariant(ds::toText(v))
+                                                                                               : ds::toVariant(v));
+        }
+        testsupport::insert(DmQuillotra::instance().database(), QLatin1String(E::tabela()), valores);
+        return 0;
+    };
+    lista.push_back(entidade<Prazo>(
+        "_Prazos", "Prazo", []() -> const model::Triplo & { return criaDmPrazos().sqlPrazo; }, {{"P_CODPRAZO", 0}},
+        [porSql](Prazo &p) { return porSql(p); },
+        [](Prazo &p, const Valores &v) { return p.dadosPrazo(chave(v, "CODPRAZO")); }));
+
+    lista.push_back(entidade<ItemPrazo>(
+        "_TermItems", "ItemPrazo", []() -> const model::Triplo & { return criaDmItemPrazos().sqlItemPrazo; },
+        {{"P_TODOSITEM", model::Sim}},
+        [pais](ItemPrazo &i) {
+            pais();
+            model::abrir(criaDmItemPrazos().sqlItemPrazo);   // the list open, the object untouched
+            return i.adicionar();
+        },
+        [](ItemPrazo &i, const Valores &) { return i.buscarItemPrazo(9100, 9100); }));
+    lista.back().fixos = {{QStringLiteral("CODPRAZO"), qint64(9100)}, {QStringLiteral("CODPRODUTO"), qint64(9100)}};
+
+    lista.push_back(entidade<IntervaloItemPrazo>(
+        "_TermRangeItems", "IntervaloItemPrazo",
+        []() -> const model::Triplo & { return criaDMIntervaloItemPrazos().sqlIntervaloItemPrazo; }, {{"P_TODOS", model::Sim}},
+        [porSql](IntervaloItemPrazo &b) { return porSql(b); },
+        [](IntervaloItemPrazo &b, const Valores &) { return b.buscarIntervaloItemPrazo(9100); }));
+    lista.back().fixos = {{QStringLiteral("CODITEMPRAZO"), qint64(9100)}};
+
+    lista.push_back(entidade<PesquisaPrazo>(
+        "_TermSearch", "PesquisaPrazo", []() -> const model::Triplo & { return criaDmPesquisaPrazos().sqlPesquisaPrazo; },
+        {{"P_TODOS", model::Sim}}, [porSql](PesquisaPrazo &s) { return porSql(s); },
+        [](PesquisaPrazo &s, const Valores &v) { return s.dadosPesquisaPrazo(chave(v, "CODPESQUISAPRAZO")); }));
+    lista.back().fixos = {{QStringLiteral("CODTIPOFATURAMENTO"), qint64(9100)},
+                          {QStringLiteral("CODFORMADECOMPRA"), qint64(9100)},
+                          {QStringLiteral("CODPRAZO"), qint64(9100)}};
+
+    lista.push_back(entidade<CategoriaPrazo>(
+        "_CategoryTerm", "CategoriaPrazo",
+        []() -> const model::Triplo & { return CriaDmCategoriaPrazos().sqlCategoriaPrazo; }, {{"P_CODPRAZO", 9100}},
+        [pais](CategoriaPrazo &c) {
+            pais();
+            model::abrir(CriaDmCategoriaPrazos().sqlCategoriaPrazo);   // the list open, the object untouched
+            return c.adicionar();
+        },
+        [](CategoriaPrazo &c, const Valores &v) { return c.dadosCategoriaPrazo(chave(v, "CODCATEGORIAPRAZO")); }));
+    lista.back().fixos = {{QStringLiteral("CODCATEGORIA"), qint64(9100)}, {QStringLiteral("CODPRAZO"), qint64(9100)}};
+
+    lista.push_back(entidade<LinhaPrazos>(
+        "_TermLine", "LinhaPrazos", []() -> const model::Triplo & { return criaDmLinhaPrazos().sqlLinhaPrazo; }, todos,
+        [porSql](LinhaPrazos &l) { return porSql(l); },
+        [](LinhaPrazos &l, const Valores &) { return l.buscarLinhaPrazo(9100); }));
+    // CODLINHA is a text column holding an integer.
+    lista.back().fixos = {{QStringLiteral("CODLINHA"), qint64(7)}, {QStringLiteral("CODPRAZO"), qint64(9100)}};
+
+    lista.push_back(entidade<PrazoValidadeItem>(
+        "_ItemValidityTerm", "PrazoValidadeItem",
+        []() -> const model::Triplo & { return CriaDmPrazoValidadeItens().sqlPrazoValidadeItem; }, {},
+        [](PrazoValidadeItem &r) {
+            model::abrir(CriaDmPrazoValidadeItens().sqlPrazoValidadeItem);
+            return r.adicionarPrazoValidade();
+        },
+        [](PrazoValidadeItem &r, const Valores &) { return r.recuperarPrazoValidade(); }));
+
+    lista.push_back(entidade<LaboratorioPrazo>(
+        "_LaboratoryTerm", "LaboratorioPrazo",
+        []() -> const model::Triplo & { return CriaDmLaboratorioPrazos().sqlLaboratorioPrazo; }, todos,
+        [porSql](LaboratorioPrazo &l) { return porSql(l); },
+        [](LaboratorioPrazo &l, const Valores &) { return l.buscarLaboratorioPrazo(9100); }));
+    lista.back().fixos = {{QStringLiteral("CODLABORATORIO"), qint64(9100)}, {QStringLiteral("CODPRAZO"), qint64(9100)}};
     return lista;
 }
 

@@ -18,6 +18,15 @@ const struct
     {"_Programas", "z8VERSAO=1.30.2.11"},
     {"_Relacionamento", "z8VERSAO=1.8.2.11"},
     {"_Usuarios", "z8VERSAO=1.30.2.11"},
+    // Terms
+    {"_CategoryTerm", "z8VERSAO=1.10.2.11"},
+    {"_ItemValidityTerm", "z8VERSAO=1.5.2.11"},
+    {"_LaboratoryTerm", "z8VERSAO=1.0.0.1"},
+    {"_Prazos", "z8VERSAO=1.30.2.11"},
+    {"_TermItems", "z8VERSAO=1.30.2.11"},
+    {"_TermLine", "z8VERSAO=1.5.2.11"},
+    {"_TermRangeItems", "z8VERSAO=1.30.2.11"},
+    {"_TermSearch", "z8VERSAO=1.30.2.11"},
 };
 
 TEST(Pacotes, EveryLinkedPackageIsListedByNameWithItsMarker)
@@ -32,6 +41,7 @@ TEST(Pacotes, EveryLinkedPackageIsListedByNameWithItsMarker)
         esperado << QString::fromLatin1(e.pacote);
         EXPECT_EQ(model::retornaVersao(QString::fromLatin1(e.pacote)), QString::fromLatin1(e.marcador));
     }
+    esperado.sort();   // the table is appended to in blocks; the registry lists by name
     EXPECT_EQ(nomes, esperado);
     EXPECT_TRUE(model::retornaVersao(QStringLiteral("_Nenhum")).isEmpty());
 }
