@@ -18,6 +18,17 @@ const struct
     {"_Programas", "z8VERSAO=1.30.2.11"},
     {"_Relacionamento", "z8VERSAO=1.8.2.11"},
     {"_Usuarios", "z8VERSAO=1.30.2.11"},
+    // Discounts: discount rules, items, search, bands, lines, discount-term tables, category and laboratory discounts
+    {"_Desconto", "z8VERSAO=1.31.2.11"},
+    {"_DiscountItems", "z8VERSAO=1.30.2.11"},
+    {"_DiscountSearch", "z8VERSAO=1.30.2.11"},
+    {"_DiscountRangeItems", "z8VERSAO=1.30.2.11"},
+    {"_DiscountLine", "z8VERSAO=1.5.2.11"},
+    {"_TermDiscount", "z8VERSAO=1.5.2.11"},
+    {"_TermDiscountItems", "z8VERSAO=1.5.2.11"},
+    {"_TermDiscountSearch", "z8VERSAO=1.5.2.11"},
+    {"_CategoryDiscount", "z8VERSAO=1.0.0.0"},
+    {"_LaboratoryDiscount", "z8VERSAO=1.0.0.0"},
 };
 
 TEST(Pacotes, EveryLinkedPackageIsListedByNameWithItsMarker)
@@ -32,6 +43,8 @@ TEST(Pacotes, EveryLinkedPackageIsListedByNameWithItsMarker)
         esperado << QString::fromLatin1(e.pacote);
         EXPECT_EQ(model::retornaVersao(QString::fromLatin1(e.pacote)), QString::fromLatin1(e.marcador));
     }
+    // The registry lists by name; the table above is in blocks.
+    esperado.sort(Qt::CaseInsensitive);
     EXPECT_EQ(nomes, esperado);
     EXPECT_TRUE(model::retornaVersao(QStringLiteral("_Nenhum")).isEmpty());
 }
