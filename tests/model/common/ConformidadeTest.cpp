@@ -18,6 +18,17 @@
 #include "model/termline/LinhaPrazos.h"
 #include "model/termrangeitems/IntervaloItemPrazos.h"
 #include "model/termsearch/PesquisaPrazos.h"
+// Discounts: discount rules, items, search, bands, lines, discount-term tables, category and laboratory discounts
+#include "model/categorydiscount/CategoriaDesconto.h"
+#include "model/desconto/Descontos.h"
+#include "model/discountitems/ItemDescontos.h"
+#include "model/discountline/LinhaDesconto.h"
+#include "model/discountrangeitems/IntervaloDescontoItens.h"
+#include "model/discountsearch/PesquisaDescontos.h"
+#include "model/laboratorydiscount/LaboratorioDesconto.h"
+#include "model/termdiscount/DescontoPrazo.h"
+#include "model/termdiscountitems/ItemDescontoPrazo.h"
+#include "model/termdiscountsearch/PesquisaDescontoPrazo.h"
 
 #include <functional>
 #include <map>
@@ -212,6 +223,149 @@ std::vector<Entidade> entidades()
         [porSql](LaboratorioPrazo &l) { return porSql(l); },
         [](LaboratorioPrazo &l, const Valores &) { return l.buscarLaboratorioPrazo(9100); }));
     lista.back().fixos = {{QStringLiteral("CODLABORATORIO"), qint64(9100)}, {QStringLiteral("CODPRAZO"), qint64(9100)}};
+    // Discounts: discount rules, items, search, bands, lines, discount-term tables, category and laboratory discounts.
+    // Only ItemDesconto writes; the others are written here through SQL, after the rows they point at.
+    {
+        const auto banco = [] { return DmQuillotra::instance().database(); };
+        const auto garantir = [banco](const char *tabela, const char *coluna, int cod, QVariantMap extra = {}) {
+            const QString t = QLatin1String(tabela), c = QLatin1String(coluna);
+            if (testsupport::count(banco(), t, QStringLiteral("%1 = %2").arg(c).arg(cod)) == 0) {
+                extra.insert(c, cod);
+                testsupport::insert(banco(), t, extra);
+            }
+        };
+        const auto produto = [garantir](int cod) {
+            garantir("CATEGORIA", "CODCATEGORIA", 1);
+            garantir("LABORATORIO", "CODLABORATORIO", 1);
+            garantir("PRODUTO", "CODPRODUTO", cod);
+        };
+        const auto regraPrazo = [garantir](int cod) {
+            garantir("DESCONTOPRAZO", "CODDESCONTOPRAZO", cod, {{QStringLiteral("TIPOPRAZO"), 1}});
+        };
+        const auto porSql = [banco](const auto &e) {
+            using E = std::decay_t<decltype(e)>;
+            QVariantMap valores;
+            for (const model::Coluna<E> &c : E::colunas())
+                valores.insert(QLatin1String(c.nome), ds::toVariant(c.valor(e)));
+            testsupport::insert(banco(), QLatin1String(E::tabela()), valores);
+            return 0;
+        };
+        // An object opened on a rule keeps its rows: its fields are copied into the object read.
+        const auto copiar = [](const auto &de, auto &para) {
+            using E = std::decay_t<decltype(para)>;
+            for (const model::Coluna<E> &c : E::colunas())
+                c.atribuir(para, c.valor(de));
+        };
+
+        lista.push_back(entidade<Desconto>(
+            "_Desconto", "Desconto", []() -> const model::Triplo & { return CriaDmDesconto().sqlDesconto; }, {},
+            [porSql](Desconto &d) { return porSql(d); },
+            [](Desconto &d, const Valores &v) { return d.dadosDesconto(chave(v, "CODDESCONTO")); }));
+
+        lista.push_back(entidade<ItemDesconto>(
+            "_DiscountItems", "ItemDesconto", []() -> const model::Triplo & { return CriaDmItemDescontos().qryItemDesconto; },
+            {},
+            [garantir, produto](ItemDesconto &i) {
+                garantir("DESCONTO", "CODDESCONTO", i.getCodDesconto());
+                produto(i.getCodProduto());
+                i.listarItemDesconto();
+                return i.adicionar();
+            },
+            [](ItemDesconto &i, const Valores &v) { return i.dadosItemDesconto(chave(v, "CODITEMDESCONTO")); }));
+
+        lista.push_back(entidade<PesquisaDesconto>(
+            "_DiscountSearch", "PesquisaDesconto",
+            []() -> const model::Triplo & { return CriaDmPesquisaDescontos().sqlQryPesquisaDesconto; }, {},
+            [garantir, porSql](PesquisaDesconto &p) {
+                garantir("DESCONTO", "CODDESCONTO", p.getCodDesconto());
+                garantir("TIPOFATURAMENTO", "CODTIPOFATURAMENTO", p.getCodTipoFaturamento());
+                garantir("FORMADECOMPRA", "CODFORMADECOMPRA", p.getCodFormaDeCompra());
+                return porSql(p);
+            },
+            [](PesquisaDesconto &p, const Valores &v) { return p.dadosPesquisaDesconto(chave(v, "CODPESQUISADESCONTO")); }));
+
+        lista.push_back(entidade<IntervaloDescontoItem>(
+            "_DiscountRangeItems", "IntervaloDescontoItem",
+            []() -> const model::Triplo & { return CriaDmIntervaloDescontoItens().sqlQryIntervaloDescontoItem; }, {},
+            [garantir, produto, porSql](IntervaloDescontoItem &b) {
+                garantir("DESCONTO", "CODDESCONTO", 1);
+                produto(1);
+                garantir("ITEMDESCONTO", "CODITEMDESCONTO", b.getCodItemDesconto());
+                return porSql(b);
+            },
+            [](IntervaloDescontoItem &b, const Valores &v) { return b.recuperarDesconto(chave(v, "CODITEMDESCONTO")); }));
+
+        lista.push_back(entidade<LinhaDescontos>(
+            "_DiscountLine", "LinhaDescontos", []() -> const model::Triplo & { return CriaDmLinhaDesconto().sqlLinhaDesconto; },
+            {},
+            [garantir, porSql](LinhaDescontos &l) {
+                garantir("DESCONTO", "CODDESCONTO", l.getCodDesconto());
+                return porSql(l);
+            },
+            [](LinhaDescontos &l, const Valores &v) { return l.buscarLinhaDesconto(chave(v, "CODDESCONTO")); }));
+        lista.back().fixos = {{QStringLiteral("CODLINHA"), qint64(42)}};   // a number held in a text column
+
+        lista.push_back(entidade<DescontoPrazo>(
+            "_TermDiscount", "DescontoPrazo", []() -> const model::Triplo & { return CriaDmDescontoPrazo().qryDescontoPrazo; },
+            {}, [porSql](DescontoPrazo &d) { return porSql(d); },
+            [](DescontoPrazo &d, const Valores &v) { return d.getDescontoPrazo(chave(v, "CODDESCONTOPRAZO")); }));
+
+        lista.push_back(entidade<ItemDescontoPrazo>(
+            "_TermDiscountItems", "ItemDescontoPrazo",
+            []() -> const model::Triplo & { return CriaDmItemDescontoPrazo().qryItemDescontoPrazo; }, {},
+            [regraPrazo, porSql](ItemDescontoPrazo &i) {
+                regraPrazo(i.getCodDescontoPrazo());
+                return porSql(i);
+            },
+            [](ItemDescontoPrazo &i, const Valores &v) {
+                const int n = i.getItemDescontoPrazo(chave(v, "CODDESCONTOPRAZO"));
+                i.getAtributo();
+                return n;
+            }));
+
+        lista.push_back(entidade<PesquisaDescontoPrazo>(
+            "_TermDiscountSearch", "PesquisaDescontoPrazo",
+            []() -> const model::Triplo & { return CriaDmPesquisaDescontoPrazo().qryPesquisaDescontoPrazo; }, {},
+            [garantir, regraPrazo, porSql](PesquisaDescontoPrazo &p) {
+                regraPrazo(p.getCodDescontoPrazo());
+                garantir("TIPOFATURAMENTO", "CODTIPOFATURAMENTO", p.getCodTipoFaturamento());
+                garantir("FORMADECOMPRA", "CODFORMADECOMPRA", p.getCodFormaDeCompra());
+                return porSql(p);
+            },
+            [](PesquisaDescontoPrazo &p, const Valores &v) {
+                const int n = p.getPesquisaDescontoPrazo(chave(v, "CODFORMADECOMPRA"), chave(v, "CODTIPOFATURAMENTO"));
+                p.primeiro();
+                return n;
+            }));
+
+        lista.push_back(entidade<CategoriaDesconto>(
+            "_CategoryDiscount", "CategoriaDesconto",
+            []() -> const model::Triplo & { return CriaDmCategoriaDesconto().sqlCategoriaDesconto; }, {},
+            [garantir, porSql](CategoriaDesconto &c) {
+                garantir("DESCONTO", "CODDESCONTO", c.getCodDesconto());
+                garantir("CATEGORIA", "CODCATEGORIA", c.getCodCategoria());
+                return porSql(c);
+            },
+            [copiar](CategoriaDesconto &c, const Valores &v) {
+                const CategoriaDesconto aberta(chave(v, "CODDESCONTO"));
+                copiar(aberta, c);
+                return aberta.quantidade();
+            }));
+
+        lista.push_back(entidade<LaboratorioDesconto>(
+            "_LaboratoryDiscount", "LaboratorioDesconto",
+            []() -> const model::Triplo & { return CriaDmLaboratorioDesconto().sqlLaboratorioDesconto; }, {},
+            [garantir, porSql](LaboratorioDesconto &l) {
+                garantir("DESCONTO", "CODDESCONTO", l.getCodDesconto());
+                garantir("LABORATORIO", "CODLABORATORIO", l.getCodLaboratorio());
+                return porSql(l);
+            },
+            [copiar](LaboratorioDesconto &l, const Valores &v) {
+                const LaboratorioDesconto aberto(chave(v, "CODDESCONTO"));
+                copiar(aberto, l);
+                return aberto.quantidade();
+            }));
+    }
     return lista;
 }
 

@@ -27,6 +27,17 @@ const struct
     {"_TermLine", "z8VERSAO=1.5.2.11"},
     {"_TermRangeItems", "z8VERSAO=1.30.2.11"},
     {"_TermSearch", "z8VERSAO=1.30.2.11"},
+    // Discounts: discount rules, items, search, bands, lines, discount-term tables, category and laboratory discounts
+    {"_Desconto", "z8VERSAO=1.31.2.11"},
+    {"_DiscountItems", "z8VERSAO=1.30.2.11"},
+    {"_DiscountSearch", "z8VERSAO=1.30.2.11"},
+    {"_DiscountRangeItems", "z8VERSAO=1.30.2.11"},
+    {"_DiscountLine", "z8VERSAO=1.5.2.11"},
+    {"_TermDiscount", "z8VERSAO=1.5.2.11"},
+    {"_TermDiscountItems", "z8VERSAO=1.5.2.11"},
+    {"_TermDiscountSearch", "z8VERSAO=1.5.2.11"},
+    {"_CategoryDiscount", "z8VERSAO=1.0.0.0"},
+    {"_LaboratoryDiscount", "z8VERSAO=1.0.0.0"},
 };
 
 TEST(Pacotes, EveryLinkedPackageIsListedByNameWithItsMarker)
@@ -41,7 +52,8 @@ TEST(Pacotes, EveryLinkedPackageIsListedByNameWithItsMarker)
         esperado << QString::fromLatin1(e.pacote);
         EXPECT_EQ(model::retornaVersao(QString::fromLatin1(e.pacote)), QString::fromLatin1(e.marcador));
     }
-    esperado.sort();   // the table is appended to in blocks; the registry lists by name
+    // The registry lists by name; the table above is in blocks.
+    esperado.sort(Qt::CaseInsensitive);
     EXPECT_EQ(nomes, esperado);
     EXPECT_TRUE(model::retornaVersao(QStringLiteral("_Nenhum")).isEmpty());
 }
