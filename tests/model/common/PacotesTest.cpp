@@ -6,6 +6,8 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+
 namespace {
 
 const struct
@@ -18,6 +20,13 @@ const struct
     {"_Programas", "z8VERSAO=1.30.2.11"},
     {"_Relacionamento", "z8VERSAO=1.8.2.11"},
     {"_Usuarios", "z8VERSAO=1.30.2.11"},
+    // Products, prices, price groups, stock, representatives, permits
+    {"_Produtos", "z8VERSAO=1.30.2.11"},
+    {"_Precos", "z8VERSAO=1.30.2.11"},
+    {"_PriceGroup", "z8VERSAO=1.5.2.11"},
+    {"_Estoques", "z8VERSAO=1.5.2.11"},
+    {"_Representantes", "z8VERSAO=1.30.2.11"},
+    {"_Alvaras", "z8VERSAO=1.30.2.12"},
 };
 
 TEST(Pacotes, EveryLinkedPackageIsListedByNameWithItsMarker)
@@ -32,6 +41,9 @@ TEST(Pacotes, EveryLinkedPackageIsListedByNameWithItsMarker)
         esperado << QString::fromLatin1(e.pacote);
         EXPECT_EQ(model::retornaVersao(QString::fromLatin1(e.pacote)), QString::fromLatin1(e.marcador));
     }
+    // The registry lists by name; the table above is in blocks.
+    std::sort(esperado.begin(), esperado.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     EXPECT_EQ(nomes, esperado);
     EXPECT_TRUE(model::retornaVersao(QStringLiteral("_Nenhum")).isEmpty());
 }
