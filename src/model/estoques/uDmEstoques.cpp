@@ -11,13 +11,16 @@ QString ramo(TdmEstoques::Ramo r)
     using R = TdmEstoques::Ramo;
     const QString select = model::selectDe<Estoque>() + QStringLiteral(" WHERE ");
     const QString porChave = QStringLiteral(" ORDER BY CODESTOQUE");
+    // The few rows of one product are sorted ("+ 0"): an ORDER BY on the
+    // bare key makes the engine walk the whole key index.
+    const QString poucosPorChave = QStringLiteral(" ORDER BY CODESTOQUE + 0");
     switch (r) {
     case R::Codigo:
-        return select + QStringLiteral("CODESTOQUE = :P_CODESTOQUE") + porChave;
+        return select + QStringLiteral("CODESTOQUE = :P_CODESTOQUE");
     case R::GrupoProduto:
-        return select + QStringLiteral("CODGRUPOESTOQUE = :P1_CODGRUPOESTOQUE AND CODPRODUTO = :P1_CODPRODUTO") + porChave;
+        return select + QStringLiteral("CODGRUPOESTOQUE = :P1_CODGRUPOESTOQUE AND CODPRODUTO = :P1_CODPRODUTO") + poucosPorChave;
     case R::Produto:
-        return select + QStringLiteral("CODPRODUTO = :P_CODPRODUTO") + porChave;
+        return select + QStringLiteral("CODPRODUTO = :P_CODPRODUTO") + poucosPorChave;
     case R::Grupo:
         return select + QStringLiteral("CODGRUPOESTOQUE = :P_CODGRUPOESTOQUE") + porChave;
     case R::Todos:

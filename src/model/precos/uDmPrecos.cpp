@@ -13,15 +13,18 @@ QString ramo(TdmPrecos::Ramo r)
         "SELECT CODPRECO, CODGRUPOPRECO, CODPRODUTO, PRECOVENDA, PRECOVENDAANTERIOR, PRECOCUSTO,"
         " PRECOCUSTOANTERIOR, PISCOFINS, DESCONTO, DATAALTERACAO, DATAATUALIZACAO FROM PRECO WHERE ");
     const QString porChave = QStringLiteral(" ORDER BY CODPRECO");
+    // The few prices of one product are sorted ("+ 0"): an ORDER BY on the
+    // bare key makes the engine walk the whole key index.
+    const QString poucosPorChave = QStringLiteral(" ORDER BY CODPRECO + 0");
     switch (r) {
     case R::Grupo:
         return select + model::sql::chaveOuTodos(QStringLiteral("CODGRUPOPRECO"), QStringLiteral("P_CODGRUPOPRECO"),
                                                  QStringLiteral("P_TODOS_FILIAL"))
                + porChave;
     case R::ProdutoGrupo:
-        return select + QStringLiteral("CODGRUPOPRECO = :P1_CODGRUPOPRECO AND CODPRODUTO = :P_CODPRODUTO") + porChave;
+        return select + QStringLiteral("CODGRUPOPRECO = :P1_CODGRUPOPRECO AND CODPRODUTO = :P_CODPRODUTO") + poucosPorChave;
     case R::Codigo:
-        return select + QStringLiteral("CODPRECO = :P_CODPRECO") + porChave;
+        return select + QStringLiteral("CODPRECO = :P_CODPRECO");
     }
     return {};
 }

@@ -11,8 +11,10 @@ const QString disponivel = QStringLiteral(
     " AND ESTADOATIVACAO = 1 AND REMOVIDO = 0"
     " AND (DATADESATIVACAO > CURRENT_DATE OR DATADESATIVACAO = DATE '1900-01-01')");
 // A list of several products comes in key order, so "the first one" is
-// always the same product.
+// always the same product. The few rows of a code are sorted ("+ 0"): an
+// ORDER BY on the bare key makes the engine walk the whole key index.
 const QString porChave = QStringLiteral(" ORDER BY CODPRODUTO");
+const QString poucosPorChave = QStringLiteral(" ORDER BY CODPRODUTO + 0");
 
 QString ramo(TdmProdutos::Ramo r)
 {
@@ -25,9 +27,9 @@ QString ramo(TdmProdutos::Ramo r)
         return select + QStringLiteral("CODPRODUTO = :P_CODPRODUTO") + disponivel;
     case R::Prefixo:
         // STARTING WITH: the prefix is taken as typed ("_" and "%" are no wildcards).
-        return select + QStringLiteral("CODPRODUTOFORNEC STARTING WITH :P_LIKEPRODUTO") + disponivel + porChave;
+        return select + QStringLiteral("CODPRODUTOFORNEC STARTING WITH :P_LIKEPRODUTO") + disponivel + poucosPorChave;
     case R::Fornecedor:
-        return select + QStringLiteral("CODPRODUTOFORNEC = :P_CODFORNEC") + disponivel + porChave;
+        return select + QStringLiteral("CODPRODUTOFORNEC = :P_CODFORNEC") + disponivel + poucosPorChave;
     case R::Cadastro:
         return select + QStringLiteral("DATACADASTRO BETWEEN :P_DATAINICIAL AND :P_DATAFINAL") + disponivel + porChave;
     case R::Todos:
