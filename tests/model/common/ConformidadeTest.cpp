@@ -29,6 +29,13 @@
 #include "model/termdiscount/DescontoPrazo.h"
 #include "model/termdiscountitems/ItemDescontoPrazo.h"
 #include "model/termdiscountsearch/PesquisaDescontoPrazo.h"
+// Products, prices, price groups, stock, representatives, permits
+#include "model/alvaras/Alvaras.h"
+#include "model/estoques/Estoques.h"
+#include "model/precos/Precos.h"
+#include "model/pricegroup/GrupoPrecos.h"
+#include "model/produtos/Produtos.h"
+#include "model/representantes/Representantes.h"
 
 #include <functional>
 #include <map>
@@ -365,6 +372,101 @@ std::vector<Entidade> entidades()
                 copiar(aberto, l);
                 return aberto.quantidade();
             }));
+    // Products, prices, price groups, stock, representatives, permits
+    {
+        // The row that a key names, added through the test's own SQL when missing.
+        const auto garante = [](const QString &tabela, const char *coluna, int codigo, QVariantMap outros = {}) {
+            const db::Database b = DmQuillotra::instance().database();
+            if (testsupport::count(b, tabela, QStringLiteral("%1 = %2").arg(QLatin1String(coluna)).arg(codigo)) > 0)
+                return;
+            outros.insert(QLatin1String(coluna), codigo);
+            testsupport::insert(b, tabela, outros);
+        };
+        // An entity's fields as the columns of a row.
+        const auto linhaDe = [](const auto &e) {
+            QVariantMap linha;
+            for (const auto &c : std::decay_t<decltype(e)>::colunas())
+                linha.insert(QLatin1String(c.nome), ds::toVariant(c.valor(e)));
+            return linha;
+        };
+        const auto produtoMinimo = [garante](int codigo) {
+            garante(QStringLiteral("CATEGORIA"), "CODCATEGORIA", 1);
+            garante(QStringLiteral("LABORATORIO"), "CODLABORATORIO", 1);
+            garante(QStringLiteral("PRODUTO"), "CODPRODUTO", codigo);
+        };
+
+        lista.push_back(entidade<Produto>(
+            "_Produtos", "Produto",
+            []() -> const model::Triplo & { return CriaDmProdutos().produtos(TdmProdutos::Ramo::Todos); },
+            {{"P_TODOS_LIKE", model::Sim}},
+            [garante](Produto &p) {
+                garante(QStringLiteral("CATEGORIA"), "CODCATEGORIA", p.getCodCategoria());
+                garante(QStringLiteral("LABORATORIO"), "CODLABORATORIO", p.getCodLaboratorio());
+                garante(QStringLiteral("\"SIMILAR\""), "CODSIMILAR", p.getCodSimilar());
+                const int r = p.adicionarProdutos();
+                // CODLINHA is written by the load only.
+                testsupport::exec(DmQuillotra::instance().database(),
+                                  QStringLiteral("UPDATE PRODUTO SET CODLINHA = :L WHERE CODPRODUTO = :C"),
+                                  {{QStringLiteral("L"), p.getCodLinha()}, {QStringLiteral("C"), p.getCodProduto()}});
+                return r;
+            },
+            [](Produto &p, const Valores &v) { return p.dadosProdutoOriginal(chave(v, "CODPRODUTO")); }));
+
+        lista.push_back(entidade<Preco>(
+            "_Precos", "Preco",
+            []() -> const model::Triplo & { return CriaDmPrecos().precos(TdmPrecos::Ramo::Grupo); },
+            {{"P_TODOS_FILIAL", model::Sim}},
+            [=](Preco &p) {
+                produtoMinimo(p.getCodProduto());
+                garante(QStringLiteral("GRUPOPRECO"), "CODGRUPOPRECO", p.getCodGrupoPreco());
+                QVariantMap linha = linhaDe(p);
+                linha.insert(QStringLiteral("CODPRECOFORNEC"), QStringLiteral("P"));
+                testsupport::insert(DmQuillotra::instance().database(), QStringLiteral("PRECO"), linha);
+                return 0;
+            },
+            [](Preco &p, const Valores &v) { return p.dadosPreco(chave(v, "CODGRUPOPRECO"), chave(v, "CODPRODUTO")); }));
+
+        lista.push_back(entidade<GrupoPrecos>(
+            "_PriceGroup", "GrupoPrecos", []() -> const model::Triplo & { return CriaDmGrupoPrecos().sqlGrupoPreco; },
+            todos,
+            [](GrupoPrecos &g) {
+                GrupoPrecos().dadosGrupoPreco(g.getCodGrupoPreco());   // opens the list
+                return g.adcionarGrupoPreco();
+            },
+            [](GrupoPrecos &g, const Valores &v) { return g.dadosGrupoPreco(chave(v, "CODGRUPOPRECO")); }));
+
+        lista.push_back(entidade<Estoque>(
+            "_Estoques", "Estoque",
+            []() -> const model::Triplo & { return CriaDmEstoques().estoques(TdmEstoques::Ramo::Todos); },
+            {{"P_TODOS_ESTOQUES", model::Sim}},
+            [=](Estoque &e) {
+                produtoMinimo(e.getCodProduto());
+                testsupport::insert(DmQuillotra::instance().database(), QStringLiteral("ESTOQUE"), linhaDe(e));
+                return 0;
+            },
+            [](Estoque &e, const Valores &v) {
+                e.recuperarEstoque(chave(v, "CODESTOQUE"));
+                e.primeiro();
+                return model::contar(CriaDmEstoques().sqlEstoque);
+            }));
+
+        lista.push_back(entidade<Representante>(
+            "_Representantes", "Representante",
+            []() -> const model::Triplo & { return CriaDmRepresentantes().sqlRepresentante; }, todos,
+            [](Representante &r) {
+                r.buscarRepresentante();   // opens the list
+                return r.adicionar();
+            },
+            [](Representante &r, const Valores &v) { return r.buscarRepresentante(chave(v, "CODREPRESENTANTE")); }));
+        lista.back().doBanco = {QStringLiteral("DATAATUALIZACAO")};   // the time of the insert
+
+        lista.push_back(entidade<Alvara>(
+            "_Alvaras", "Alvara", []() -> const model::Triplo & { return CriaDmAlvaras().sqlAlvara; }, todos,
+            [garante](Alvara &a) {
+                garante(QStringLiteral("CLIENTE"), "CODCLIENTE", a.getCodCliente());
+                return a.adicionar();
+            },
+            [](Alvara &a, const Valores &v) { return a.buscarAlvara(chave(v, "CODCLIENTE")); }));
     }
     return lista;
 }

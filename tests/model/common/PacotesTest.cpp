@@ -6,6 +6,8 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+
 namespace {
 
 const struct
@@ -38,6 +40,13 @@ const struct
     {"_TermDiscountSearch", "z8VERSAO=1.5.2.11"},
     {"_CategoryDiscount", "z8VERSAO=1.0.0.0"},
     {"_LaboratoryDiscount", "z8VERSAO=1.0.0.0"},
+    // Products, prices, price groups, stock, representatives, permits
+    {"_Produtos", "z8VERSAO=1.30.2.11"},
+    {"_Precos", "z8VERSAO=1.30.2.11"},
+    {"_PriceGroup", "z8VERSAO=1.5.2.11"},
+    {"_Estoques", "z8VERSAO=1.5.2.11"},
+    {"_Representantes", "z8VERSAO=1.30.2.11"},
+    {"_Alvaras", "z8VERSAO=1.30.2.12"},
 };
 
 TEST(Pacotes, EveryLinkedPackageIsListedByNameWithItsMarker)
