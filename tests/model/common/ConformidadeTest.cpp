@@ -372,6 +372,7 @@ std::vector<Entidade> entidades()
                 copiar(aberto, l);
                 return aberto.quantidade();
             }));
+    }
     // Products, prices, price groups, stock, representatives, permits
     {
         // The row that a key names, added through the test's own SQL when missing.
