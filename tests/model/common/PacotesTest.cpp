@@ -18,6 +18,15 @@ const struct
     {"_Programas", "z8VERSAO=1.30.2.11"},
     {"_Relacionamento", "z8VERSAO=1.8.2.11"},
     {"_Usuarios", "z8VERSAO=1.30.2.11"},
+    // Catalogue: statuses, laboratories, categories, response codes, kits, similars
+    {"_Categorias", "z8VERSAO=1.30.2.11"},
+    {"_Kits", "z8VERSAO=1.30.2.11"},
+    {"_Laboratorios", "z8VERSAO=1.30.2.11"},
+    {"_OrderStatus", "z8VERSAO=1.30.2.11"},
+    {"_ResponseItemStatus", "z8VERSAO=1.5.2.11"},
+    {"_ResponseStatus", "z8VERSAO=1.5.2.11"},
+    {"_ResponseTypes", "z8VERSAO=1.5.2.11"},
+    {"_Similares", "z8VERSAO=1.30.2.11"},
 };
 
 TEST(Pacotes, EveryLinkedPackageIsListedByNameWithItsMarker)
@@ -32,6 +41,7 @@ TEST(Pacotes, EveryLinkedPackageIsListedByNameWithItsMarker)
         esperado << QString::fromLatin1(e.pacote);
         EXPECT_EQ(model::retornaVersao(QString::fromLatin1(e.pacote)), QString::fromLatin1(e.marcador));
     }
+    esperado.sort();   // the registry lists them by name
     EXPECT_EQ(nomes, esperado);
     EXPECT_TRUE(model::retornaVersao(QStringLiteral("_Nenhum")).isEmpty());
 }
