@@ -6,6 +6,7 @@ Q_MODEL_DATA_MODULE(TdmStatusItemRetorno, CriaDmStatusItemRetorno)
 
 TdmStatusItemRetorno::TdmStatusItemRetorno()
     : sqlStatusItemRetorno(lista<StatusItemRetorno>({QStringLiteral("dspStatusItemRetorno"), QStringLiteral("cdsStatusItemRetorno")}))
-    , sqlStatusItemRetornoImportacao(importacaoDe<StatusItemRetorno>({QStringLiteral("dspStatusItemRetornoImportacao"), QStringLiteral("cdsStatusItemRetornoImportacao")}))
+    , sqlStatusItemRetornoImportacao(importacaoDe<StatusItemRetorno>({QStringLiteral("dspStatusItemRetornoImportacao"),
+                                       QStringLiteral("cdsStatusItemRetornoImportacao")}))
 {
 }

@@ -2,14 +2,16 @@
 
 #include "model/responsestatus/uDmStatusRetorno.h"
 
-#define Q_STATUSRETORNO_COLUMNS(X)                 \
-    X(CODSTATUSRETORNO, CodStatusRetorno, Inteiro)   \
-    X(DESCRICAO, Descricao, Texto)            \
+// The columns of STATUSRETORNO.
+#define Q_STATUSRETORNO_COLUMNS(X)                  \
+    X(CODSTATUSRETORNO, CodStatusRetorno, Inteiro)  \
+    X(DESCRICAO, Descricao, Texto)                  \
     X(DATAATUALIZACAO, DataAtualizacao, DataHora)
 
 // A response status; no other table refers to it.
-class StatusRetorno : public model::TabelaCodigo<StatusRetorno, CriaDmStatusRetorno, &TdmStatusRetorno::sqlStatusRetorno2,
-                                        &TdmStatusRetorno::sqlStatusRetornoImportacao>
+class StatusRetorno
+    : public model::TabelaCodigo<StatusRetorno, CriaDmStatusRetorno, &TdmStatusRetorno::sqlStatusRetorno2,
+                                 &TdmStatusRetorno::sqlStatusRetornoImportacao>
 {
     Q_MODEL_COLUMNS(StatusRetorno, "STATUSRETORNO", Q_STATUSRETORNO_COLUMNS)
     Q_MODEL_TABELA_CODIGO(StatusRetorno)

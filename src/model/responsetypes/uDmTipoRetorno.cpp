@@ -6,6 +6,7 @@ Q_MODEL_DATA_MODULE(TdmTipoRetorno, CriaDmTipoRetorno)
 
 TdmTipoRetorno::TdmTipoRetorno()
     : qryTipoRetorno(lista<TipoRetorno>({QStringLiteral("dspTipoRetorno"), QStringLiteral("cdsTipoRetorno")}))
-    , sqlTipoRetornoImportacao(importacaoDe<TipoRetorno>({QStringLiteral("dspTipoRetornoImportacao"), QStringLiteral("cdsTipoRetornoImportacao")}))
+    , sqlTipoRetornoImportacao(importacaoDe<TipoRetorno>({QStringLiteral("dspTipoRetornoImportacao"),
+                                       QStringLiteral("cdsTipoRetornoImportacao")}))
 {
 }
