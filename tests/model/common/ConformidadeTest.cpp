@@ -36,6 +36,15 @@
 #include "model/pricegroup/GrupoPrecos.h"
 #include "model/produtos/Produtos.h"
 #include "model/representantes/Representantes.h"
+// Catalogue: statuses, laboratories, categories, response codes, kits, similars
+#include "model/categorias/Categorias.h"
+#include "model/kits/Kits.h"
+#include "model/laboratorios/Laboratorios.h"
+#include "model/orderstatus/StatusPedido.h"
+#include "model/responseitemstatus/StatusItemRetorno.h"
+#include "model/responsestatus/StatusRetorno.h"
+#include "model/responsetypes/TipoRetorno.h"
+#include "model/similares/Similares.h"
 
 #include <functional>
 #include <map>
@@ -468,6 +477,78 @@ std::vector<Entidade> entidades()
                 return a.adicionar();
             },
             [](Alvara &a, const Valores &v) { return a.buscarAlvara(chave(v, "CODCLIENTE")); }));
+    }
+    // Catalogue: statuses, laboratories, categories, response codes, kits, similars
+    {
+        const auto banco = [] { return DmQuillotra::instance().database(); };
+        lista.push_back(entidade<StatusPedido>(
+            "_OrderStatus", "StatusPedido", []() -> const model::Triplo & { return CriaDmStatusPedido().qryTodosStatusPedido; },
+            {},
+            [banco](StatusPedido &s) {   // no writer of its own
+                testsupport::insert(banco(), QStringLiteral("STATUSPEDIDO"),
+                                    {{QStringLiteral("CODSTATUSPEDIDO"), s.getCodStatusPedido()},
+                                     {QStringLiteral("DESCRICAO"), s.getDescricao()}});
+                return 0;
+            },
+            [](StatusPedido &s, const Valores &v) { return s.recuperaCodigoStatus(chave(v, "CODSTATUSPEDIDO")); }));
+
+        lista.push_back(entidade<Laboratorio>(
+            "_Laboratorios", "Laboratorio", []() -> const model::Triplo & { return criaDmLaboratorios().sqlLaboratorio; }, todos,
+            [banco](Laboratorio &l) {   // its writers do nothing
+                testsupport::insert(banco(), QStringLiteral("LABORATORIO"),
+                                    {{QStringLiteral("CODLABORATORIO"), l.getCodLaboratorio()},
+                                     {QStringLiteral("DESCRICAO"), l.getDescricao()},
+                                     {QStringLiteral("DATAATUALIZACAO"), l.getDataAtualizacao()},
+                                     {QStringLiteral("CODLABORATORIOFORNEC"), l.getCodLaboratorioFornec()},
+                                     {QStringLiteral("REMOVIDO"), 0}});
+                return 0;
+            },
+            [](Laboratorio &l, const Valores &v) { return l.dadosLaboratorio(chave(v, "CODLABORATORIO")); }));
+
+        lista.push_back(entidade<Categoria>(
+            "_Categorias", "Categoria", []() -> const model::Triplo & { return CriaDmCategorias().sqlQryCategoria; }, todos,
+            [](Categoria &c) { c.exibirCategoria(); return c.adicionarCategoria(); },
+            [](Categoria &c, const Valores &v) { return c.recuperaCategoria(chave(v, "CODCATEGORIA")); }));
+
+        lista.push_back(entidade<TipoRetorno>(
+            "_ResponseTypes", "TipoRetorno", []() -> const model::Triplo & { return CriaDmTipoRetorno().qryTipoRetorno; }, todos,
+            [](TipoRetorno &t) { t.recuperarTipoRetorno(t.getCodTipoRetorno()); return t.adicionarTipoRetorno(); },
+            [](TipoRetorno &t, const Valores &v) { return t.recuperarTipoRetorno(chave(v, "CODTIPORETORNO")); }));
+        lista.push_back(entidade<StatusItemRetorno>(
+            "_ResponseItemStatus", "StatusItemRetorno",
+            []() -> const model::Triplo & { return CriaDmStatusItemRetorno().sqlStatusItemRetorno; }, todos,
+            [](StatusItemRetorno &t) {
+                t.recuperarStatusItemRetorno(t.getCodStatusItemRetorno());
+                return t.adicionarStatusItemRetorno();
+            },
+            [](StatusItemRetorno &t, const Valores &v) { return t.recuperarStatusItemRetorno(chave(v, "CODSTATUSITEMRETORNO")); }));
+        lista.push_back(entidade<StatusRetorno>(
+            "_ResponseStatus", "StatusRetorno", []() -> const model::Triplo & { return CriaDmStatusRetorno().sqlStatusRetorno2; },
+            todos,
+            [](StatusRetorno &t) { t.recuperarStatusRetorno(t.getCodStatusRetorno()); return t.adicionarStatusRetorno(); },
+            [](StatusRetorno &t, const Valores &v) { return t.recuperarStatusRetorno(chave(v, "CODSTATUSRETORNO")); }));
+
+        lista.push_back(entidade<kit>(
+            "_Kits", "kit", []() -> const model::Triplo & { return criaDmKits().sqlQryKit; },
+            {{"P_PRODUTOKIT", model::Sim}},
+            [banco](kit &k) {   // the component product first
+                testsupport::insert(banco(), QStringLiteral("CATEGORIA"), {{QStringLiteral("CODCATEGORIA"), 1}});
+                testsupport::insert(banco(), QStringLiteral("LABORATORIO"), {{QStringLiteral("CODLABORATORIO"), 1}});
+                testsupport::insert(banco(), QStringLiteral("PRODUTO"), {{QStringLiteral("CODPRODUTO"), k.getCodProduto()}});
+                k.recuperaKitProdutos(k.getCodProdutoKit());
+                return k.adicionarKit();
+            },
+            [](kit &k, const Valores &v) {
+                const int linhas = k.recuperaKitProdutos(chave(v, "CODPRODUTOKIT"));
+                k.getAtributo();
+                return linhas;
+            }));
+
+        lista.push_back(entidade<Similar>(
+            "_Similares", "Similar", []() -> const model::Triplo & { return CriaDmSimilares().sqlQrySimilar; }, todos,
+            [](Similar &s) { s.dadosSimilar(s.getCodSimilar()); return s.adicionarSimilar(); },
+            [](Similar &s, const Valores &v) { return s.dadosSimilar(chave(v, "CODSIMILAR")); }));
+        lista.back().doBanco = {QStringLiteral("DATAATUALIZACAO")};   // the time of the insert
     }
     return lista;
 }

@@ -47,6 +47,15 @@ const struct
     {"_Estoques", "z8VERSAO=1.5.2.11"},
     {"_Representantes", "z8VERSAO=1.30.2.11"},
     {"_Alvaras", "z8VERSAO=1.30.2.12"},
+    // Catalogue: statuses, laboratories, categories, response codes, kits, similars
+    {"_Categorias", "z8VERSAO=1.30.2.11"},
+    {"_Kits", "z8VERSAO=1.30.2.11"},
+    {"_Laboratorios", "z8VERSAO=1.30.2.11"},
+    {"_OrderStatus", "z8VERSAO=1.30.2.11"},
+    {"_ResponseItemStatus", "z8VERSAO=1.5.2.11"},
+    {"_ResponseStatus", "z8VERSAO=1.5.2.11"},
+    {"_ResponseTypes", "z8VERSAO=1.5.2.11"},
+    {"_Similares", "z8VERSAO=1.30.2.11"},
 };
 
 TEST(Pacotes, EveryLinkedPackageIsListedByNameWithItsMarker)
