@@ -531,10 +531,15 @@ std::vector<Entidade> entidades()
         lista.push_back(entidade<kit>(
             "_Kits", "kit", []() -> const model::Triplo & { return criaDmKits().sqlQryKit; },
             {{"P_PRODUTOKIT", model::Sim}},
-            [banco](kit &k) {   // the component product first
-                testsupport::insert(banco(), QStringLiteral("CATEGORIA"), {{QStringLiteral("CODCATEGORIA"), 1}});
-                testsupport::insert(banco(), QStringLiteral("LABORATORIO"), {{QStringLiteral("CODLABORATORIO"), 1}});
-                testsupport::insert(banco(), QStringLiteral("PRODUTO"), {{QStringLiteral("CODPRODUTO"), k.getCodProduto()}});
+            [banco](kit &k) {   // the component product first, with the rows it points at
+                const auto garante = [&](const char *tabela, const char *coluna, int cod) {
+                    const QString t = QLatin1String(tabela), c = QLatin1String(coluna);
+                    if (testsupport::count(banco(), t, QStringLiteral("%1 = %2").arg(c).arg(cod)) == 0)
+                        testsupport::insert(banco(), t, {{c, cod}});
+                };
+                garante("CATEGORIA", "CODCATEGORIA", 1);
+                garante("LABORATORIO", "CODLABORATORIO", 1);
+                garante("PRODUTO", "CODPRODUTO", k.getCodProduto());
                 k.recuperaKitProdutos(k.getCodProdutoKit());
                 return k.adicionarKit();
             },
