@@ -317,10 +317,16 @@ struct IniFile::Document
             return;
         }
 
+        appendSection(section);
+        lines.push_back(parseLine(key + u'=' + stored));
+    }
+
+    // A new "[section]" at the end, after a blank line.
+    void appendSection(const QString &section)
+    {
         if (!lines.empty() && !trimBlanks(lines.back().text).isEmpty())
             lines.push_back(parseLine(QString()));
         lines.push_back(parseLine(u'[' + section + u']'));
-        lines.push_back(parseLine(key + u'=' + stored));
     }
 
     void removeKey(QStringView section, QStringView key)
@@ -513,6 +519,22 @@ bool IniFile::deleteKey(const QString &section, const QString &key)
         const size_t before = doc.lines.size();
         doc.removeKey(s, k);
         return doc.lines.size() == before || writeFileAtomic(target, doc.serialize(), kNewFileMode);
+    });
+}
+
+bool IniFile::addSection(const QString &section)
+{
+    if (!validSection(section))
+        return false;
+    const QString s = trimBlanks(section).toString();
+    return modify(m_path, [&](const QString &target) {
+        Document doc;
+        if (!Document::load(target, doc))
+            return false;
+        if (doc.hasSection(s))
+            return true;
+        doc.appendSection(s);
+        return writeFileAtomic(target, doc.serialize(), kNewFileMode);
     });
 }
 

@@ -51,6 +51,8 @@ public:
     bool writeString(const QString &section, const QString &key, const QString &value);
     bool writeInteger(const QString &section, const QString &key, int value);
     bool deleteKey(const QString &section, const QString &key);
+    // Adds an empty "[section]" when the file has none of that name.
+    bool addSection(const QString &section);
     bool eraseSection(const QString &section);
 
 private:

@@ -123,6 +123,9 @@ TEST_F(IniFileTest, WritesChangeOneThingAndKeepTheRest)
         {[](IniFile &i) { return i.deleteKey("a", "K1"); },
          "; top\r\n\r\n[A]\r\n; mid\r\n  k2 = 2\r\n\r\n[B]\r\nx=1\r\n"},
         {[](IniFile &i) { return i.eraseSection("a"); }, "; top\r\n\r\n[B]\r\nx=1\r\n"},
+        {[](IniFile &i) { return i.addSection("b"); }, start},   // present: the file is not rewritten
+        {[](IniFile &i) { return i.addSection("C"); },
+         "; top\r\n\r\n[A]\r\nk1=1\r\n; mid\r\n  k2 = 2\r\n\r\n[B]\r\nx=1\r\n\r\n[C]\r\n"},
         {[](IniFile &i) { return i.writeString("B", "x", "ação €"); },
          "; top\r\n\r\n[A]\r\nk1=1\r\n; mid\r\n  k2 = 2\r\n\r\n[B]\r\nx=a\xE7\xE3o \x80\r\n"},
     };

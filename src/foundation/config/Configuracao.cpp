@@ -137,6 +137,7 @@ void Configuracao::criar()
         aviso(QStringLiteral("Arquivo de configuração do Quillotra de Pedidos não foi encontrado!") + QL + Verifique);
     } else {
         m_ini = std::make_unique<core::IniFile>(m_arquivo);
+        m_ini->addSection(QStringLiteral("QUILLOTRA"));
         const Chave &submodel = chave("SUBMODEL");
         SUBMODEL = m_ini->readString(QStringLiteral("SORVANE"), submodel.chave(), submodel.valorPadrao());
         const qsizetype i = Utils::CSubModelStr().indexOf(SUBMODEL);

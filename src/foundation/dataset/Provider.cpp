@@ -263,7 +263,7 @@ Resolver::Outcome Resolver::run(DataSet &ds, db::Transaction &transaction, int m
                         QStringList sets;
                         for (int i : setCols)
                             sets << cols[size_t(i)].sqlName + QStringLiteral(" = ?");
-                        return QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                        return QStringLiteral("UPDATE \"%1\" SET %2 WHERE %3")
                             .arg(m_table, sets.join(QStringLiteral(", ")), whereSql());
                     });
                     int p = 0;
@@ -278,7 +278,7 @@ Resolver::Outcome Resolver::run(DataSet &ds, db::Transaction &transaction, int m
             } else if (status == RowStatus::Deleted) {
                 chooseWhere({});
                 db::Statement &q = prepared(maskOf('D', {}, whereCols), [&] {
-                    return QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, whereSql());
+                    return QStringLiteral("DELETE FROM \"%1\" WHERE %2").arg(m_table, whereSql());
                 });
                 int p = 0;
                 for (int i : whereCols)

@@ -202,7 +202,7 @@ constexpr LoadColumn intervaloDescontoItem[] = {
     {"CODINTERVALODESCONTOITEM", I}, {"CODINTERVALODESCONTOITEMFORNEC", T}, {"QUANTIDADEMINIMA", I},
 };
 constexpr LoadColumn linhaDesconto[] = {
-    {"CODLINHADESCONTO", I}, {"CODLINHA", I}, {"CODDESCONTO", I}, {"NIVEL", I}, {"VALORMINIMO", M},
+    {"CODLINHADESCONTO", I}, {"CODLINHA", IT}, {"CODDESCONTO", I}, {"NIVEL", I}, {"VALORMINIMO", M},
     {"DESCONTOFINANCEIRO", M}, {"DESCONTO", M}, {"QUANTIDADEMINIMA", I}, {"DATAATUALIZACAO", DT},
 };
 
@@ -265,7 +265,7 @@ constexpr LoadColumn categoriaPrazo[] = {
     {"TIPOPRAZO", I}, {"TOTALPARCELAS", I}, {"DATAATUALIZACAO", DT},
 };
 constexpr LoadColumn linhaPrazo[] = {
-    {"CODLINHAPRAZO", I}, {"CODLINHA", I}, {"CODPRAZO", I}, {"NIVEL", I}, {"TOTALPARCELAS", I},
+    {"CODLINHAPRAZO", I}, {"CODLINHA", IT}, {"CODPRAZO", I}, {"NIVEL", I}, {"TOTALPARCELAS", I},
     {"INTERVALO", I}, {"PRAZOINICIAL", I}, {"TIPOPRAZO", I}, {"DATAATUALIZACAO", DT},
 };
 constexpr LoadColumn prazoValidadeItem[] = {

@@ -88,6 +88,14 @@ void LoadBpl2(const QString &name, const QVariant &in, QVariant &out)
     loadRegistered(name, in, &out);
 }
 
+ModuleHandle LoadBpl_inherit(const QString &name)
+{
+    Package package = Package::open(packageFolder(), name + QStringLiteral(".Bpl"));
+    if (!package.isOpen())
+        throw wrapped(package.status().message);
+    return package.release();
+}
+
 void unLoadBpl(const QString &name)
 {
     for (qsizetype i = 0; i < stlObj.size(); ++i) {
@@ -110,6 +118,26 @@ ModuleHandle AbreBpl(const QString &name, const QString &folder)
         : package.status().message;
     ExibeMsg(QStringLiteral("ERRO"), reason + kCRLF + support, QStringLiteral("Erro"));
     return nullptr;
+}
+
+ModuleHandle AbreBpl(const QString &name, const QString &parameter, const QString &folder)
+{
+    Package package = Package::adopt(AbreBpl(name, folder));
+    if (!package.isOpen())
+        return nullptr;
+    const QVariant in(parameter);
+    QString text;
+    QVariant unused;
+    PackageCall call;
+    call.in = &in;
+    call.outText = &text;
+    call.out = &unused;
+    try {
+        callEntry(package.handle(), QStringLiteral("IniciarProcesso"), call);
+    } catch (const Erro &e) {
+        throw wrapped(e.message());   // the package is unloaded on the way out
+    }
+    return package.release();
 }
 
 void fechardBpl(ModuleHandle handle)

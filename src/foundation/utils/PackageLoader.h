@@ -31,6 +31,10 @@ void LoadBpl(const QString &name);
 void LoadBpl(const QString &name, const QVariant &parameter);
 // As LoadBpl, calling "IniciarProcesso" with (in, out); errors not wrapped.
 void LoadBpl2(const QString &name, const QVariant &in, QVariant &out);
+// Loads the package only (no registration, no entry call), for packages whose
+// forms others derive from; the caller owns the handle. A failure is thrown
+// as Erro("Erro na abertura do modulo\rMotivo: <msg>").
+ModuleHandle LoadBpl_inherit(const QString &name);
 // Unloads one registered load of the package (names compared without case);
 // unknown names do nothing. Throws Erro("Ocorreu um erro na liberação do módulo").
 void unLoadBpl(const QString &name);
@@ -39,6 +43,10 @@ void unLoadBpl(const QString &name);
 // box and returns nullptr when the file is missing, cannot be loaded, or the
 // folder or name would leave the package folder.
 ModuleHandle AbreBpl(const QString &name, const QString &folder);
+// As AbreBpl, then calls "IniciarProcesso" with the text when the package
+// exports it. A failure of that call unloads the package again and is thrown
+// as Erro("Erro na abertura do modulo\rMotivo: <msg>").
+ModuleHandle AbreBpl(const QString &name, const QString &parameter, const QString &folder);
 void fechardBpl(ModuleHandle handle);
 // Calls the export with (parameter as text variant, result); a missing
 // export leaves the result empty; handle nullptr leaves it untouched.

@@ -8,5 +8,6 @@
 #include "foundation/utils/PackageLoader.h"
 #include "foundation/utils/Processes.h"
 #include "foundation/utils/Regional.h"
+#include "foundation/utils/Senha.h"
 #include "foundation/utils/System.h"
 #include "foundation/utils/Text.h"

@@ -4,6 +4,7 @@
 #include "foundation/dataset/DataSetModel.h"
 
 #include <QAbstractItemView>
+#include <algorithm>
 #include <QComboBox>
 #include <QStandardItemModel>
 
@@ -93,6 +94,79 @@ void ResizeList(QTableView *list)
 {
     if (list)
         fixColumns(list->horizontalHeader());
+}
+
+namespace {
+
+// The field a grid column shows: the data set's field name, else the header.
+QString campoDaColuna(const QTableView *grid, int column)
+{
+    if (const auto *m = qobject_cast<const ds::DataSetModel *>(grid->model()); m && m->dataSet()) {
+        const int field = m->fieldOfColumn(column);
+        const QList<ds::FieldDef> &defs = m->dataSet()->fieldDefs();
+        if (field >= 0 && field < defs.size())
+            return defs.at(field).name.toUpper();
+    }
+    return grid->model()->headerData(column, Qt::Horizontal).toString().toUpper();
+}
+
+int larguraMinima(const QString &campo)
+{
+    if (campo == u"PRECOCUSTO")
+        return 55;
+    if (campo == u"DESCONTO")
+        return 45;
+    if (campo == u"PRAZO")
+        return 33;
+    if (campo == u"FLAGKIT")
+        return 16;
+    return 0;
+}
+
+bool restoNaDescricao(const QTableView *grid)
+{
+    static const QStringList grades{QStringLiteral("GrdProdutos"), QStringLiteral("GrdPedido"),
+                                    QStringLiteral("GridPrecoProduto"), QStringLiteral("GridProdutosVendidos")};
+    return grades.contains(grid->objectName(), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+void FixDBGridColumnsWidth(QTableView *grid)
+{
+    if (!grid || !grid->model())
+        return;
+    QHeaderView *header = grid->horizontalHeader();
+    QList<int> visiveis;
+    int total = 0;
+    int descricao = -1;
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        const QString campo = campoDaColuna(grid, c);
+        const int largura = std::max(grid->columnWidth(c), larguraMinima(campo));
+        header->resizeSection(c, largura);
+        visiveis.append(c);
+        total += largura;
+        if (campo == u"DESCRICAO" && descricao < 0)
+            descricao = c;
+    }
+    int resto = grid->viewport()->width() - total;
+    if (resto <= 0 || visiveis.isEmpty() || total <= 0)
+        return;
+    if (restoNaDescricao(grid)) {
+        if (descricao >= 0)
+            header->resizeSection(descricao, grid->columnWidth(descricao) + resto);
+        return;
+    }
+    // Shared in proportion; the last visible column takes what rounding left.
+    for (qsizetype i = 0; i < visiveis.size(); ++i) {
+        const int c = visiveis.at(i);
+        const int largura = grid->columnWidth(c);
+        const int extra = i + 1 == visiveis.size() ? resto : int(qint64(grid->viewport()->width() - total) * largura / total);
+        header->resizeSection(c, largura + extra);
+        resto -= extra;
+    }
 }
 
 void fechaClientDataSetsAtivos(QObject *form, bool fecharDataSets)

@@ -27,6 +27,14 @@ void mostraNaBarra();
 void ResizeList(QTreeView *list);
 void ResizeList(QTableView *list);
 
+// Widens the grid's visible columns to fill its viewport. First the minimum
+// widths of the fields PRECOCUSTO (55), DESCONTO (45), PRAZO (33) and FLAGKIT
+// (16); then, in the grids GrdProdutos, GrdPedido, GridPrecoProduto and
+// GridProdutosVendidos, the rest goes to the DESCRICAO column (when shown),
+// in any other grid it is shared among the columns in proportion to their
+// widths. Columns are never narrowed.
+void FixDBGridColumnsWidth(QTableView *grid);
+
 // Closes the open list of every combo box the form owns; with fecharDataSets
 // also closes every open data set shown through a DataSetModel it owns.
 void fechaClientDataSetsAtivos(QObject *form, bool fecharDataSets);

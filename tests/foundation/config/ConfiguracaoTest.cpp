@@ -125,6 +125,7 @@ TEST_F(ConfigTest, FirstCreationCopiesTheWholeFileIntoAnEmptyTable)
     EXPECT_EQ(f.readString(QStringLiteral("VANTORIM"), QStringLiteral("DIR3")), download + QStringLiteral("/../Download"));
     EXPECT_EQ(f.readString(QStringLiteral("VANTORIM"), QStringLiteral("DIR4")), download);
     EXPECT_EQ(cfg->DIR4, download);
+    EXPECT_TRUE(f.sectionExists(QStringLiteral("QUILLOTRA")));   // made at first creation, empty
 }
 
 // The process is to end: main gets the exit code, the table stays empty and

@@ -1,5 +1,6 @@
 #include "foundation/utils/RecordingSink.h"
 #include "foundation/utils/ProgramFolder.h"
+#include "foundation/utils/ProcessMaps.h"
 
 #include "foundation/utils/Globals.h"
 #include "foundation/utils/PackageLoader.h"
@@ -211,6 +212,46 @@ TEST_F(PackageLoader, RegisteredStyleErrors)
         EXPECT_EQ(message(e), QStringLiteral("falhou de propósito"));   // not wrapped
     }
     EXPECT_EQ(stlObj.size(), 2);
+}
+
+TEST_F(PackageLoader, LoadOnlyAndOpenWithAParameter)
+{
+    diretorioBpl = QStringLiteral("bpl\\");
+    const QString file = prog.root + QStringLiteral("bpl/_TestPackage.Bpl");
+
+    // Loaded only: nothing registered, no entry called.
+    ModuleHandle h = LoadBpl_inherit(QStringLiteral("_TestPackage"));
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(testsupport::isMapped(file));
+    EXPECT_TRUE(stlObj.isEmpty());
+    EXPECT_FALSE(qApp->property("testPackageIn").isValid());
+    fechardBpl(h);
+    EXPECT_FALSE(testsupport::isMapped(file));
+    try {
+        LoadBpl_inherit(QStringLiteral("_Nada"));
+        ADD_FAILURE() << "no exception";
+    } catch (const Erro &e) {
+        EXPECT_TRUE(message(e).startsWith(QStringLiteral("Erro na abertura do modulo\rMotivo: "))) << message(e).toStdString();
+    }
+
+    // Opened with a parameter: "IniciarProcesso" gets it as text.
+    h = AbreBpl(QStringLiteral("_TestPackage"), QStringLiteral("dado"), QStringLiteral(" bpl\\ "));
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(qApp->property("testPackageIn"), QVariant(QStringLiteral("dado")));
+    fechardBpl(h);
+    h = AbreBpl(QStringLiteral("_TestPackageBare"), QStringLiteral("dado"), QStringLiteral("bpl\\"));
+    EXPECT_NE(h, nullptr);   // no entry: opened, nothing called
+    fechardBpl(h);
+    EXPECT_EQ(AbreBpl(QStringLiteral("_Nada"), QStringLiteral("dado"), QStringLiteral("bpl\\")), nullptr);
+    EXPECT_EQ(sink.shown.size(), 1);
+    // A failing entry: the error is wrapped and the package is not left loaded.
+    try {
+        AbreBpl(QStringLiteral("_TestPackage"), QStringLiteral("falhar"), QStringLiteral("bpl\\"));
+        ADD_FAILURE() << "no exception";
+    } catch (const Erro &e) {
+        EXPECT_EQ(message(e), QStringLiteral("Erro na abertura do modulo\rMotivo: falhou de propósito"));
+    }
+    EXPECT_FALSE(testsupport::isMapped(file));
 }
 
 TEST_F(PackageLoader, BlankPackageFolderMeansTheProgramFolder)

@@ -155,3 +155,30 @@ TEST_F(UtilsRegional, DatesAndTheSideEffectOfDataAmericana)
     EXPECT_EQ(rf.shortDateFormat, QStringLiteral("dd/mm/yyyy"));
     EXPECT_EQ(rf.formatDate(d), QStringLiteral("07-03-2024"));
 }
+
+TEST(UtilsSenha, PasswordOfTheDay)
+{
+    setPrefixoSenha(QString());
+    qunsetenv("QUILLOTRA_PREFIXO_SENHA");
+    const QString padrao = prefixoSenha();
+    ASSERT_EQ(padrao.size(), 10);
+    // month * (day + year)
+    const struct { int y, m, d; qint64 n; } cases[] = {
+        {2026, 12, 17, 12 * (17 + 2026)}, {2027, 1, 1, 2028}, {2000, 2, 29, 2 * 2029},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(geraSenha(QDate(c.y, c.m, c.d)), padrao + QString::number(c.n)) << c.y << c.m << c.d;
+    EXPECT_EQ(geraSenha(), geraSenha(QDate::currentDate()));
+
+    // The prefix is a setting: the environment, then the program's own choice.
+    qputenv("QUILLOTRA_PREFIXO_SENHA", "abcdefghij");
+    EXPECT_EQ(geraSenha(QDate(2027, 1, 1)), QStringLiteral("abcdefghij2028"));
+    qputenv("QUILLOTRA_PREFIXO_SENHA", "curta");   // not ten letters: the default
+    EXPECT_EQ(prefixoSenha(), padrao);
+    setPrefixoSenha(QStringLiteral("zyxwvutsrq"));
+    EXPECT_EQ(geraSenha(QDate(2027, 1, 1)), QStringLiteral("zyxwvutsrq2028"));
+    EXPECT_THROW(setPrefixoSenha(QStringLiteral("ABCDEFGHIJ")), Erro);
+    EXPECT_EQ(prefixoSenha(), QStringLiteral("zyxwvutsrq"));
+    setPrefixoSenha(QString());
+    qunsetenv("QUILLOTRA_PREFIXO_SENHA");
+}

@@ -9,6 +9,42 @@
 #include "model/programas/Programas.h"
 #include "model/relacionamento/Relacionamento.h"
 #include "model/usuarios/Usuarios.h"
+// Terms
+#include "model/categoryterm/CategoriaPrazos.h"
+#include "model/itemvalidityterm/PrazoValidadeItens.h"
+#include "model/laboratoryterm/LaboratorioPrazos.h"
+#include "model/prazos/Prazos.h"
+#include "model/termitems/ItemPrazos.h"
+#include "model/termline/LinhaPrazos.h"
+#include "model/termrangeitems/IntervaloItemPrazos.h"
+#include "model/termsearch/PesquisaPrazos.h"
+// Discounts: discount rules, items, search, bands, lines, discount-term tables, category and laboratory discounts
+#include "model/categorydiscount/CategoriaDesconto.h"
+#include "model/desconto/Descontos.h"
+#include "model/discountitems/ItemDescontos.h"
+#include "model/discountline/LinhaDesconto.h"
+#include "model/discountrangeitems/IntervaloDescontoItens.h"
+#include "model/discountsearch/PesquisaDescontos.h"
+#include "model/laboratorydiscount/LaboratorioDesconto.h"
+#include "model/termdiscount/DescontoPrazo.h"
+#include "model/termdiscountitems/ItemDescontoPrazo.h"
+#include "model/termdiscountsearch/PesquisaDescontoPrazo.h"
+// Products, prices, price groups, stock, representatives, permits
+#include "model/alvaras/Alvaras.h"
+#include "model/estoques/Estoques.h"
+#include "model/precos/Precos.h"
+#include "model/pricegroup/GrupoPrecos.h"
+#include "model/produtos/Produtos.h"
+#include "model/representantes/Representantes.h"
+// Catalogue: statuses, laboratories, categories, response codes, kits, similars
+#include "model/categorias/Categorias.h"
+#include "model/kits/Kits.h"
+#include "model/laboratorios/Laboratorios.h"
+#include "model/orderstatus/StatusPedido.h"
+#include "model/responseitemstatus/StatusItemRetorno.h"
+#include "model/responsestatus/StatusRetorno.h"
+#include "model/responsetypes/TipoRetorno.h"
+#include "model/similares/Similares.h"
 // Customers, branches, purchase modes, billing types, condition links
 #include "model/branchbillingtypes/FiliaisTiposFaturamentos.h"
 #include "model/branchpurchasemodes/FiliaisFormasdeCompras.h"
@@ -120,6 +156,419 @@ std::vector<Entidade> entidades()
         []() -> const model::Triplo & { return CriaDmRelacionamento().sqlRelacionamento; }, todos,
         [](Relacionamento &r) { r.quantidade(); return r.adicionar(); },
         [](Relacionamento &r, const Valores &v) { return r.dadoRelacionamento(chave(v, "CODRELACIONAMENTO")); }));
+
+    // Terms: term rules, items, bands, search, category and line terms, retention periods, laboratory terms.
+    // The rows they point at have codes 9100 and up; the term item of the bands names product 9101.
+    // Parents are made when missing; an entity with no writer is written by the test's own SQL.
+    const auto pais = [] {
+        const db::Database banco = DmQuillotra::instance().database();
+        const auto pai = [&](const char *tabela, const char *coluna, int codigo, QVariantMap outros) {
+            if (testsupport::count(banco, QLatin1String(tabela), QStringLiteral("%1 = %2").arg(QLatin1String(coluna)).arg(codigo)) > 0)
+                return;
+            outros.insert(QLatin1String(coluna), codigo);
+            testsupport::insert(banco, QLatin1String(tabela), outros);
+        };
+        pai("PRAZO", "CODPRAZO", 9100, {});
+        pai("CATEGORIA", "CODCATEGORIA", 9100, {});
+        pai("LABORATORIO", "CODLABORATORIO", 9100, {});
+        for (int produto : {9100, 9101})
+            pai("PRODUTO", "CODPRODUTO", produto, {{"CODCATEGORIA", 9100}, {"CODLABORATORIO", 9100}});
+        pai("ITEMPRAZO", "CODITEMPRAZO", 9100, {{"CODPRAZO", 9100}, {"CODPRODUTO", 9101}});
+        pai("TIPOFATURAMENTO", "CODTIPOFATURAMENTO", 9100, {});
+        pai("FORMADECOMPRA", "CODFORMADECOMPRA", 9100, {});
+    };
+    const auto porSql = [pais](const auto &e) {
+        using E = std::decay_t<decltype(e)>;
+        pais();
+        QVariantMap valores;
+        for (const model::Coluna<E> &c : E::colunas()) {
+            const ds::Value v = c.valor(e);
+            valores.insert(QLatin1String(c.nome), c.familia == Familia::Texto && !ds::isNull(v) ? QVariant(ds::toText(v))
+                                                                                               : ds::toVariant(v));
+        }
+        testsupport::insert(DmQuillotra::instance().database(), QLatin1String(E::tabela()), valores);
+        return 0;
+    };
+    lista.push_back(entidade<Prazo>(
+        "_Prazos", "Prazo", []() -> const model::Triplo & { return criaDmPrazos().sqlPrazo; }, {{"P_CODPRAZO", 0}},
+        [porSql](Prazo &p) { return porSql(p); },
+        [](Prazo &p, const Valores &v) { return p.dadosPrazo(chave(v, "CODPRAZO")); }));
+
+    lista.push_back(entidade<ItemPrazo>(
+        "_TermItems", "ItemPrazo", []() -> const model::Triplo & { return criaDmItemPrazos().sqlItemPrazo; },
+        {{"P_TODOSITEM", model::Sim}},
+        [pais](ItemPrazo &i) {
+            pais();
+            model::abrir(criaDmItemPrazos().sqlItemPrazo);   // the list open, the object untouched
+            return i.adicionar();
+        },
+        [](ItemPrazo &i, const Valores &) { return i.buscarItemPrazo(9100, 9100); }));
+    lista.back().fixos = {{QStringLiteral("CODPRAZO"), qint64(9100)}, {QStringLiteral("CODPRODUTO"), qint64(9100)}};
+
+    lista.push_back(entidade<IntervaloItemPrazo>(
+        "_TermRangeItems", "IntervaloItemPrazo",
+        []() -> const model::Triplo & { return criaDMIntervaloItemPrazos().sqlIntervaloItemPrazo; }, {{"P_TODOS", model::Sim}},
+        [porSql](IntervaloItemPrazo &b) { return porSql(b); },
+        [](IntervaloItemPrazo &b, const Valores &) { return b.buscarIntervaloItemPrazo(9100); }));
+    lista.back().fixos = {{QStringLiteral("CODITEMPRAZO"), qint64(9100)}};
+
+    lista.push_back(entidade<PesquisaPrazo>(
+        "_TermSearch", "PesquisaPrazo", []() -> const model::Triplo & { return criaDmPesquisaPrazos().sqlPesquisaPrazo; },
+        {{"P_TODOS", model::Sim}}, [porSql](PesquisaPrazo &s) { return porSql(s); },
+        [](PesquisaPrazo &s, const Valores &v) { return s.dadosPesquisaPrazo(chave(v, "CODPESQUISAPRAZO")); }));
+    lista.back().fixos = {{QStringLiteral("CODTIPOFATURAMENTO"), qint64(9100)},
+                          {QStringLiteral("CODFORMADECOMPRA"), qint64(9100)},
+                          {QStringLiteral("CODPRAZO"), qint64(9100)}};
+
+    lista.push_back(entidade<CategoriaPrazo>(
+        "_CategoryTerm", "CategoriaPrazo",
+        []() -> const model::Triplo & { return CriaDmCategoriaPrazos().sqlCategoriaPrazo; }, {{"P_CODPRAZO", 9100}},
+        [pais](CategoriaPrazo &c) {
+            pais();
+            model::abrir(CriaDmCategoriaPrazos().sqlCategoriaPrazo);   // the list open, the object untouched
+            return c.adicionar();
+        },
+        [](CategoriaPrazo &c, const Valores &v) { return c.dadosCategoriaPrazo(chave(v, "CODCATEGORIAPRAZO")); }));
+    lista.back().fixos = {{QStringLiteral("CODCATEGORIA"), qint64(9100)}, {QStringLiteral("CODPRAZO"), qint64(9100)}};
+
+    lista.push_back(entidade<LinhaPrazos>(
+        "_TermLine", "LinhaPrazos", []() -> const model::Triplo & { return criaDmLinhaPrazos().sqlLinhaPrazo; }, todos,
+        [porSql](LinhaPrazos &l) { return porSql(l); },
+        [](LinhaPrazos &l, const Valores &) { return l.buscarLinhaPrazo(9100); }));
+    // CODLINHA is a text column holding an integer.
+    lista.back().fixos = {{QStringLiteral("CODLINHA"), qint64(7)}, {QStringLiteral("CODPRAZO"), qint64(9100)}};
+
+    lista.push_back(entidade<PrazoValidadeItem>(
+        "_ItemValidityTerm", "PrazoValidadeItem",
+        []() -> const model::Triplo & { return CriaDmPrazoValidadeItens().sqlPrazoValidadeItem; }, {},
+        [](PrazoValidadeItem &r) {
+            model::abrir(CriaDmPrazoValidadeItens().sqlPrazoValidadeItem);
+            return r.adicionarPrazoValidade();
+        },
+        [](PrazoValidadeItem &r, const Valores &) { return r.recuperarPrazoValidade(); }));
+
+    lista.push_back(entidade<LaboratorioPrazo>(
+        "_LaboratoryTerm", "LaboratorioPrazo",
+        []() -> const model::Triplo & { return CriaDmLaboratorioPrazos().sqlLaboratorioPrazo; }, todos,
+        [porSql](LaboratorioPrazo &l) { return porSql(l); },
+        [](LaboratorioPrazo &l, const Valores &) { return l.buscarLaboratorioPrazo(9100); }));
+    lista.back().fixos = {{QStringLiteral("CODLABORATORIO"), qint64(9100)}, {QStringLiteral("CODPRAZO"), qint64(9100)}};
+    // Discounts: discount rules, items, search, bands, lines, discount-term tables, category and laboratory discounts.
+    // Only ItemDesconto writes; the others are written here through SQL, after the rows they point at.
+    {
+        const auto banco = [] { return DmQuillotra::instance().database(); };
+        const auto garantir = [banco](const char *tabela, const char *coluna, int cod, QVariantMap extra = {}) {
+            const QString t = QLatin1String(tabela), c = QLatin1String(coluna);
+            if (testsupport::count(banco(), t, QStringLiteral("%1 = %2").arg(c).arg(cod)) == 0) {
+                extra.insert(c, cod);
+                testsupport::insert(banco(), t, extra);
+            }
+        };
+        const auto produto = [garantir](int cod) {
+            garantir("CATEGORIA", "CODCATEGORIA", 1);
+            garantir("LABORATORIO", "CODLABORATORIO", 1);
+            garantir("PRODUTO", "CODPRODUTO", cod);
+        };
+        const auto regraPrazo = [garantir](int cod) {
+            garantir("DESCONTOPRAZO", "CODDESCONTOPRAZO", cod, {{QStringLiteral("TIPOPRAZO"), 1}});
+        };
+        const auto porSql = [banco](const auto &e) {
+            using E = std::decay_t<decltype(e)>;
+            QVariantMap valores;
+            for (const model::Coluna<E> &c : E::colunas())
+                valores.insert(QLatin1String(c.nome), ds::toVariant(c.valor(e)));
+            testsupport::insert(banco(), QLatin1String(E::tabela()), valores);
+            return 0;
+        };
+        // An object opened on a rule keeps its rows: its fields are copied into the object read.
+        const auto copiar = [](const auto &de, auto &para) {
+            using E = std::decay_t<decltype(para)>;
+            for (const model::Coluna<E> &c : E::colunas())
+                c.atribuir(para, c.valor(de));
+        };
+
+        lista.push_back(entidade<Desconto>(
+            "_Desconto", "Desconto", []() -> const model::Triplo & { return CriaDmDesconto().sqlDesconto; }, {},
+            [porSql](Desconto &d) { return porSql(d); },
+            [](Desconto &d, const Valores &v) { return d.dadosDesconto(chave(v, "CODDESCONTO")); }));
+
+        lista.push_back(entidade<ItemDesconto>(
+            "_DiscountItems", "ItemDesconto", []() -> const model::Triplo & { return CriaDmItemDescontos().qryItemDesconto; },
+            {},
+            [garantir, produto](ItemDesconto &i) {
+                garantir("DESCONTO", "CODDESCONTO", i.getCodDesconto());
+                produto(i.getCodProduto());
+                i.listarItemDesconto();
+                return i.adicionar();
+            },
+            [](ItemDesconto &i, const Valores &v) { return i.dadosItemDesconto(chave(v, "CODITEMDESCONTO")); }));
+
+        lista.push_back(entidade<PesquisaDesconto>(
+            "_DiscountSearch", "PesquisaDesconto",
+            []() -> const model::Triplo & { return CriaDmPesquisaDescontos().sqlQryPesquisaDesconto; }, {},
+            [garantir, porSql](PesquisaDesconto &p) {
+                garantir("DESCONTO", "CODDESCONTO", p.getCodDesconto());
+                garantir("TIPOFATURAMENTO", "CODTIPOFATURAMENTO", p.getCodTipoFaturamento());
+                garantir("FORMADECOMPRA", "CODFORMADECOMPRA", p.getCodFormaDeCompra());
+                return porSql(p);
+            },
+            [](PesquisaDesconto &p, const Valores &v) { return p.dadosPesquisaDesconto(chave(v, "CODPESQUISADESCONTO")); }));
+
+        lista.push_back(entidade<IntervaloDescontoItem>(
+            "_DiscountRangeItems", "IntervaloDescontoItem",
+            []() -> const model::Triplo & { return CriaDmIntervaloDescontoItens().sqlQryIntervaloDescontoItem; }, {},
+            [garantir, produto, porSql](IntervaloDescontoItem &b) {
+                garantir("DESCONTO", "CODDESCONTO", 1);
+                produto(1);
+                garantir("ITEMDESCONTO", "CODITEMDESCONTO", b.getCodItemDesconto());
+                return porSql(b);
+            },
+            [](IntervaloDescontoItem &b, const Valores &v) { return b.recuperarDesconto(chave(v, "CODITEMDESCONTO")); }));
+
+        lista.push_back(entidade<LinhaDescontos>(
+            "_DiscountLine", "LinhaDescontos", []() -> const model::Triplo & { return CriaDmLinhaDesconto().sqlLinhaDesconto; },
+            {},
+            [garantir, porSql](LinhaDescontos &l) {
+                garantir("DESCONTO", "CODDESCONTO", l.getCodDesconto());
+                return porSql(l);
+            },
+            [](LinhaDescontos &l, const Valores &v) { return l.buscarLinhaDesconto(chave(v, "CODDESCONTO")); }));
+        lista.back().fixos = {{QStringLiteral("CODLINHA"), qint64(42)}};   // a number held in a text column
+
+        lista.push_back(entidade<DescontoPrazo>(
+            "_TermDiscount", "DescontoPrazo", []() -> const model::Triplo & { return CriaDmDescontoPrazo().qryDescontoPrazo; },
+            {}, [porSql](DescontoPrazo &d) { return porSql(d); },
+            [](DescontoPrazo &d, const Valores &v) { return d.getDescontoPrazo(chave(v, "CODDESCONTOPRAZO")); }));
+
+        lista.push_back(entidade<ItemDescontoPrazo>(
+            "_TermDiscountItems", "ItemDescontoPrazo",
+            []() -> const model::Triplo & { return CriaDmItemDescontoPrazo().qryItemDescontoPrazo; }, {},
+            [regraPrazo, porSql](ItemDescontoPrazo &i) {
+                regraPrazo(i.getCodDescontoPrazo());
+                return porSql(i);
+            },
+            [](ItemDescontoPrazo &i, const Valores &v) {
+                const int n = i.getItemDescontoPrazo(chave(v, "CODDESCONTOPRAZO"));
+                i.getAtributo();
+                return n;
+            }));
+
+        lista.push_back(entidade<PesquisaDescontoPrazo>(
+            "_TermDiscountSearch", "PesquisaDescontoPrazo",
+            []() -> const model::Triplo & { return CriaDmPesquisaDescontoPrazo().qryPesquisaDescontoPrazo; }, {},
+            [garantir, regraPrazo, porSql](PesquisaDescontoPrazo &p) {
+                regraPrazo(p.getCodDescontoPrazo());
+                garantir("TIPOFATURAMENTO", "CODTIPOFATURAMENTO", p.getCodTipoFaturamento());
+                garantir("FORMADECOMPRA", "CODFORMADECOMPRA", p.getCodFormaDeCompra());
+                return porSql(p);
+            },
+            [](PesquisaDescontoPrazo &p, const Valores &v) {
+                const int n = p.getPesquisaDescontoPrazo(chave(v, "CODFORMADECOMPRA"), chave(v, "CODTIPOFATURAMENTO"));
+                p.primeiro();
+                return n;
+            }));
+
+        lista.push_back(entidade<CategoriaDesconto>(
+            "_CategoryDiscount", "CategoriaDesconto",
+            []() -> const model::Triplo & { return CriaDmCategoriaDesconto().sqlCategoriaDesconto; }, {},
+            [garantir, porSql](CategoriaDesconto &c) {
+                garantir("DESCONTO", "CODDESCONTO", c.getCodDesconto());
+                garantir("CATEGORIA", "CODCATEGORIA", c.getCodCategoria());
+                return porSql(c);
+            },
+            [copiar](CategoriaDesconto &c, const Valores &v) {
+                const CategoriaDesconto aberta(chave(v, "CODDESCONTO"));
+                copiar(aberta, c);
+                return aberta.quantidade();
+            }));
+
+        lista.push_back(entidade<LaboratorioDesconto>(
+            "_LaboratoryDiscount", "LaboratorioDesconto",
+            []() -> const model::Triplo & { return CriaDmLaboratorioDesconto().sqlLaboratorioDesconto; }, {},
+            [garantir, porSql](LaboratorioDesconto &l) {
+                garantir("DESCONTO", "CODDESCONTO", l.getCodDesconto());
+                garantir("LABORATORIO", "CODLABORATORIO", l.getCodLaboratorio());
+                return porSql(l);
+            },
+            [copiar](LaboratorioDesconto &l, const Valores &v) {
+                const LaboratorioDesconto aberto(chave(v, "CODDESCONTO"));
+                copiar(aberto, l);
+                return aberto.quantidade();
+            }));
+    }
+    // Products, prices, price groups, stock, representatives, permits
+    {
+        // The row that a key names, added through the test's own SQL when missing.
+        const auto garante = [](const QString &tabela, const char *coluna, int codigo, QVariantMap outros = {}) {
+            const db::Database b = DmQuillotra::instance().database();
+            if (testsupport::count(b, tabela, QStringLiteral("%1 = %2").arg(QLatin1String(coluna)).arg(codigo)) > 0)
+                return;
+            outros.insert(QLatin1String(coluna), codigo);
+            testsupport::insert(b, tabela, outros);
+        };
+        // An entity's fields as the columns of a row.
+        const auto linhaDe = [](const auto &e) {
+            QVariantMap linha;
+            for (const auto &c : std::decay_t<decltype(e)>::colunas())
+                linha.insert(QLatin1String(c.nome), ds::toVariant(c.valor(e)));
+            return linha;
+        };
+        const auto produtoMinimo = [garante](int codigo) {
+            garante(QStringLiteral("CATEGORIA"), "CODCATEGORIA", 1);
+            garante(QStringLiteral("LABORATORIO"), "CODLABORATORIO", 1);
+            garante(QStringLiteral("PRODUTO"), "CODPRODUTO", codigo);
+        };
+
+        lista.push_back(entidade<Produto>(
+            "_Produtos", "Produto",
+            []() -> const model::Triplo & { return CriaDmProdutos().produtos(TdmProdutos::Ramo::Todos); },
+            {{"P_TODOS_LIKE", model::Sim}},
+            [garante](Produto &p) {
+                garante(QStringLiteral("CATEGORIA"), "CODCATEGORIA", p.getCodCategoria());
+                garante(QStringLiteral("LABORATORIO"), "CODLABORATORIO", p.getCodLaboratorio());
+                garante(QStringLiteral("\"SIMILAR\""), "CODSIMILAR", p.getCodSimilar());
+                const int r = p.adicionarProdutos();
+                // CODLINHA is written by the load only.
+                testsupport::exec(DmQuillotra::instance().database(),
+                                  QStringLiteral("UPDATE PRODUTO SET CODLINHA = :L WHERE CODPRODUTO = :C"),
+                                  {{QStringLiteral("L"), p.getCodLinha()}, {QStringLiteral("C"), p.getCodProduto()}});
+                return r;
+            },
+            [](Produto &p, const Valores &v) { return p.dadosProdutoOriginal(chave(v, "CODPRODUTO")); }));
+
+        lista.push_back(entidade<Preco>(
+            "_Precos", "Preco",
+            []() -> const model::Triplo & { return CriaDmPrecos().precos(TdmPrecos::Ramo::Grupo); },
+            {{"P_TODOS_FILIAL", model::Sim}},
+            [=](Preco &p) {
+                produtoMinimo(p.getCodProduto());
+                garante(QStringLiteral("GRUPOPRECO"), "CODGRUPOPRECO", p.getCodGrupoPreco());
+                QVariantMap linha = linhaDe(p);
+                linha.insert(QStringLiteral("CODPRECOFORNEC"), QStringLiteral("P"));
+                testsupport::insert(DmQuillotra::instance().database(), QStringLiteral("PRECO"), linha);
+                return 0;
+            },
+            [](Preco &p, const Valores &v) { return p.dadosPreco(chave(v, "CODGRUPOPRECO"), chave(v, "CODPRODUTO")); }));
+
+        lista.push_back(entidade<GrupoPrecos>(
+            "_PriceGroup", "GrupoPrecos", []() -> const model::Triplo & { return CriaDmGrupoPrecos().sqlGrupoPreco; },
+            todos,
+            [](GrupoPrecos &g) {
+                GrupoPrecos().dadosGrupoPreco(g.getCodGrupoPreco());   // opens the list
+                return g.adcionarGrupoPreco();
+            },
+            [](GrupoPrecos &g, const Valores &v) { return g.dadosGrupoPreco(chave(v, "CODGRUPOPRECO")); }));
+
+        lista.push_back(entidade<Estoque>(
+            "_Estoques", "Estoque",
+            []() -> const model::Triplo & { return CriaDmEstoques().estoques(TdmEstoques::Ramo::Todos); },
+            {{"P_TODOS_ESTOQUES", model::Sim}},
+            [=](Estoque &e) {
+                produtoMinimo(e.getCodProduto());
+                testsupport::insert(DmQuillotra::instance().database(), QStringLiteral("ESTOQUE"), linhaDe(e));
+                return 0;
+            },
+            [](Estoque &e, const Valores &v) {
+                e.recuperarEstoque(chave(v, "CODESTOQUE"));
+                e.primeiro();
+                return model::contar(CriaDmEstoques().sqlEstoque);
+            }));
+
+        lista.push_back(entidade<Representante>(
+            "_Representantes", "Representante",
+            []() -> const model::Triplo & { return CriaDmRepresentantes().sqlRepresentante; }, todos,
+            [](Representante &r) {
+                r.buscarRepresentante();   // opens the list
+                return r.adicionar();
+            },
+            [](Representante &r, const Valores &v) { return r.buscarRepresentante(chave(v, "CODREPRESENTANTE")); }));
+        lista.back().doBanco = {QStringLiteral("DATAATUALIZACAO")};   // the time of the insert
+
+        lista.push_back(entidade<Alvara>(
+            "_Alvaras", "Alvara", []() -> const model::Triplo & { return CriaDmAlvaras().sqlAlvara; }, todos,
+            [garante](Alvara &a) {
+                garante(QStringLiteral("CLIENTE"), "CODCLIENTE", a.getCodCliente());
+                return a.adicionar();
+            },
+            [](Alvara &a, const Valores &v) { return a.buscarAlvara(chave(v, "CODCLIENTE")); }));
+    }
+    // Catalogue: statuses, laboratories, categories, response codes, kits, similars
+    {
+        const auto banco = [] { return DmQuillotra::instance().database(); };
+        lista.push_back(entidade<StatusPedido>(
+            "_OrderStatus", "StatusPedido", []() -> const model::Triplo & { return CriaDmStatusPedido().qryTodosStatusPedido; },
+            {},
+            [banco](StatusPedido &s) {   // no writer of its own
+                testsupport::insert(banco(), QStringLiteral("STATUSPEDIDO"),
+                                    {{QStringLiteral("CODSTATUSPEDIDO"), s.getCodStatusPedido()},
+                                     {QStringLiteral("DESCRICAO"), s.getDescricao()}});
+                return 0;
+            },
+            [](StatusPedido &s, const Valores &v) { return s.recuperaCodigoStatus(chave(v, "CODSTATUSPEDIDO")); }));
+
+        lista.push_back(entidade<Laboratorio>(
+            "_Laboratorios", "Laboratorio", []() -> const model::Triplo & { return criaDmLaboratorios().sqlLaboratorio; }, todos,
+            [banco](Laboratorio &l) {   // its writers do nothing
+                testsupport::insert(banco(), QStringLiteral("LABORATORIO"),
+                                    {{QStringLiteral("CODLABORATORIO"), l.getCodLaboratorio()},
+                                     {QStringLiteral("DESCRICAO"), l.getDescricao()},
+                                     {QStringLiteral("DATAATUALIZACAO"), l.getDataAtualizacao()},
+                                     {QStringLiteral("CODLABORATORIOFORNEC"), l.getCodLaboratorioFornec()},
+                                     {QStringLiteral("REMOVIDO"), 0}});
+                return 0;
+            },
+            [](Laboratorio &l, const Valores &v) { return l.dadosLaboratorio(chave(v, "CODLABORATORIO")); }));
+
+        lista.push_back(entidade<Categoria>(
+            "_Categorias", "Categoria", []() -> const model::Triplo & { return CriaDmCategorias().sqlQryCategoria; }, todos,
+            [](Categoria &c) { c.exibirCategoria(); return c.adicionarCategoria(); },
+            [](Categoria &c, const Valores &v) { return c.recuperaCategoria(chave(v, "CODCATEGORIA")); }));
+
+        lista.push_back(entidade<TipoRetorno>(
+            "_ResponseTypes", "TipoRetorno", []() -> const model::Triplo & { return CriaDmTipoRetorno().qryTipoRetorno; }, todos,
+            [](TipoRetorno &t) { t.recuperarTipoRetorno(t.getCodTipoRetorno()); return t.adicionarTipoRetorno(); },
+            [](TipoRetorno &t, const Valores &v) { return t.recuperarTipoRetorno(chave(v, "CODTIPORETORNO")); }));
+        lista.push_back(entidade<StatusItemRetorno>(
+            "_ResponseItemStatus", "StatusItemRetorno",
+            []() -> const model::Triplo & { return CriaDmStatusItemRetorno().sqlStatusItemRetorno; }, todos,
+            [](StatusItemRetorno &t) {
+                t.recuperarStatusItemRetorno(t.getCodStatusItemRetorno());
+                return t.adicionarStatusItemRetorno();
+            },
+            [](StatusItemRetorno &t, const Valores &v) { return t.recuperarStatusItemRetorno(chave(v, "CODSTATUSITEMRETORNO")); }));
+        lista.push_back(entidade<StatusRetorno>(
+            "_ResponseStatus", "StatusRetorno", []() -> const model::Triplo & { return CriaDmStatusRetorno().sqlStatusRetorno2; },
+            todos,
+            [](StatusRetorno &t) { t.recuperarStatusRetorno(t.getCodStatusRetorno()); return t.adicionarStatusRetorno(); },
+            [](StatusRetorno &t, const Valores &v) { return t.recuperarStatusRetorno(chave(v, "CODSTATUSRETORNO")); }));
+
+        lista.push_back(entidade<kit>(
+            "_Kits", "kit", []() -> const model::Triplo & { return criaDmKits().sqlQryKit; },
+            {{"P_PRODUTOKIT", model::Sim}},
+            [banco](kit &k) {   // the component product first, with the rows it points at
+                const auto garante = [&](const char *tabela, const char *coluna, int cod) {
+                    const QString t = QLatin1String(tabela), c = QLatin1String(coluna);
+                    if (testsupport::count(banco(), t, QStringLiteral("%1 = %2").arg(c).arg(cod)) == 0)
+                        testsupport::insert(banco(), t, {{c, cod}});
+                };
+                garante("CATEGORIA", "CODCATEGORIA", 1);
+                garante("LABORATORIO", "CODLABORATORIO", 1);
+                garante("PRODUTO", "CODPRODUTO", k.getCodProduto());
+                k.recuperaKitProdutos(k.getCodProdutoKit());
+                return k.adicionarKit();
+            },
+            [](kit &k, const Valores &v) {
+                const int linhas = k.recuperaKitProdutos(chave(v, "CODPRODUTOKIT"));
+                k.getAtributo();
+                return linhas;
+            }));
+
+        lista.push_back(entidade<Similar>(
+            "_Similares", "Similar", []() -> const model::Triplo & { return CriaDmSimilares().sqlQrySimilar; }, todos,
+            [](Similar &s) { s.dadosSimilar(s.getCodSimilar()); return s.adicionarSimilar(); },
+            [](Similar &s, const Valores &v) { return s.dadosSimilar(chave(v, "CODSIMILAR")); }));
+        lista.back().doBanco = {QStringLiteral("DATAATUALIZACAO")};   // the time of the insert
+    }
 
     // Customers, branches, purchase modes, billing types, condition links.
     // The link tables have no writer: the row goes in through SQL, after

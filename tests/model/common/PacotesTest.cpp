@@ -6,6 +6,8 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+
 namespace {
 
 const struct
@@ -18,6 +20,42 @@ const struct
     {"_Programas", "z8VERSAO=1.30.2.11"},
     {"_Relacionamento", "z8VERSAO=1.8.2.11"},
     {"_Usuarios", "z8VERSAO=1.30.2.11"},
+    // Terms
+    {"_CategoryTerm", "z8VERSAO=1.10.2.11"},
+    {"_ItemValidityTerm", "z8VERSAO=1.5.2.11"},
+    {"_LaboratoryTerm", "z8VERSAO=1.0.0.1"},
+    {"_Prazos", "z8VERSAO=1.30.2.11"},
+    {"_TermItems", "z8VERSAO=1.30.2.11"},
+    {"_TermLine", "z8VERSAO=1.5.2.11"},
+    {"_TermRangeItems", "z8VERSAO=1.30.2.11"},
+    {"_TermSearch", "z8VERSAO=1.30.2.11"},
+    // Discounts: discount rules, items, search, bands, lines, discount-term tables, category and laboratory discounts
+    {"_Desconto", "z8VERSAO=1.31.2.11"},
+    {"_DiscountItems", "z8VERSAO=1.30.2.11"},
+    {"_DiscountSearch", "z8VERSAO=1.30.2.11"},
+    {"_DiscountRangeItems", "z8VERSAO=1.30.2.11"},
+    {"_DiscountLine", "z8VERSAO=1.5.2.11"},
+    {"_TermDiscount", "z8VERSAO=1.5.2.11"},
+    {"_TermDiscountItems", "z8VERSAO=1.5.2.11"},
+    {"_TermDiscountSearch", "z8VERSAO=1.5.2.11"},
+    {"_CategoryDiscount", "z8VERSAO=1.0.0.0"},
+    {"_LaboratoryDiscount", "z8VERSAO=1.0.0.0"},
+    // Products, prices, price groups, stock, representatives, permits
+    {"_Produtos", "z8VERSAO=1.30.2.11"},
+    {"_Precos", "z8VERSAO=1.30.2.11"},
+    {"_PriceGroup", "z8VERSAO=1.5.2.11"},
+    {"_Estoques", "z8VERSAO=1.5.2.11"},
+    {"_Representantes", "z8VERSAO=1.30.2.11"},
+    {"_Alvaras", "z8VERSAO=1.30.2.12"},
+    // Catalogue: statuses, laboratories, categories, response codes, kits, similars
+    {"_Categorias", "z8VERSAO=1.30.2.11"},
+    {"_Kits", "z8VERSAO=1.30.2.11"},
+    {"_Laboratorios", "z8VERSAO=1.30.2.11"},
+    {"_OrderStatus", "z8VERSAO=1.30.2.11"},
+    {"_ResponseItemStatus", "z8VERSAO=1.5.2.11"},
+    {"_ResponseStatus", "z8VERSAO=1.5.2.11"},
+    {"_ResponseTypes", "z8VERSAO=1.5.2.11"},
+    {"_Similares", "z8VERSAO=1.30.2.11"},
     // Customers, branches, purchase modes, billing types, condition links
     {"_BranchBillingTypes", "z8VERSAO=1.5.2.11"},
     {"_BranchPurchaseModes", "z8VERSAO=1.5.2.11"},
@@ -46,7 +84,8 @@ TEST(Pacotes, EveryLinkedPackageIsListedByNameWithItsMarker)
         esperado << QString::fromLatin1(e.pacote);
         EXPECT_EQ(model::retornaVersao(QString::fromLatin1(e.pacote)), QString::fromLatin1(e.marcador));
     }
-    esperado.sort(Qt::CaseInsensitive);   // as pacotes(); the table is appended by area
+    // The registry lists by name; the table above is in blocks.
+    esperado.sort(Qt::CaseInsensitive);
     EXPECT_EQ(nomes, esperado);
     EXPECT_TRUE(model::retornaVersao(QStringLiteral("_Nenhum")).isEmpty());
 }

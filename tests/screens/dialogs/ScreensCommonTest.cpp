@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTimer>
 #include <QTreeView>
 
@@ -158,6 +159,48 @@ TEST(ScreenHelpers, FechaClientDataSetsAtivosClosesOwnedDataSets)
     EXPECT_TRUE(set.isActive());
     Utils::fechaClientDataSetsAtivos(&form, true);
     EXPECT_FALSE(set.isActive());
+}
+
+TEST(ScreenHelpers, FixDBGridColumnsWidthFillsTheGrid)
+{
+    ds::DataSet set;
+    set.setFieldDefs({ds::FieldDef{QStringLiteral("CODPRODUTO"), ds::FieldType::Integer},
+                      ds::FieldDef{QStringLiteral("DESCRICAO"), ds::FieldType::Text, 60},
+                      ds::FieldDef{QStringLiteral("DESCONTO"), ds::FieldType::Integer},
+                      ds::FieldDef{QStringLiteral("FLAGKIT"), ds::FieldType::Integer}});
+    set.open();
+    ds::DataSetModel model(&set);
+
+    for (const char *nome : {"GrdProdutos", "OutraGrade"}) {
+        QTableView grid;
+        grid.setObjectName(QString::fromLatin1(nome));
+        grid.setModel(&model);
+        grid.resize(600, 200);
+        grid.show();
+        grid.horizontalHeader()->setMinimumSectionSize(5);
+        for (int c = 0; c < 4; ++c)
+            grid.setColumnWidth(c, 10);
+        Utils::FixDBGridColumnsWidth(&grid);
+        const int vista = grid.viewport()->width();
+        int soma = 0;
+        for (int c = 0; c < 4; ++c)
+            soma += grid.columnWidth(c);
+        EXPECT_EQ(soma, vista) << nome;
+        EXPECT_GE(grid.columnWidth(2), 45) << nome;   // DESCONTO's minimum
+        EXPECT_GE(grid.columnWidth(3), 16) << nome;   // FLAGKIT's
+        if (QString::fromLatin1(nome) == u"GrdProdutos") {
+            EXPECT_EQ(grid.columnWidth(0), 10);          // the rest went to DESCRICAO
+            EXPECT_EQ(grid.columnWidth(2), 45);
+            EXPECT_EQ(grid.columnWidth(1), vista - 10 - 45 - 16);
+        } else {
+            EXPECT_GT(grid.columnWidth(0), 10);          // shared among all
+            EXPECT_GT(grid.columnWidth(2), 45);
+        }
+        // Already filled: nothing changes, nothing is narrowed.
+        const int antes = grid.columnWidth(1);
+        Utils::FixDBGridColumnsWidth(&grid);
+        EXPECT_EQ(grid.columnWidth(1), antes);
+    }
 }
 
 TEST(SlotGuard, AnErrorInASlotIsShownNotThrownIntoTheEventLoop)
