@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/common/EntidadeModelo.h"
+#include "model/common/LinhasDaRegra.h"
 #include "model/categorydiscount/uDmCategoriaDesconto.h"
 
 // The columns of CATEGORIADESCONTO.
@@ -17,7 +17,8 @@
 // The category rows of a discount rule of granularity 4. An object opened
 // on a rule keeps its own copy of the rule's rows, so two objects of
 // different rules never move each other's rows.
-class CategoriaDesconto : public model::Entidade<CategoriaDesconto, CriaDmCategoriaDesconto>
+class CategoriaDesconto : public model::Entidade<CategoriaDesconto, CriaDmCategoriaDesconto>,
+                          public model::LinhasDaRegra<CategoriaDesconto>
 {
     Q_MODEL_COLUMNS(CategoriaDesconto, "CATEGORIADESCONTO", Q_CATEGORIADESCONTO_COLUMNS)
 
@@ -25,10 +26,6 @@ public:
     CategoriaDesconto();                          // no rows; the load's object
     explicit CategoriaDesconto(int codDesconto);  // the rows of the rule, the first current
 
-    int quantidade() const;   // rows of the rule
     // Makes the row of the category current and copies it: whether there is one.
     bool localizarCategoria(int codCategoria);
-
-private:
-    ds::DataSet m_linhas;
 };

@@ -9,10 +9,7 @@ namespace {
 
 QString colunasC()
 {
-    QString s;
-    for (const model::Coluna<Cliente> &c : Cliente::colunas())
-        s += QStringLiteral("C.\"%1\", ").arg(QLatin1String(c.nome));
-    return s + QStringLiteral("C.DATAATUALIZACAO, C.LIMITECREDITO - C.CREDITOUTILIZADO AS SALDOUTILIZADO");
+    return model::listaSelect<Cliente>(u"C") + QStringLiteral(", C.DATAATUALIZACAO, C.LIMITECREDITO - C.CREDITOUTILIZADO AS SALDOUTILIZADO");
 }
 
 QString r(const char *condicao, const char *flag)

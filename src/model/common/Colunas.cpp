@@ -4,11 +4,12 @@
 
 namespace model {
 
-QString listaSelect(std::span<const char *const> nomes)
+QString listaSelect(std::span<const char *const> nomes, QStringView alias)
 {
+    const QString prefixo = alias.isEmpty() ? QString() : alias.toString() + u'.';
     QStringList lista;
     for (const char *nome : nomes)
-        lista << identificador(QLatin1String(nome));   // reserved words ("DOMAIN", "BLOCK") stay columns
+        lista << prefixo + identificador(QLatin1String(nome));   // reserved words ("DOMAIN", "BLOCK") stay columns
     return lista.join(QStringLiteral(", "));
 }
 

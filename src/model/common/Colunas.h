@@ -99,6 +99,15 @@ struct Tipos
     {
         static QString ler(const ds::Row &r, int i) { return Utils::ConvertUnixFn2Dos(r.asString(i)); }
     };
+    // An integer kept in a text column as its decimal text (product line
+    // codes); a text that is no number reads as 0.
+    struct InteiroEmTexto
+    {
+        using Campo = int;
+        static constexpr Familia familia = Familia::Texto;
+        static int ler(const ds::Row &r, int i) { return r.asString(i).trimmed().toInt(); }
+        static void gravar(ds::Field &f, int v) { f.setString(QString::number(v)); }
+    };
 };
 
 // One column of an entity: its name, its kind's family, and the field it
@@ -206,16 +215,17 @@ void gravarColunas(const E &e, ds::DataSet &cds)
     }
 }
 
-// "\"COL1\", \"COL2\", ...": the entity's columns, in list order.
-QString listaSelect(std::span<const char *const> nomes);
+// "\"COL1\", \"COL2\", ...": the entity's columns, in list order; with an
+// alias, "A.\"COL1\", A.\"COL2\", ..." for a statement that joins other tables.
+QString listaSelect(std::span<const char *const> nomes, QStringView alias = {});
 
 template<typename E>
-QString listaSelect()
+QString listaSelect(QStringView alias = {})
 {
     std::vector<const char *> lista;
     for (const Coluna<E> &c : E::colunas())
         lista.push_back(c.nome);
-    return listaSelect(lista);
+    return listaSelect(lista, alias);
 }
 
 // "SELECT <the entity's columns> FROM <its table>": the start of its look-ups.

@@ -3,6 +3,7 @@
 #include "foundation/db/Statement.h"
 #include "foundation/db/Transaction.h"
 #include "foundation/connection/DmQuillotra.h"
+#include "foundation/connection/Erro.h"
 #include "foundation/load/TableNames.h"
 
 #include <climits>
@@ -79,6 +80,15 @@ Triplo ModuloDados::importacao(const Nomes &nomes, const QString &tabela)
     const QString temporaria = load::tempTableName(tabela.toUpper()).value_or(QString());
     Q_ASSERT(!temporaria.isEmpty());
     return triplo(nomes, QStringLiteral("SELECT * FROM ") + temporaria, Tabela{temporaria, {}});
+}
+
+QList<QPair<QString, ds::DataSet *>> ModuloDados::listaDataSource() const
+{
+    try {
+        return m_fontes;
+    } catch (const std::exception &) {
+        throw entity::Erro(QStringLiteral("Erro devolvendo lista de DataSource."));
+    }
 }
 
 } // namespace model

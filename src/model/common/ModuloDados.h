@@ -85,6 +85,9 @@ class ModuloDados : public entity::DataModule
 public:
     // The data sources, in component order: (name, data set).
     QList<QPair<QString, ds::DataSet *>> fontesDeDados() const { return m_fontes; }
+    // The same for the entities' data-source list operations: a failure is
+    // thrown as entity::Erro("Erro devolvendo lista de DataSource.").
+    QList<QPair<QString, ds::DataSet *>> listaDataSource() const;
 
 protected:
     // "dsp" + subject, "cds" + subject and "ds" + subject.

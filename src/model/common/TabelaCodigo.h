@@ -121,11 +121,7 @@ protected:
     // The module's data sources (a code table's module has none).
     QList<QPair<QString, ds::DataSet *>> listaDataSource()
     {
-        try {
-            return this->m_dm.fontesDeDados();
-        } catch (const std::exception &) {
-            throw entity::Erro(QStringLiteral("Erro devolvendo lista de DataSource."));
-        }
+        return this->m_dm.listaDataSource();
     }
 
 private:

@@ -38,11 +38,7 @@ int Company::removerCompany(int codCompany)
 
 QList<QPair<QString, ds::DataSet *>> Company::getListDataSourceCompany()
 {
-    try {
-        return m_dm.fontesDeDados();
-    } catch (const std::exception &) {
-        throw entity::Erro(QStringLiteral("Erro devolvendo lista de DataSource."));
-    }
+    return m_dm.listaDataSource();
 }
 
 int Company::applyUpdate()

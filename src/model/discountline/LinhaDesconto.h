@@ -6,7 +6,7 @@
 // The columns of LINHADESCONTO.
 #define Q_LINHADESCONTO_COLUMNS(X)                         \
     X(CODLINHADESCONTO, CodLinhaDesconto, Inteiro)         \
-    X(CODLINHA, CodLinha, CodigoDeLinha)                    \
+    X(CODLINHA, CodLinha, InteiroEmTexto)                  \
     X(CODDESCONTO, CodDesconto, Inteiro)                   \
     X(NIVEL, Nivel, Inteiro)                               \
     X(VALORMINIMO, ValorMinimo, Dinheiro)                  \
@@ -20,17 +20,6 @@
 // preparation's procedures, written by the load.
 class LinhaDescontos : public model::Entidade<LinhaDescontos, CriaDmLinhaDesconto>
 {
-public:
-    // A product line code: held as an integer, stored as its decimal text
-    // (a text column in the current schema); a text that is not a number
-    // reads as 0.
-    struct CodigoDeLinha : model::Tipos::Inteiro
-    {
-        static constexpr model::Familia familia = model::Familia::Texto;
-        static int ler(const ds::Row &r, int i) { return r.asString(i).trimmed().toInt(); }
-        static void gravar(ds::Field &f, int v) { f.setString(QString::number(v)); }
-    };
-
     Q_MODEL_COLUMNS(LinhaDescontos, "LINHADESCONTO", Q_LINHADESCONTO_COLUMNS)
 
 public:

@@ -9,10 +9,7 @@ namespace {
 
 QString colunasF()
 {
-    QString s;
-    for (const model::Coluna<Filial> &c : Filial::colunas())
-        s += QStringLiteral("F.\"%1\", ").arg(QLatin1String(c.nome));
-    return s + QStringLiteral("F.DATAATUALIZACAO");
+    return model::listaSelect<Filial>(u"F") + QStringLiteral(", F.DATAATUALIZACAO");
 }
 
 } // namespace

@@ -80,10 +80,6 @@ TdmLaboratorios::TdmLaboratorios()
 
 const QList<QPair<QString, ds::DataSet *>> &TdmLaboratorios::setDataSourceProgramas()
 {
-    try {
-        m_dataSources = fontesDeDados();
-        return m_dataSources;
-    } catch (const std::exception &) {
-        throw entity::Erro(QStringLiteral("Erro devolvendo lista de DataSource."));
-    }
+    m_dataSources = listaDataSource();
+    return m_dataSources;
 }

@@ -13,27 +13,10 @@ LaboratorioDesconto::LaboratorioDesconto()
 LaboratorioDesconto::LaboratorioDesconto(int codDesconto)
     : LaboratorioDesconto()
 {
-    entity::capturando("LaboratorioDesconto", [&] {
-        const model::Triplo &t = m_dm.sqlLaboratorioDesconto;
-        model::abrir(t, {{"P_CODDESCONTO", codDesconto}});
-        m_linhas.setData(t.cds.data());
-        t.cds.close();
-        setCurrentCds(&m_linhas);
-        if (!m_linhas.isEmpty())
-            getAtributo();
-        return 0;
-    });
-}
-
-int LaboratorioDesconto::quantidade() const
-{
-    return m_linhas.isActive() ? m_linhas.recordCount() : 0;
+    abrirLinhas(*this, m_dm.sqlLaboratorioDesconto, {{"P_CODDESCONTO", codDesconto}});
 }
 
 bool LaboratorioDesconto::localizarLaboratorio(int codLaboratorio)
 {
-    if (!m_linhas.isActive() || !m_linhas.locate(QStringLiteral("CODLABORATORIO"), ds::Value(qint64(codLaboratorio))))
-        return false;
-    model::lerColunas(*this, m_linhas.current());
-    return true;
+    return localizarLinha(*this, "CODLABORATORIO", codLaboratorio);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/common/EntidadeModelo.h"
+#include "model/common/LinhasDaRegra.h"
 #include "model/laboratorydiscount/uDmLaboratorioDesconto.h"
 
 // The columns of LABORATORIODESCONTO.
@@ -17,7 +17,8 @@
 // The laboratory rows of a discount rule of granularity 5. An object opened
 // on a rule keeps its own copy of the rule's rows, so two objects of
 // different rules never move each other's rows.
-class LaboratorioDesconto : public model::Entidade<LaboratorioDesconto, CriaDmLaboratorioDesconto>
+class LaboratorioDesconto : public model::Entidade<LaboratorioDesconto, CriaDmLaboratorioDesconto>,
+                            public model::LinhasDaRegra<LaboratorioDesconto>
 {
     Q_MODEL_COLUMNS(LaboratorioDesconto, "LABORATORIODESCONTO", Q_LABORATORIODESCONTO_COLUMNS)
 
@@ -25,10 +26,6 @@ public:
     LaboratorioDesconto();                          // no rows; the load's object
     explicit LaboratorioDesconto(int codDesconto);  // the rows of the rule, the first current
 
-    int quantidade() const;   // rows of the rule
     // Makes the row of the laboratory current and copies it: whether there is one.
     bool localizarLaboratorio(int codLaboratorio);
-
-private:
-    ds::DataSet m_linhas;
 };

@@ -2,7 +2,7 @@
 
 #include "model/common/Pacotes.h"
 
-Q_MODEL_PACKAGE("_LaboratoryTerm", "z8VERSAO=1.0.0.1")
+Q_MODEL_PACKAGE("_LaboratoryTerm", "z8VERSAO=1.0.0.0")
 
 LaboratorioPrazo::LaboratorioPrazo()
 {

@@ -95,9 +95,5 @@ int StatusPedido::criaStatusDefault()
 
 QList<QPair<QString, ds::DataSet *>> StatusPedido::getListDataSourceProgramas()
 {
-    try {
-        return m_dm.fontesDeDados();
-    } catch (const std::exception &) {
-        throw entity::Erro(QStringLiteral("Erro devolvendo lista de DataSource."));
-    }
+    return m_dm.listaDataSource();
 }

@@ -20,10 +20,7 @@ const QString tipoAtivo = QStringLiteral("(T.DATADESATIVACAO > CURRENT_DATE OR T
 // The mode's columns, of alias F.
 QString colunasF()
 {
-    QString s;
-    for (const model::Coluna<FormadeCompra> &c : FormadeCompra::colunas())
-        s += QStringLiteral("F.\"%1\", ").arg(QLatin1String(c.nome));
-    return s + QStringLiteral("F.CODTIPOFORMADECOMPRA");
+    return model::listaSelect<FormadeCompra>(u"F") + QStringLiteral(", F.CODTIPOFORMADECOMPRA");
 }
 
 // The modes customer P_CODCLIENTE may use at branch P_CODFILIAL under

@@ -3,19 +3,10 @@
 #include "model/common/EntidadeModelo.h"
 #include "model/termline/uDmLinhaPrazo.h"
 
-// CODLINHA: a text column that holds an integer as its decimal text (the
-// load writes it so); held as an int, a text that is no number reads as 0.
-struct LinhaEmTexto : model::Tipos::Texto
-{
-    using Campo = int;
-    static int ler(const ds::Row &r, int i) { return r.asString(i).trimmed().toInt(); }
-    static void gravar(ds::Field &f, int v) { f.setString(QString::number(v)); }
-};
-
 // The columns of LINHAPRAZO.
 #define Q_LINHAPRAZO_COLUMNS(X)                    \
     X(CODLINHAPRAZO, CodLinhaPrazo, Inteiro)       \
-    X(CODLINHA, CodLinha, LinhaEmTexto)            \
+    X(CODLINHA, CodLinha, InteiroEmTexto)          \
     X(CODPRAZO, CodPrazo, Inteiro)                 \
     X(NIVEL, Nivel, Inteiro)                       \
     X(TOTALPARCELAS, TotalParcelas, Inteiro)       \

@@ -23,7 +23,7 @@ const struct
     // Terms
     {"_CategoryTerm", "z8VERSAO=1.10.2.11"},
     {"_ItemValidityTerm", "z8VERSAO=1.5.2.11"},
-    {"_LaboratoryTerm", "z8VERSAO=1.0.0.1"},
+    {"_LaboratoryTerm", "z8VERSAO=1.0.0.0"},
     {"_Prazos", "z8VERSAO=1.30.2.11"},
     {"_TermItems", "z8VERSAO=1.30.2.11"},
     {"_TermLine", "z8VERSAO=1.5.2.11"},
