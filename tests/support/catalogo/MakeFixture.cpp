@@ -4,6 +4,7 @@
 // a copy of the reference database, <folder>/CATALOGO.FDB (written under a
 // temporary name and renamed only when every table loaded).
 
+#include "foundation/load/ImportLock.h"
 #include "support/catalogo/Catalogue.h"
 
 #include <QCoreApplication>
@@ -51,6 +52,7 @@ int main(int argc, char **argv)
             }
             d.detach();
         }
+        QFile::remove(load::ImportLock::lockFilePath(part));
         if (failed) {
             QFile::remove(part);
             return 1;
