@@ -18,9 +18,10 @@
 #include "foundation/load/ImportaCarga.h"
 #include "foundation/load/LayoutImport.h"
 
+#include "BenchSupport.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QUuid>
 
@@ -28,12 +29,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
-#include <cstring>
 #include <functional>
 #include <vector>
 
 namespace {
+
+using bench::median;
+using bench::Time;
+using bench::timed;
 
 const QString User = QStringLiteral("SYSDBA");
 const QString Password = QStringLiteral("masterkey");
@@ -186,128 +189,44 @@ QString verify(const QString &path, const std::vector<Row> &rows)
     return n == rows.size() ? QString() : QStringLiteral("%1 rows of %2").arg(n).arg(rows.size());
 }
 
-// Wall-clock time, and the processor time of the calling thread (where the
-// embedded engine does the work of a statement), which a busy machine
-// disturbs less.
-struct Time
-{
-    double wall = 0;
-    double cpu = 0;
-};
-
-double threadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-Time timed(const std::function<void()> &work)
-{
-    QElapsedTimer t;
-    const double cpu = threadCpuSeconds();
-    t.start();
-    work();
-    return {double(t.nsecsElapsed()) / 1e9, threadCpuSeconds() - cpu};
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // The loop on the engine's API: prepared once, one input message laid out
 // by the statement's own metadata and refilled per row, one transaction.
 Time rawApiLoop(const QString &path, const std::vector<Row> &rows)
 {
-    using namespace Firebird;
-    IMaster *master = fb_get_master_interface();
-    IUtil *util = master->getUtilInterface();
-    ThrowStatusWrapper st(master->getStatus());
-    Time elapsed;
-    try {
-        IXpbBuilder *dpb = util->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertString(&st, isc_dpb_user_name, User.toUtf8().constData());
-        dpb->insertString(&st, isc_dpb_password, Password.toUtf8().constData());
-        dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
-        IAttachment *att = master->getDispatcher()->attachDatabase(
-            &st, path.toUtf8().constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
-        dpb->dispose();
-        const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
-                                     isc_tpb_nowait};
-        IStatement *stmt = nullptr;
-        IMessageMetadata *meta = nullptr;
-        elapsed = timed([&] {
-            ITransaction *tra = att->startTransaction(&st, sizeof tpb, tpb);
-            stmt = att->prepare(&st, tra, 0, InsertSql, 3, IStatement::PREPARE_PREFETCH_METADATA);
-            meta = stmt->getInputMetadata(&st);
-            // The parameters' types as the engine describes them.
-            const unsigned expected[] = {SQL_LONG, SQL_LONG, SQL_VARYING, SQL_VARYING, SQL_VARYING, SQL_VARYING,
-                                         SQL_TYPE_DATE, SQL_TYPE_DATE, SQL_LONG, SQL_LONG, SQL_INT64, SQL_LONG,
-                                         SQL_LONG, SQL_VARYING, SQL_LONG, SQL_TIMESTAMP, SQL_LONG};
-            unsigned off[17], null[17];
-            for (unsigned i = 0; i < 17; ++i) {
-                if ((meta->getType(&st, i) & ~1u) != expected[i])
-                    throw std::runtime_error("unexpected parameter type");
-                off[i] = meta->getOffset(&st, i);
-                null[i] = meta->getNullOffset(&st, i);
-            }
-            const int pesoScale = -meta->getScale(&st, 10);
-            std::vector<unsigned char> buf(meta->getMessageLength(&st), 0);
-            for (unsigned i = 0; i < 17; ++i)
-                std::memset(buf.data() + null[i], 0, sizeof(short));
-            auto putInt = [&](unsigned i, qint32 v) { std::memcpy(buf.data() + off[i], &v, sizeof v); };
-            auto putText = [&](unsigned i, const QString &s) {
-                const QByteArray u = s.toUtf8();
-                const auto n = quint16(u.size());
-                std::memcpy(buf.data() + off[i], &n, sizeof n);
-                std::memcpy(buf.data() + off[i] + 2, u.constData(), size_t(u.size()));
-            };
-            auto putDate = [&](unsigned i, const QDate &d) {
-                const ISC_DATE v = util->encodeDate(unsigned(d.year()), unsigned(d.month()), unsigned(d.day()));
-                std::memcpy(buf.data() + off[i], &v, sizeof v);
-            };
-            for (const Row &r : rows) {
-                putInt(0, r.cod);
-                putInt(1, r.categoria);
-                putText(2, r.descricao);
-                putText(3, r.ean);
-                putText(4, r.fornec);
-                putText(5, r.linha);
-                putDate(6, r.desativacao);
-                putDate(7, r.cadastro);
-                putInt(8, r.estado);
-                putInt(9, r.estadoPreco);
-                const qint64 peso = r.peso.toScaled(pesoScale, core::Money::Rounding::HalfEven);
-                std::memcpy(buf.data() + off[10], &peso, sizeof peso);
-                putInt(11, r.laboratorio);
-                putInt(12, r.similar);
-                putText(13, r.cor);
-                putInt(14, r.kit);
-                const QTime t = r.atualizacao.time();
-                const ISC_TIMESTAMP ts{
-                    util->encodeDate(unsigned(r.atualizacao.date().year()), unsigned(r.atualizacao.date().month()),
-                                     unsigned(r.atualizacao.date().day())),
-                    util->encodeTime(unsigned(t.hour()), unsigned(t.minute()), unsigned(t.second()),
-                                     unsigned(t.msec()) * 10)};
-                std::memcpy(buf.data() + off[15], &ts, sizeof ts);
-                putInt(16, r.removido);
-                stmt->execute(&st, tra, meta, buf.data(), nullptr, nullptr);
-            }
-            tra->commit(&st);
-        });
-        meta->release();
-        stmt->free(&st);
-        att->detach(&st);
-    } catch (const FbException &e) {
-        char text[1024];
-        util->formatStatus(text, sizeof text, e.getStatus());
-        st.dispose();
-        throw std::runtime_error(text);
-    }
-    st.dispose();
-    return elapsed;
+    bench::EngineApi api(path, User, Password);
+    return timed([&] {
+        api.begin();
+        api.prepare(InsertSql);
+        // The parameters' types as the engine describes them.
+        const unsigned expected[] = {SQL_LONG, SQL_LONG, SQL_VARYING, SQL_VARYING, SQL_VARYING, SQL_VARYING,
+                                     SQL_TYPE_DATE, SQL_TYPE_DATE, SQL_LONG, SQL_LONG, SQL_INT64, SQL_LONG,
+                                     SQL_LONG, SQL_VARYING, SQL_LONG, SQL_TIMESTAMP, SQL_LONG};
+        for (unsigned i = 0; i < 17; ++i) {
+            if (api.type(i) != expected[i])
+                throw std::runtime_error("unexpected parameter type");
+        }
+        for (const Row &r : rows) {
+            api.putInt32(0, r.cod);
+            api.putInt32(1, r.categoria);
+            api.putText(2, r.descricao);
+            api.putText(3, r.ean);
+            api.putText(4, r.fornec);
+            api.putText(5, r.linha);
+            api.putDate(6, r.desativacao);
+            api.putDate(7, r.cadastro);
+            api.putInt32(8, r.estado);
+            api.putInt32(9, r.estadoPreco);
+            api.putMoney(10, r.peso);
+            api.putInt32(11, r.laboratorio);
+            api.putInt32(12, r.similar);
+            api.putText(13, r.cor);
+            api.putInt32(14, r.kit);
+            api.putTimestamp(15, r.atualizacao);
+            api.putInt32(16, r.removido);
+            api.execute();
+        }
+        api.commit();
+    });
 }
 
 // The same loop through db::Statement.

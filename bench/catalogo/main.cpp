@@ -1,0 +1,298 @@
+// The data-load import of the generated distributor catalogue (every table,
+// through load::importaCarga in the load driver's order) against a baseline
+// measured in the same process on the same rows: for each table, one
+// prepared INSERT of the table's load columns on the engine's API, its
+// message refilled per row, one transaction per table. The rows are read
+// from the same files with the import's own splitter and conversions,
+// outside the timed part. Each method loads its own copy of the reference
+// database; the two copies are compared table by table (row count and a
+// checksum of the loaded columns) and against the files' line counts.
+//
+// Prints, per size, the median of the runs (wall-clock and thread processor
+// time), the ratio import / engine API as a speed (goal: at least 0.5), the
+// seconds per 100 000 rows, and the growth of that figure between the sizes
+// (about 1.0 when the load grows linearly); then the slowest tables.
+//
+//   bench_catalogo [scales=1,4] [runs=3] [blocksize=1, the configuration's default]
+
+#include "core/RegionalFormat.h"
+#include "core/Win1252.h"
+#include "foundation/db/Db.h"
+#include "foundation/load/Conversions.h"
+#include "foundation/load/Layouts.h"
+#include "foundation/load/LineSplitter.h"
+#include "foundation/load/TableNames.h"
+#include "support/catalogo/Catalogue.h"
+
+#include "BenchSupport.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QUuid>
+
+#include <firebird/Interface.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace {
+
+const QString User = QStringLiteral("SYSDBA");
+const QString Password = QStringLiteral("masterkey");
+
+using bench::Time;
+
+QString freshCopy(const QString &folder, const QString &name)
+{
+    const QString path = folder + u'/' + name;
+    QFile::remove(path);
+    if (!QFile::copy(QStringLiteral(Q_BENCH_REFDB), path))
+        throw std::runtime_error("cannot copy the reference database");
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return path;
+}
+
+QString quoted(const char *name)
+{
+    return u'"' + QLatin1StringView(name) + u'"';
+}
+
+// The rows of one load file as the import converts them.
+std::vector<std::vector<ds::Value>> readRows(const QString &path, const load::LoadLayout &layout,
+                                             const bench::EngineApi &api)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + path.toStdString());
+    std::vector<std::vector<ds::Value>> rows;
+    bool header = true;
+    while (!f.atEnd()) {
+        QByteArray line = f.readLine();
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        if (header) {
+            header = false;
+            continue;
+        }
+        const QStringList fields = load::splitLoadLine(core::fromWin1252(line));
+        std::vector<ds::Value> row;
+        for (size_t i = 0; i < layout.columns.size(); ++i) {
+            const load::LoadColumn &c = layout.columns[i];
+            const QString text = qsizetype(i) < fields.size() ? fields.at(qsizetype(i)) : QString();
+            if (c.optional && text.trimmed().isEmpty()) {
+                row.emplace_back();
+                continue;
+            }
+            // A decimal number for an exact column stays exact, as in the import.
+            const bool exact = api.type(unsigned(i)) != SQL_DOUBLE && api.type(unsigned(i)) != SQL_FLOAT;
+            const load::Conversion conversion =
+                c.conversion == load::Conversion::Float && exact ? load::Conversion::Money : c.conversion;
+            row.push_back(load::convert(conversion, text, u'.'));
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+struct TableTime
+{
+    qint64 rows = 0;
+    Time import;
+    Time engine;
+};
+
+// Every file through the engine's API; the time of the inserts only.
+Time engineLoad(const QString &path, const QString &files, std::map<QString, TableTime> &tables)
+{
+    bench::EngineApi api(path, User, Password);
+    Time total;
+    for (const QString &file : catalogue::loadFilesInOrder(files)) {
+        const QString table = load::tableNameFromFile(file);
+        const load::LoadLayout *layout = load::findLoadLayout(table);
+        if (!layout)
+            throw std::runtime_error("no layout for " + file.toStdString());
+        QStringList columns, markers;
+        for (const load::LoadColumn &c : layout->columns) {
+            columns << quoted(c.column);
+            markers << QStringLiteral("?");
+        }
+        const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(quoted(layout->table), columns.join(u','), markers.join(u','))
+                                   .toUtf8();
+        // The statement's metadata tells how the rows are read; prepared again in the timed part.
+        api.begin();
+        api.prepare(sql.constData());
+        const auto rows = readRows(files + u'/' + file, *layout, api);
+        api.commit();
+        Time t;
+        try {
+        t = bench::timed([&] {
+            api.begin();
+            api.prepare(sql.constData());
+            for (const auto &row : rows) {
+                for (unsigned i = 0; i < unsigned(row.size()); ++i)
+                    api.put(i, row[i]);
+                api.execute();
+            }
+            api.commit();
+        });
+        } catch (const std::exception &e) {
+            throw std::runtime_error(table.toStdString() + ": " + e.what());
+        }
+        tables[table].engine += t;
+        total += t;
+    }
+    return total;
+}
+
+Time importLoad(const QString &path, const QString &files, int block, std::map<QString, TableTime> &tables)
+{
+    db::Database d = db::Database::attach(path, User, Password);
+    Time total;
+    for (const catalogue::TableLoad &t : catalogue::loadCatalogue(d, files, block)) {
+        if (t.result != 0)
+            throw std::runtime_error("the import of " + t.file.toStdString() + " failed");
+        tables[t.table].import += Time{t.wall, t.cpu};
+        tables[t.table].rows = t.lines;
+        total += Time{t.wall, t.cpu};
+    }
+    d.detach();
+    return total;
+}
+
+// Per table: its row count and a checksum of its loaded columns.
+std::map<QString, QPair<qint64, qint64>> contents(const QString &path, const QString &files)
+{
+    std::map<QString, QPair<qint64, qint64>> out;
+    db::Database d = db::Database::attach(path, User, Password);
+    db::Transaction tr(d, db::TransactionOptions::readOnlyCommitted());
+    for (const QString &file : catalogue::loadFilesInOrder(files)) {
+        const load::LoadLayout *layout = load::findLoadLayout(load::tableNameFromFile(file));
+        QStringList parts;
+        for (const load::LoadColumn &c : layout->columns)
+            parts << QStringLiteral("COALESCE(CAST(%1 AS VARCHAR(300)), '~')").arg(quoted(c.column));
+        db::Statement q(tr, QStringLiteral("SELECT COUNT(*), SUM(MOD(HASH(%1), 1000000007)) FROM %2")
+                                .arg(parts.join(QStringLiteral(" || '|' || ")), quoted(layout->table)));
+        q.execute();
+        q.next();
+        out[QString::fromLatin1(layout->table)] = {q.toInt64(0), q.isNull(1) ? 0 : q.toInt64(1)};
+        q.close();
+    }
+    tr.commit();
+    d.detach();
+    return out;
+}
+
+struct Result
+{
+    double scale;
+    qint64 rows = 0;
+    std::vector<double> importWall, importCpu, engineWall, engineCpu;
+    std::map<QString, TableTime> tables; // of the first run
+};
+
+double per100k(double seconds, qint64 rows)
+{
+    return seconds * 100000.0 / double(rows);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (!qEnvironmentVariableIsSet("FIREBIRD"))
+        qputenv("FIREBIRD", Q_BENCH_FIREBIRD_ROOT);
+    std::vector<double> scales;
+    for (const QString &s : QString::fromLocal8Bit(argc > 1 ? argv[1] : "1,4").split(u','))
+        scales.push_back(s.toDouble());
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const int block = argc > 3 ? std::atoi(argv[3]) : 1;
+    core::RegionalFormat::current().shortDateFormat = QStringLiteral("dd/MM/yyyy");
+
+    const QString folder = QStringLiteral(Q_BENCH_WORK_DIR) + QStringLiteral("/bench-catalogo-")
+        + QUuid::createUuid().toString(QUuid::Id128);
+    QDir().mkpath(folder);
+    struct Cleanup
+    {
+        QString f;
+        ~Cleanup() { QDir(f).removeRecursively(); }
+    } cleanup{folder};
+
+    std::vector<Result> results;
+    try {
+        for (double scale : scales) {
+            Result r{scale, 0, {}, {}, {}, {}, {}};
+            const QString files = folder + QStringLiteral("/carga-") + QString::number(scale);
+            catalogue::generate(files, scale);
+            const auto empty = contents(freshCopy(folder, QStringLiteral("empty.fdb")), files);
+            for (int run = 0; run < runs; ++run) {
+                std::map<QString, TableTime> tables;
+                const QString importDb = freshCopy(folder, QStringLiteral("import.fdb"));
+                const Time imp = importLoad(importDb, files, block, tables);
+                const QString engineDb = freshCopy(folder, QStringLiteral("engine.fdb"));
+                const Time eng = engineLoad(engineDb, files, tables);
+                if (run == 0) {
+                    const auto a = contents(importDb, files), b = contents(engineDb, files);
+                    for (const auto &[table, t] : tables) {
+                        if (a.at(table).first != empty.at(table).first + t.rows || a != b) {
+                            std::fprintf(stderr, "bench_catalogo: %s differs (%lld rows, %lld by import, %lld by the engine)\n",
+                                         qPrintable(table), t.rows, a.at(table).first, b.at(table).first);
+                            return 1;
+                        }
+                        r.rows += t.rows;
+                    }
+                    r.tables = tables;
+                }
+                r.importWall.push_back(imp.wall);
+                r.importCpu.push_back(imp.cpu);
+                r.engineWall.push_back(eng.wall);
+                r.engineCpu.push_back(eng.cpu);
+                QFile::remove(importDb);
+                QFile::remove(engineDb);
+            }
+            results.push_back(std::move(r));
+        }
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench_catalogo: %s\n", e.what());
+        return 1;
+    }
+
+    std::printf("generated catalogue: import (file -> TMP_ -> merge, BLOCKSIZE %d) against the engine API "
+                "(prepared INSERT per table), median of %d runs\n",
+                block, runs);
+    std::printf("%6s %9s | %9s %9s %10s | %9s %9s %10s | %12s\n", "scale", "rows", "import", "cpu", "s/100k",
+                "engine", "cpu", "s/100k", "ratio wall/cpu");
+    for (const Result &r : results) {
+        const double iw = bench::median(r.importWall), ic = bench::median(r.importCpu);
+        const double ew = bench::median(r.engineWall), ec = bench::median(r.engineCpu);
+        std::printf("%6.2f %9lld | %8.2fs %8.2fs %10.3f | %8.2fs %8.2fs %10.3f | %5.2f / %5.2f\n", r.scale, r.rows, iw,
+                    ic, per100k(iw, r.rows), ew, ec, per100k(ew, r.rows), ew / iw, ec / ic);
+    }
+    if (results.size() >= 2) {
+        const Result &a = results.front(), &b = results.back();
+        std::printf("growth of the seconds per 100 000 rows, scale %.2f -> %.2f: import %.2f wall, %.2f cpu; "
+                    "engine %.2f wall, %.2f cpu (1.00 = linear)\n",
+                    a.scale, b.scale,
+                    per100k(bench::median(b.importWall), b.rows) / per100k(bench::median(a.importWall), a.rows),
+                    per100k(bench::median(b.importCpu), b.rows) / per100k(bench::median(a.importCpu), a.rows),
+                    per100k(bench::median(b.engineWall), b.rows) / per100k(bench::median(a.engineWall), a.rows),
+                    per100k(bench::median(b.engineCpu), b.rows) / per100k(bench::median(a.engineCpu), a.rows));
+    }
+    // Where the time goes, at the first size (first run).
+    const Result &first = results.front();
+    std::vector<std::pair<QString, TableTime>> byTime(first.tables.begin(), first.tables.end());
+    std::sort(byTime.begin(), byTime.end(),
+              [](const auto &x, const auto &y) { return x.second.import.wall > y.second.import.wall; });
+    std::printf("slowest tables at scale %.2f: %-26s %8s %9s %9s %7s\n", first.scale, "table", "rows", "import",
+                "engine", "ratio");
+    for (size_t i = 0; i < std::min<size_t>(byTime.size(), 10); ++i) {
+        const auto &[table, t] = byTime[i];
+        std::printf("%38s %-26s %8lld %8.3fs %8.3fs %7.2f\n", "", qPrintable(table), t.rows, t.import.wall,
+                    t.engine.wall, t.engine.wall / t.import.wall);
+    }
+    return 0;
+}

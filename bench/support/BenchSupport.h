@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/Money.h"
+#include "foundation/dataset/Value.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// What the benchmarks share: timing, and the baseline they measure against,
+// the engine's object-oriented API called directly.
+namespace bench {
+
+// Wall-clock time, and the processor time of the calling thread (where the
+// embedded engine does the work of a statement), which a busy machine
+// disturbs less.
+struct Time
+{
+    double wall = 0;
+    double cpu = 0;
+    Time &operator+=(const Time &o)
+    {
+        wall += o.wall;
+        cpu += o.cpu;
+        return *this;
+    }
+};
+double threadCpuSeconds();
+Time timed(const std::function<void()> &work);
+double median(std::vector<double> values);
+
+// The engine's API without our database layer: one attachment (connection
+// character set UTF8), one write transaction at read committed, one
+// prepared statement whose input message is laid out once from the
+// statement's own metadata and refilled for every execution. Engine errors
+// throw std::runtime_error with the engine's text.
+class EngineApi
+{
+public:
+    EngineApi(const QString &path, const QString &user, const QString &password);
+    ~EngineApi();
+    EngineApi(const EngineApi &) = delete;
+    EngineApi &operator=(const EngineApi &) = delete;
+
+    void begin();
+    void commit();
+    void prepare(const char *sql);   // in the current transaction; replaces the previous statement
+
+    unsigned parameterCount() const;
+    unsigned type(unsigned i) const; // SQL_LONG, SQL_VARYING, ... without the nullable bit
+    int scale(unsigned i) const;
+
+    void putNull(unsigned i);
+    void putInt32(unsigned i, qint32 v);
+    void putInt64(unsigned i, qint64 v);
+    void putText(unsigned i, const QString &v);
+    void putDate(unsigned i, const QDate &v);
+    void putTimestamp(unsigned i, const QDateTime &v);
+    void putMoney(unsigned i, core::Money v);  // an exact numeric parameter, rounded half to even to its scale
+    void putScaled(unsigned i, qint64 v);      // an exact numeric parameter, already at its scale
+    // A value of the data-set layer, by the parameter's type.
+    void put(unsigned i, const ds::Value &v);
+    void execute();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace bench

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace catalogo {
+
+// The sizes of a distributor catalogue; escala multiplies the default ones.
+struct Tamanhos
+{
+    int produtos = 30000;
+    int categorias = 40;
+    int laboratorios = 300;
+    int similares = 4000;
+    int gruposPreco = 4;
+    int gruposEstoque = 2;
+    int filiais = 8;
+    int tiposFaturamento = 6;
+    int formasDeCompra = 40;
+    int clientes = 500;
+    int representantes = 30;
+    int linhas = 60;
+    int descontos = 300;
+    int itensPorDesconto = 500;   // rules of granularity 2 and 3
+    int prazos = 100;
+    int itensPorPrazo = 300;      // terms of granularity 2 and 3
+    int descontosPrazo = 30;
+    int itensPorDescontoPrazo = 200;
+    int kits = 300;
+
+    static Tamanhos comEscala(double escala);
+};
+
+// Writes a distributor's data load, one load file per table named as the
+// server names them (prefix + "_20240131235959000.atu"), Windows-1252 with
+// CR LF, a header line first. The same sizes and seed give byte-identical
+// files. The files written, in the load driver's order.
+QStringList gerar(const QString &pasta, const Tamanhos &tamanhos, quint64 semente);
+
+// The suffix the server appends to the prefix of every load file.
+inline constexpr char SufixoArquivo[] = "_20240131235959000.atu";
+
+} // namespace catalogo
