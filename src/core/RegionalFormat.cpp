@@ -204,10 +204,12 @@ std::optional<QDate> RegionalFormat::parseDate(QStringView text, QStringView fmt
         values[k] = p.toInt();
     }
     const Order order = dateOrder(fmt);
-    const int thisYear = QDate::currentDate().year();
+    // Today only for a missing or two-digit year: reading the clock per value
+    // costs more than the rest of the parse.
+    const auto thisYear = [] { return QDate::currentDate().year(); };
     int day, month, year;
     if (parts.size() == 2) {
-        year = thisYear;
+        year = thisYear();
         day = order == Order::DMY ? values[0] : values[1];
         month = order == Order::DMY ? values[1] : values[0];
     } else {
@@ -218,7 +220,7 @@ std::optional<QDate> RegionalFormat::parseDate(QStringView text, QStringView fmt
         month = order == Order::DMY ? values[1] : order == Order::MDY ? values[0] : values[1];
     }
     if (yearDigits <= 2 && year <= 99) {
-        const int base = thisYear - 50;
+        const int base = thisYear() - 50;
         year += base / 100 * 100;
         if (year < base)
             year += 100;
