@@ -15,6 +15,7 @@
 //
 //   bench_catalogo [scales=1,4] [runs=3] [blocksize=1, the configuration's default]
 
+#include "core/LocalTime.h"
 #include "core/RegionalFormat.h"
 #include "core/Win1252.h"
 #include "foundation/db/Db.h"
@@ -203,6 +204,7 @@ double per100k(double seconds, qint64 rows)
 
 int main(int argc, char **argv)
 {
+    core::fixaFusoHorario();
     QCoreApplication app(argc, argv);
     if (!qEnvironmentVariableIsSet("FIREBIRD"))
         qputenv("FIREBIRD", Q_BENCH_FIREBIRD_ROOT);

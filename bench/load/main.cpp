@@ -13,6 +13,7 @@
 //
 //   bench_load [lines=100000] [blocksize=1, the configuration's default]
 
+#include "core/LocalTime.h"
 #include "core/RegionalFormat.h"
 #include "foundation/db/Db.h"
 #include "foundation/load/ImportaCarga.h"
@@ -301,6 +302,7 @@ Time externalRun(const QString &path, const QString &extFile)
 
 int main(int argc, char **argv)
 {
+    core::fixaFusoHorario();
     QCoreApplication app(argc, argv);
     if (!qEnvironmentVariableIsSet("FIREBIRD"))
         qputenv("FIREBIRD", Q_BENCH_FIREBIRD_ROOT);

@@ -2,6 +2,7 @@
 //   q_gerador_catalogo <folder> [--escala <factor, default 1>] [--semente <integer, default 1>]
 // The same factor and seed give byte-identical files.
 
+#include "core/LocalTime.h"
 #include "tools/catalogo/Catalogo.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 
 int main(int argc, char **argv)
 {
+    core::fixaFusoHorario();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     QString pasta;

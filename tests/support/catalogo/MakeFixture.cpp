@@ -4,6 +4,7 @@
 // a copy of the reference database, <folder>/CATALOGO.FDB (written under a
 // temporary name and renamed only when every table loaded).
 
+#include "core/LocalTime.h"
 #include "foundation/load/ImportLock.h"
 #include "support/catalogo/Catalogue.h"
 
@@ -17,6 +18,7 @@
 
 int main(int argc, char **argv)
 {
+    core::fixaFusoHorario();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
