@@ -59,6 +59,8 @@
 #include "model/customerbranches/ClientesFiliais.h"
 #include "model/customercontroller/controladorCliente.h"
 #include "model/filiais/Filiais.h"
+// Orders
+#include "model/pedidos/Pedidos.h"
 
 #include <functional>
 #include <map>
@@ -702,6 +704,22 @@ std::vector<Entidade> entidades()
             }));
         lista.back().fixos = um("CODCLIENTE", "CODFILIAL");
     }
+
+    // Orders: the header is posted and applied; its customer is row 1.
+    lista.push_back(entidade<Pedido>(
+        "_Pedidos", "Pedido", []() -> const model::Triplo & { return CriaDmPedidos().qryPedido; },
+        {{"P_TODOS_PEDIDOS", model::Sim}},
+        [](Pedido &p) {
+            const db::Database b = DmQuillotra::instance().database();
+            if (testsupport::count(b, QStringLiteral("CLIENTE"), QStringLiteral("CODCLIENTE = 1")) == 0)
+                testsupport::insert(b, QStringLiteral("CLIENTE"), {{"CODCLIENTE", 1}});
+            if (p.adicionarPedido() != 0)
+                return -1;
+            p.applyUpdate();
+            return 0;
+        },
+        [](Pedido &p, const Valores &v) { return p.dadoPedido(chave(v, "CODPEDIDO")); }));
+    lista.back().fixos = {{QStringLiteral("CODCLIENTE"), qint64(1)}};
     return lista;
 }
 
