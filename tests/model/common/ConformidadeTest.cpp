@@ -61,6 +61,7 @@
 #include "model/filiais/Filiais.h"
 // Orders
 #include "model/pedidos/Pedidos.h"
+#include "model/servicos/Servicos.h"
 
 #include <functional>
 #include <map>
@@ -720,6 +721,28 @@ std::vector<Entidade> entidades()
         },
         [](Pedido &p, const Valores &v) { return p.dadoPedido(chave(v, "CODPEDIDO")); }));
     lista.back().fixos = {{QStringLiteral("CODCLIENTE"), qint64(1)}};
+    // The facade lists the same orders as filled objects.
+    lista.push_back(lista.back());
+    lista.back().pacote = "_Servicos";
+    lista.back().nome = "Servico";
+    {
+        auto gravarELer = lista.back().idaEVolta;
+        lista.back().idaEVolta = [gravarELer](const Valores &valores) {
+            // The same sample row as the order's: written again.
+            testsupport::exec(DmQuillotra::instance().database(), QStringLiteral("DELETE FROM PEDIDO WHERE CODPEDIDO = :C"),
+                              {{QStringLiteral("C"), chave(valores, "CODPEDIDO")}});
+            gravarELer(valores);
+            Servico s;
+            const auto pedidos = s.recuperaPedidosStatus(0);
+            Valores out;
+            for (const auto &p : pedidos)
+                if (p->getCodPedido() == chave(valores, "CODPEDIDO"))
+                    for (const model::Coluna<Pedido> &c : Pedido::colunas())
+                        out[QLatin1String(c.nome)] = c.valor(*p);
+            EXPECT_FALSE(out.empty());
+            return out;
+        };
+    }
     return lista;
 }
 

@@ -72,6 +72,7 @@ const struct
     {"_CustomerController", "z8VERSAO=1.29.2.11"},
     // Orders
     {"_Pedidos", "z8VERSAO=1.31.2.11"},
+    {"_Servicos", "z8VERSAO=1.29.2.11"},
 };
 
 TEST(Pacotes, EveryLinkedPackageIsListedByNameWithItsMarker)

@@ -2,6 +2,7 @@
 // applying), copy and removal, the full report and the load slot.
 #include "model/common/ModelTestFixture.h"
 #include "model/pedidos/Pedidos.h"
+#include "model/servicos/Servicos.h"
 
 #include "foundation/connection/Erro.h"
 
@@ -550,6 +551,44 @@ TEST_F(Pedidos, LoadLineKeepsTheSeparator)
         imp.cancel();
         EXPECT_EQ(core::RegionalFormat::current().decimalSeparator, separador);
     }
+}
+
+TEST_F(Pedidos, ServiceListsFilledOrdersAndSavesAllowedStatuses)
+{
+    pedido(1, 1, {{"NUMPEDIDO", 20}, {"VALORTOTAL", QVariant::fromValue(core::Money::fromCents(1999))}});
+    pedido(2, 1, {{"NUMPEDIDO", 10}});
+    pedido(3, 4);
+    Servico s;
+    EXPECT_EQ(s.dadoPedido(), 0);
+    EXPECT_EQ(s.pedProximo(), -1);
+    const auto lista = s.recuperaPedidosStatus(1);
+    ASSERT_EQ(lista.size(), 2u);
+    EXPECT_EQ(lista[0]->getCodPedido(), 2);   // by number
+    EXPECT_EQ(lista[1]->getCodPedido(), 1);
+    EXPECT_EQ(lista[1]->getValorTotal(), core::Money::fromCents(1999));
+    EXPECT_EQ(s.dadoPedido(), 1);
+    EXPECT_EQ(s.codPedido, 2);
+    EXPECT_EQ(s.data, QStringLiteral("01/03/2024"));
+    EXPECT_EQ(s.horaInicial, QStringLiteral("09:00:00"));
+    EXPECT_EQ(s.pedProximo(), 2);
+    EXPECT_EQ(s.dadoPedido(), 2);
+    EXPECT_EQ(s.codPedido, 1);
+    EXPECT_EQ(s.valorTotal, core::Money::fromCents(1999));
+    EXPECT_TRUE(s.recuperaPedidosStatus(555).empty());
+
+    const struct
+    {
+        int status, permitido;
+    } casos[] = {{1, 1}, {3, 3}, {7, 7}, {103, 103}, {0, 0}, {4, 0}, {6, 0}, {8, 0}, {555, 0}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.status);
+        EXPECT_EQ(s.recuperaStatus(c.status), c.permitido);
+    }
+    EXPECT_EQ(s.setaEstado(1, 3), 0);
+    EXPECT_EQ(contar(QStringLiteral("PEDIDO"), QStringLiteral("CODPEDIDO = 1 AND CODSTATUSPEDIDO = 3")), 1);
+    EXPECT_EQ(s.setaEstado(2, 4), -1);
+    EXPECT_EQ(s.setaEstado(99, 1), -1);
+    EXPECT_EQ(contar(QStringLiteral("PEDIDO"), QStringLiteral("CODPEDIDO = 2 AND CODSTATUSPEDIDO = 1")), 1);
 }
 
 } // namespace
