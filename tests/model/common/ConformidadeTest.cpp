@@ -59,6 +59,9 @@
 #include "model/customerbranches/ClientesFiliais.h"
 #include "model/customercontroller/controladorCliente.h"
 #include "model/filiais/Filiais.h"
+// Orders
+#include "model/pedidos/Pedidos.h"
+#include "model/servicos/Servicos.h"
 
 #include <functional>
 #include <map>
@@ -701,6 +704,44 @@ std::vector<Entidade> entidades()
                 return e.getCurrentCds()->recordCount();
             }));
         lista.back().fixos = um("CODCLIENTE", "CODFILIAL");
+    }
+
+    // Orders: the header is posted and applied; its customer is row 1.
+    lista.push_back(entidade<Pedido>(
+        "_Pedidos", "Pedido", []() -> const model::Triplo & { return CriaDmPedidos().qryPedido; },
+        {{"P_TODOS_PEDIDOS", model::Sim}},
+        [](Pedido &p) {
+            const db::Database b = DmQuillotra::instance().database();
+            if (testsupport::count(b, QStringLiteral("CLIENTE"), QStringLiteral("CODCLIENTE = 1")) == 0)
+                testsupport::insert(b, QStringLiteral("CLIENTE"), {{"CODCLIENTE", 1}});
+            if (p.adicionarPedido() != 0)
+                return -1;
+            p.applyUpdate();
+            return 0;
+        },
+        [](Pedido &p, const Valores &v) { return p.dadoPedido(chave(v, "CODPEDIDO")); }));
+    lista.back().fixos = {{QStringLiteral("CODCLIENTE"), qint64(1)}};
+    // The facade lists the same orders as filled objects.
+    lista.push_back(lista.back());
+    lista.back().pacote = "_Servicos";
+    lista.back().nome = "Servico";
+    {
+        auto gravarELer = lista.back().idaEVolta;
+        lista.back().idaEVolta = [gravarELer](const Valores &valores) {
+            // The same sample row as the order's: written again.
+            testsupport::exec(DmQuillotra::instance().database(), QStringLiteral("DELETE FROM PEDIDO WHERE CODPEDIDO = :C"),
+                              {{QStringLiteral("C"), chave(valores, "CODPEDIDO")}});
+            gravarELer(valores);
+            Servico s;
+            const auto pedidos = s.recuperaPedidosStatus(0);
+            Valores out;
+            for (const auto &p : pedidos)
+                if (p->getCodPedido() == chave(valores, "CODPEDIDO"))
+                    for (const model::Coluna<Pedido> &c : Pedido::colunas())
+                        out[QLatin1String(c.nome)] = c.valor(*p);
+            EXPECT_FALSE(out.empty());
+            return out;
+        };
     }
     return lista;
 }
