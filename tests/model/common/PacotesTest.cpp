@@ -70,6 +70,9 @@ const struct
     {"_Filiais", "z8VERSAO=1.30.2.11"},
     {"_CustomerBranches", "z8VERSAO=1.6.2.11"},
     {"_CustomerController", "z8VERSAO=1.29.2.11"},
+    // Order items
+    {"_OrderItems", "z8VERSAO=1.30.2.12"},
+    {"_OrderItemProducts", "z8VERSAO=1.30.2.11"},
 };
 
 TEST(Pacotes, EveryLinkedPackageIsListedByNameWithItsMarker)
