@@ -360,6 +360,71 @@ TEST_F(ItensTest, VisaoDeEdicaoDivideOPrecoPelaQuantidade)
     EXPECT_EQ(p.buscaCodItemPedido(), 0);
 }
 
+TEST_F(ItensTest, VisoesDaListaDePrecosLeemOCustoAtual)
+{
+    testsupport::insert(banco(), QStringLiteral("PRECOPRODUTO"),
+                        {{QStringLiteral("CODPRECOPRODUTO"), 1}, {QStringLiteral("CODPRODUTO"), 1},
+                         {QStringLiteral("PRECOCUSTO"), QStringLiteral("9.90")}, {QStringLiteral("PESO"), QStringLiteral("0.25")},
+                         {QStringLiteral("DESCRICAOLABORATORIO"), QStringLiteral("LAB")}});
+    item(160, 1, 1, "30.00", 3);
+    item(161, 1, 2, "5.00", 1);   // not in the price list
+    QVariant pacote;
+    ItemPedido i;
+    EXPECT_EQ(i.buscaPedidoEdicao(1, pacote), 1);
+    ds::DataSet d;
+    d.setData(pacote.value<ds::DataPacket>());
+    EXPECT_EQ(d.current().asMoney(QStringLiteral("PRECOFINAL")), m("30"));
+    EXPECT_EQ(d.current().asMoney(QStringLiteral("PRECOCUSTOCALCULADO")), m("9.9"));
+    EXPECT_EQ(d.current().asString(QStringLiteral("LABORATORIODESCRICAO")), QStringLiteral("LAB"));
+
+    ItemPedidoProduto p(1);
+    EXPECT_EQ(p.recuperItemPedidoProdutoVantorim(1, pacote), 1);
+    d.setData(pacote.value<ds::DataPacket>());
+    EXPECT_EQ(d.current().asMoney(QStringLiteral("PRECO")), m("9.9"));   // the current cost price
+    EXPECT_EQ(d.current().asMoney(QStringLiteral("PESO")), m("0.25"));
+    EXPECT_EQ(d.current().asMoney(QStringLiteral("PRECOFINAL")), m("30"));
+    EXPECT_EQ(d.current().asMoney(QStringLiteral("PRECOCUSTOCALCULADO")), m("10"));
+}
+
+TEST_F(ItensTest, ListaDaVisaoSegueOPedidoDoResetENavega)
+{
+    item(170, 1, 1, "1.00", 1);
+    item(171, 2, 1, "1.00", 1);
+    item(172, 2, 2, "1.00", 1);
+    ItemPedidoProduto p(1);
+    EXPECT_EQ(p.codPedidoAtual(), 1);
+    EXPECT_EQ(p.recuperaItemPedidoProdutos(), 1);
+    p.resetSQL(2);
+    EXPECT_EQ(p.quantidade(), 1);   // the rows are not fetched by the reset
+    p.refresh();
+    EXPECT_EQ(p.quantidade(), 2);
+    p.recalculaTodosItens(1);
+    p.refresh();
+    EXPECT_EQ(p.quantidade(), 1);
+    EXPECT_EQ(p.recuperaItemPedidoProdutos(), 1);
+
+    ItemPedidoProduto q(2);
+    q.recuperaItemPedidoProdutos();
+    EXPECT_EQ(q.selectionItemPedido(2), 0);
+    EXPECT_EQ(q.indiceItemPedido(), 2);
+    q.close();
+    EXPECT_EQ(q.indiceItemPedido(), 1);   // opened again
+
+    ItemPedido novo, carregado(0);
+    EXPECT_TRUE(novo.flagNovoItem);
+    EXPECT_FALSE(carregado.flagNovoItem);
+    EXPECT_EQ(novo.companyStr, QStringLiteral("VANTORIM"));
+}
+
+TEST_F(ItensTest, TextoDoDesconto)
+{
+    const ds::Value desconto(m("1234.5"));
+    Utils::CompanyStr = QStringLiteral("VANTORIM");
+    EXPECT_EQ(TdmItemPedidoProdutos::ADOQryItemPedidoProdutodescontoGetText(desconto), QStringLiteral("ND"));
+    Utils::CompanyStr = QStringLiteral("Z8TARGET");
+    EXPECT_EQ(TdmItemPedidoProdutos::ADOQryItemPedidoProdutodescontoGetText(desconto), QStringLiteral("1.234,50%"));
+}
+
 TEST_F(ItensTest, CodigoDoProdutoDoClienteComoNumero)
 {
     item(130, 1, 1, "1.00", 1, "0", 0, {{QStringLiteral("CODPRODUTOCLIENTE"), QStringLiteral("00123")}});
