@@ -62,6 +62,9 @@
 // Orders
 #include "model/pedidos/Pedidos.h"
 #include "model/servicos/Servicos.h"
+// Order items
+#include "model/orderitemproducts/ItemPedidoProduto.h"
+#include "model/orderitems/ItemPedido.h"
 
 #include <functional>
 #include <map>
@@ -742,6 +745,48 @@ std::vector<Entidade> entidades()
             EXPECT_FALSE(out.empty());
             return out;
         };
+    }
+    // Order items
+    {
+        // The order and product an item names, through the test's own SQL.
+        const auto pais = [](int codPedido, int codProduto) {
+            const db::Database b = DmQuillotra::instance().database();
+            for (const char *t : {"CATEGORIA", "LABORATORIO", "CLIENTE"})
+                if (testsupport::count(b, QLatin1String(t), QStringLiteral("COD%1 = 1").arg(QLatin1String(t))) == 0)
+                    testsupport::insert(b, QLatin1String(t), {{QStringLiteral("COD") + QLatin1String(t), 1}});
+            if (testsupport::count(b, QStringLiteral("PRODUTO"), QStringLiteral("CODPRODUTO = %1").arg(codProduto)) == 0)
+                testsupport::insert(b, QStringLiteral("PRODUTO"), {{QStringLiteral("CODPRODUTO"), codProduto}});
+            if (testsupport::count(b, QStringLiteral("PEDIDO"), QStringLiteral("CODPEDIDO = %1").arg(codPedido)) == 0)
+                testsupport::insert(b, QStringLiteral("PEDIDO"), {{QStringLiteral("CODPEDIDO"), codPedido}});
+        };
+        lista.push_back(entidade<ItemPedido>(
+            "_OrderItems", "ItemPedido", []() -> const model::Triplo & { return CriaDmItemPedidos().qryItemPedido; },
+            {{"P_PEDIDO", model::Sim}},
+            [=](ItemPedido &i) {
+                pais(i.getCodPedido(), i.getCodProduto());
+                if (i.adicionarItemPedido() != 0)
+                    return -1;
+                return entity::capturando("gravar", [&] { i.applyUpdate(); return 0; });
+            },
+            [](ItemPedido &i, const Valores &v) { return i.recuperarUmItemPedido(chave(v, "CODITEMPEDIDO")); }));
+        lista.push_back(entidade<ItemPedidoProduto>(
+            "_OrderItemProducts", "ItemPedidoProduto",
+            []() -> const model::Triplo & { return criaDmItemPedidoProdutos().qryItemPedidoProduto; }, {},
+            [=](ItemPedidoProduto &e) {
+                pais(e.getCodPedido(), 1);
+                testsupport::insert(DmQuillotra::instance().database(), QStringLiteral("ITEMPEDIDO"),
+                                    {{QStringLiteral("CODITEMPEDIDO"), e.getCodItemPedido()},
+                                     {QStringLiteral("CODPEDIDO"), e.getCodPedido()},
+                                     {QStringLiteral("QUANTIDADE"), e.getQuantidade()},
+                                     {QStringLiteral("CODPRODUTO"), 1}});
+                return 0;
+            },
+            [](ItemPedidoProduto &e, const Valores &v) {
+                ItemPedidoProduto(chave(v, "CODPEDIDO")).recuperaItemPedidoProdutos();   // the list is shared
+                return e.dadosItemPedidoProduto();
+            }));
+        // the list view shows items with a quantity; a key of its own
+        lista.back().fixos = {{QStringLiteral("QUANTIDADE"), qint64(2)}, {QStringLiteral("CODITEMPEDIDO"), qint64(9001)}};
     }
     return lista;
 }

@@ -73,6 +73,9 @@ const struct
     // Orders
     {"_Pedidos", "z8VERSAO=1.31.2.11"},
     {"_Servicos", "z8VERSAO=1.29.2.11"},
+    // Order items
+    {"_OrderItems", "z8VERSAO=1.30.2.12"},
+    {"_OrderItemProducts", "z8VERSAO=1.30.2.11"},
 };
 
 TEST(Pacotes, EveryLinkedPackageIsListedByNameWithItsMarker)
