@@ -21,39 +21,38 @@ QString textoDaData(const QDate &d)
     return d.isValid() ? core::RegionalFormat::current().formatDate(d) : QString();
 }
 
-// The client order of the open-bill list by ordem; ties by key.
-std::vector<ds::SortField> ordemAberto(int ordem)
+// Ascending by the fields, then by key for ties.
+std::vector<ds::SortField> ordenacao(std::initializer_list<const char *> campos)
 {
-    QStringList campos;
-    switch (ordem) {
-    case 0: campos = {QStringLiteral("DATAEMISSAO"), QStringLiteral("NUMEROTITULO"), QStringLiteral("DATAVENCIMENTO"), QStringLiteral("VALORCREDITODEVOLUCAO")}; break;
-    case 1: campos = {QStringLiteral("NUMEROTITULO"), QStringLiteral("DATAEMISSAO"), QStringLiteral("DATAVENCIMENTO"), QStringLiteral("VALORCREDITODEVOLUCAO")}; break;
-    case 2: campos = {QStringLiteral("VALORCREDITODEVOLUCAO"), QStringLiteral("NUMEROTITULO"), QStringLiteral("DATAEMISSAO"), QStringLiteral("DATAVENCIMENTO")}; break;
-    default: campos = {QStringLiteral("DATAVENCIMENTO"), QStringLiteral("NUMEROTITULO"), QStringLiteral("DATAEMISSAO"), QStringLiteral("VALORCREDITODEVOLUCAO")}; break;
-    }
     std::vector<ds::SortField> sort;
-    for (const QString &c : campos)
-        sort.push_back({c});
+    for (const char *c : campos)
+        sort.push_back({QString::fromLatin1(c)});
     sort.push_back({QStringLiteral("CODTITULO")});
     return sort;
 }
 
-// The client order criaTitulosTemporario gives the bill list.
+// The client order of the open-bill list by ordem.
+std::vector<ds::SortField> ordemAberto(int ordem)
+{
+    switch (ordem) {
+    case 0: return ordenacao({"DATAEMISSAO", "NUMEROTITULO", "DATAVENCIMENTO", "VALORCREDITODEVOLUCAO"});
+    case 1: return ordenacao({"NUMEROTITULO", "DATAEMISSAO", "DATAVENCIMENTO", "VALORCREDITODEVOLUCAO"});
+    case 2: return ordenacao({"VALORCREDITODEVOLUCAO", "NUMEROTITULO", "DATAEMISSAO", "DATAVENCIMENTO"});
+    default: return ordenacao({"DATAVENCIMENTO", "NUMEROTITULO", "DATAEMISSAO", "VALORCREDITODEVOLUCAO"});
+    }
+}
+
+// The client order criaTitulosTemporario gives the bill list; none for
+// another ordem.
 std::vector<ds::SortField> ordemTemporario(int ordem)
 {
-    QStringList campos;
     switch (ordem) {
-    case 0: campos = {QStringLiteral("NUMEROTITULO"), QStringLiteral("DATAEMISSAO"), QStringLiteral("DATAVENCIMENTO"), QStringLiteral("VALORCREDITODEVOLUCAO")}; break;
-    case 1: campos = {QStringLiteral("DATAEMISSAO"), QStringLiteral("NUMEROTITULO"), QStringLiteral("DATAVENCIMENTO"), QStringLiteral("VALORCREDITODEVOLUCAO")}; break;
-    case 2: campos = {QStringLiteral("DATAVENCIMENTO"), QStringLiteral("NUMEROTITULO"), QStringLiteral("DATAEMISSAO"), QStringLiteral("VALORCREDITODEVOLUCAO")}; break;
-    case 3: campos = {QStringLiteral("VALORCREDITODEVOLUCAO"), QStringLiteral("NUMEROTITULO"), QStringLiteral("DATAEMISSAO"), QStringLiteral("DATAVENCIMENTO")}; break;
+    case 0: return ordenacao({"NUMEROTITULO", "DATAEMISSAO", "DATAVENCIMENTO", "VALORCREDITODEVOLUCAO"});
+    case 1: return ordenacao({"DATAEMISSAO", "NUMEROTITULO", "DATAVENCIMENTO", "VALORCREDITODEVOLUCAO"});
+    case 2: return ordenacao({"DATAVENCIMENTO", "NUMEROTITULO", "DATAEMISSAO", "VALORCREDITODEVOLUCAO"});
+    case 3: return ordenacao({"VALORCREDITODEVOLUCAO", "NUMEROTITULO", "DATAEMISSAO", "DATAVENCIMENTO"});
     default: return {};
     }
-    std::vector<ds::SortField> sort;
-    for (const QString &c : campos)
-        sort.push_back({c});
-    sort.push_back({QStringLiteral("CODTITULO")});
-    return sort;
 }
 
 } // namespace

@@ -59,6 +59,8 @@
 #include "model/customerbranches/ClientesFiliais.h"
 #include "model/customercontroller/controladorCliente.h"
 #include "model/filiais/Filiais.h"
+// Bills
+#include "model/titulos/Titulos.h"
 
 #include <functional>
 #include <map>
@@ -702,6 +704,24 @@ std::vector<Entidade> entidades()
             }));
         lista.back().fixos = um("CODCLIENTE", "CODFILIAL");
     }
+    // Bills: of customer 9200, made when missing; the dates are held as short date texts.
+    lista.push_back(entidade<Titulo>(
+        "_Titulos", "Titulo", []() -> const model::Triplo & { return CriaDmTitulos().sqlQryTitulo; },
+        {{"P_TODOSTITULO", model::Sim}},
+        [](Titulo &t) {
+            const db::Database banco = DmQuillotra::instance().database();
+            if (testsupport::count(banco, QStringLiteral("CLIENTE"), QStringLiteral("CODCLIENTE = 9200")) == 0)
+                testsupport::insert(banco, QStringLiteral("CLIENTE"), {{QStringLiteral("CODCLIENTE"), 9200}});
+            t.buscarTitulos();
+            return t.adicionarTitulos();
+        },
+        [](Titulo &t, const Valores &v) { return t.buscaCodTitulo(chave(v, "CODTITULO")); }));
+    lista.back().fixos = {{QStringLiteral("CODCLIENTE"), qint64(9200)},
+                          {QStringLiteral("DATAVENCIMENTO"), QStringLiteral("03/02/2024")},
+                          {QStringLiteral("DATAEMISSAO"), QStringLiteral("04/02/2024")},
+                          {QStringLiteral("DATAPAGAMENTO"), QStringLiteral("05/02/2024")},
+                          {QStringLiteral("DATAEMISAOCREDITO"), QStringLiteral("06/02/2024")},
+                          {QStringLiteral("DATAATUALIZACAO"), QStringLiteral("07/02/2024")}};
     return lista;
 }
 

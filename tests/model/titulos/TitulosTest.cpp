@@ -320,7 +320,7 @@ TEST_F(Titulos, WritersWorkOnTheObjectsBill)
     t.setParcela(1);
     t.setParcelaTotal(2);
     t.setDataVencimento(QStringLiteral("10/06/2024"));
-    t.setDataEmissao(QStringLiteral("01/06/2024"));
+    t.setDataEmissao(QStringLiteral("01/06/2023"));   // older than the others: listed last
     t.setDataPagamento(QStringLiteral("30/12/1899"));
     t.setDataEmisaoCredito(QStringLiteral("30/12/1899"));
     t.setDataAtualizacao(QStringLiteral("02/06/2024"));
@@ -333,7 +333,7 @@ TEST_F(Titulos, WritersWorkOnTheObjectsBill)
     Titulo lido(9);
     EXPECT_EQ(lido.getValor(), core::Money::fromScaled(12345, 2));
     EXPECT_EQ(lido.getDataVencimento(), QStringLiteral("10/06/2024"));
-    EXPECT_EQ(lido.getDataEmissao(), QStringLiteral("01/06/2024"));
+    EXPECT_EQ(lido.getDataEmissao(), QStringLiteral("01/06/2023"));
     EXPECT_EQ(lido.getParcelaTotal(), 2);
 
     // The list holds other bills first; only the object's bill changes.
