@@ -65,6 +65,8 @@
 // Order items
 #include "model/orderitemproducts/ItemPedidoProduto.h"
 #include "model/orderitems/ItemPedido.h"
+// Bills
+#include "model/titulos/Titulos.h"
 
 #include <functional>
 #include <map>
@@ -788,6 +790,24 @@ std::vector<Entidade> entidades()
         // the list view shows items with a quantity; a key of its own
         lista.back().fixos = {{QStringLiteral("QUANTIDADE"), qint64(2)}, {QStringLiteral("CODITEMPEDIDO"), qint64(9001)}};
     }
+    // Bills: of customer 9200, made when missing; the dates are held as short date texts.
+    lista.push_back(entidade<Titulo>(
+        "_Titulos", "Titulo", []() -> const model::Triplo & { return CriaDmTitulos().sqlQryTitulo; },
+        {{"P_TODOSTITULO", model::Sim}},
+        [](Titulo &t) {
+            const db::Database banco = DmQuillotra::instance().database();
+            if (testsupport::count(banco, QStringLiteral("CLIENTE"), QStringLiteral("CODCLIENTE = 9200")) == 0)
+                testsupport::insert(banco, QStringLiteral("CLIENTE"), {{QStringLiteral("CODCLIENTE"), 9200}});
+            t.buscarTitulos();
+            return t.adicionarTitulos();
+        },
+        [](Titulo &t, const Valores &v) { return t.buscaCodTitulo(chave(v, "CODTITULO")); }));
+    lista.back().fixos = {{QStringLiteral("CODCLIENTE"), qint64(9200)},
+                          {QStringLiteral("DATAVENCIMENTO"), QStringLiteral("03/02/2024")},
+                          {QStringLiteral("DATAEMISSAO"), QStringLiteral("04/02/2024")},
+                          {QStringLiteral("DATAPAGAMENTO"), QStringLiteral("05/02/2024")},
+                          {QStringLiteral("DATAEMISAOCREDITO"), QStringLiteral("06/02/2024")},
+                          {QStringLiteral("DATAATUALIZACAO"), QStringLiteral("07/02/2024")}};
     return lista;
 }
 

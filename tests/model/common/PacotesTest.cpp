@@ -76,6 +76,8 @@ const struct
     // Order items
     {"_OrderItems", "z8VERSAO=1.30.2.12"},
     {"_OrderItemProducts", "z8VERSAO=1.30.2.11"},
+    // Bills
+    {"_Titulos", "z8VERSAO=1.30.2.11"},
 };
 
 TEST(Pacotes, EveryLinkedPackageIsListedByNameWithItsMarker)
