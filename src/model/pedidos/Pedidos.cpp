@@ -1,5 +1,8 @@
 #include "model/pedidos/Pedidos.h"
 
+#include "core/Win1252.h"
+#include "model/produtos/Produtos.h"
+
 #include "foundation/connection/DataModule.h"
 #include "foundation/connection/DmQuillotra.h"
 #include "foundation/connection/Erro.h"
@@ -810,4 +813,95 @@ int Pedido::proximoCodPedido()
 
 void Pedido::ImportaPedidoArquivo(const QString &, const QString &)
 {
+}
+
+// Item list in memory
+
+namespace {
+
+QByteArray descricaoDoProduto(int codProduto)
+{
+    Produto produto(codProduto);
+    return core::toWin1252(produto.getDescricao());
+}
+
+} // namespace
+
+void Pedido::adicionaItem(ItemPedido *item)
+{
+    std::unique_ptr<ItemPedido> novo(item);
+    if (!m_itens) {
+        m_itens = std::make_unique<std::vector<std::unique_ptr<ItemPedido>>>();
+        m_itens->push_back(std::move(novo));
+        return;
+    }
+    const QByteArray descricao = descricaoDoProduto(novo->getCodProduto());
+    auto onde = m_itens->end();
+    for (auto it = m_itens->begin(); it != m_itens->end(); ++it) {
+        if (descricaoDoProduto((*it)->getCodProduto()) > descricao) {
+            onde = it;
+            break;
+        }
+    }
+    m_itens->insert(onde, std::move(novo));
+}
+
+void Pedido::removeItem(int index)
+{
+    if (m_itens && index >= 0 && index < int(m_itens->size()))
+        m_itens->erase(m_itens->begin() + index);
+}
+
+std::unique_ptr<ItemPedido> Pedido::removeItem(ItemPedido *item)
+{
+    if (!m_itens || !item)
+        return nullptr;
+    for (auto it = m_itens->begin(); it != m_itens->end(); ++it) {
+        if ((*it)->getCodProduto() == item->getCodProduto()) {
+            std::unique_ptr<ItemPedido> fora = std::move(*it);
+            m_itens->erase(it);
+            return fora;
+        }
+    }
+    return nullptr;
+}
+
+void Pedido::atualizaItem(ItemPedido *item)
+{
+    ItemPedido *alvo = buscaItem(item);
+    if (!alvo || alvo == item)
+        return;
+    alvo->setPeso(item->getPeso());
+    alvo->setPreco(item->getPreco());
+    alvo->setflagNovoItem(item->flagNovoItem);
+    alvo->setalocadoEmPromocao(item->alocadoEmPromocao);
+    alvo->setQuantidade(item->getQuantidade());
+    alvo->setDesconto(item->getDesconto());
+    alvo->setPrazo(item->getPrazo());
+}
+
+ItemPedido *Pedido::buscaItem(int codProduto) const
+{
+    if (!m_itens)
+        return nullptr;
+    for (const auto &i : *m_itens) {
+        if (i->getCodProduto() == codProduto)
+            return i.get();
+    }
+    return nullptr;
+}
+
+ItemPedido *Pedido::buscaItem(ItemPedido *item) const
+{
+    return item ? buscaItem(item->getCodProduto()) : nullptr;
+}
+
+QString Pedido::toString() const
+{
+    if (!m_itens)
+        return QStringLiteral("Sem ítens no pedido.");
+    QString texto;
+    for (const auto &i : *m_itens)
+        texto += QString::number(i->getCodProduto()) + u' ' + QString::number(i->getQuantidade()) + u' ';
+    return texto;
 }

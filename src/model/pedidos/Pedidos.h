@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/common/EntidadeModelo.h"
+#include "model/orderitems/ItemPedido.h"
 #include "model/orderstatus/StatusPedido.h"
 #include "model/pedidos/uDmPedidos.h"
 
@@ -9,6 +10,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <vector>
 
 // The columns of PEDIDO that the entity holds (ORIGEM is not one of them).
 #define Q_PEDIDO_COLUMNS(X)                                          \
@@ -145,6 +147,22 @@ public:
 
     void ImportaPedidoArquivo(const QString &, const QString &);   // does nothing
 
+    // The item list in memory, ordered by product description (its bytes,
+    // letter case counting); the list owns its items. Null / no effect
+    // when the list was never created.
+    void adicionaItem(ItemPedido *item);                          // takes the item
+    void removeItem(int index);                                   // frees the item
+    // Takes the first item of the same product out of the list and hands it
+    // back to the caller; null when there is none.
+    std::unique_ptr<ItemPedido> removeItem(ItemPedido *item);
+    // Weight, price, new-item and promotion flags, quantity, discount and
+    // term of the item into the list's item of the same product.
+    void atualizaItem(ItemPedido *item);
+    ItemPedido *buscaItem(int codProduto) const;
+    ItemPedido *buscaItem(ItemPedido *item) const;
+    // "<product> <quantity> " per item; "Sem ítens no pedido." without a list.
+    QString toString() const;
+
 private:
     void fecharListas();
     int clonarItens(int origem, int destino);
@@ -159,4 +177,5 @@ private:
     QString m_CodFormadeCompraFornec;
     int m_CodTipoDesconto = 0;
     std::unique_ptr<StatusPedido> m_statPed;
+    std::unique_ptr<std::vector<std::unique_ptr<ItemPedido>>> m_itens;
 };

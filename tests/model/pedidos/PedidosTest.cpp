@@ -592,3 +592,44 @@ TEST_F(Pedidos, ServiceListsFilledOrdersAndSavesAllowedStatuses)
 }
 
 } // namespace
+
+TEST_F(Pedidos, ItemListInMemoryKeepsProductDescriptionOrder)
+{
+    // Descriptions that differ only in letter case: upper case first.
+    testsupport::exec(banco(), QStringLiteral("UPDATE PRODUTO SET DESCRICAO = 'dipirona' WHERE CODPRODUTO = 1"));
+    testsupport::exec(banco(), QStringLiteral("UPDATE PRODUTO SET DESCRICAO = 'Dipirona' WHERE CODPRODUTO = 2"));
+    testsupport::exec(banco(), QStringLiteral("UPDATE PRODUTO SET DESCRICAO = 'Aspirina' WHERE CODPRODUTO = 3"));
+
+    Pedido pedido;
+    EXPECT_EQ(pedido.toString(), QStringLiteral("Sem ítens no pedido."));
+    EXPECT_EQ(pedido.buscaItem(1), nullptr);
+    const auto item = [](int produto, int quantidade) {
+        auto *i = new ItemPedido;
+        i->setCodProduto(produto);
+        i->setQuantidade(quantidade);
+        return i;
+    };
+    pedido.adicionaItem(item(1, 10));
+    pedido.adicionaItem(item(2, 20));
+    pedido.adicionaItem(item(3, 30));
+    EXPECT_EQ(pedido.toString(), QStringLiteral("3 30 2 20 1 10 "));
+
+    ItemPedido alterado;
+    alterado.setCodProduto(2);
+    alterado.setQuantidade(25);
+    alterado.setPreco(core::Money::fromCents(1234));
+    pedido.atualizaItem(&alterado);
+    ASSERT_NE(pedido.buscaItem(2), nullptr);
+    EXPECT_EQ(pedido.buscaItem(2)->getQuantidade(), 25);
+    EXPECT_EQ(pedido.buscaItem(&alterado)->getPreco(), alterado.getPreco());
+
+    std::unique_ptr<ItemPedido> fora = pedido.removeItem(&alterado);   // same product, handed back
+    ASSERT_NE(fora, nullptr);
+    EXPECT_EQ(fora->getQuantidade(), 25);
+    EXPECT_EQ(pedido.removeItem(&alterado), nullptr);
+    EXPECT_EQ(pedido.toString(), QStringLiteral("3 30 1 10 "));
+    pedido.removeItem(5);   // outside the list: nothing
+    pedido.removeItem(0);
+    pedido.removeItem(0);
+    EXPECT_EQ(pedido.toString(), QString());   // the list exists and is empty
+}
