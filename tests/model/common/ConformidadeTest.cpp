@@ -58,6 +58,8 @@
 #include "model/clientes/Clientes.h"
 #include "model/customerbranches/ClientesFiliais.h"
 #include "model/customercontroller/controladorCliente.h"
+// Responses
+#include "model/retornos/Retornos.h"
 #include "model/filiais/Filiais.h"
 
 #include <functional>
@@ -701,6 +703,32 @@ std::vector<Entidade> entidades()
                 return e.getCurrentCds()->recordCount();
             }));
         lista.back().fixos = um("CODCLIENTE", "CODFILIAL");
+    }
+    // Responses: a response of order 9120 (customer 9120) with type 9120, made through SQL first.
+    {
+        const auto paisResposta = [] {
+            db::Database b = DmQuillotra::instance().database();
+            const auto pai = [&](const char *tabela, const char *coluna, QVariantMap outros) {
+                if (testsupport::count(b, QLatin1String(tabela), QStringLiteral("%1 = 9120").arg(QLatin1String(coluna))) > 0)
+                    return;
+                outros.insert(QLatin1String(coluna), 9120);
+                testsupport::insert(b, QLatin1String(tabela), outros);
+            };
+            pai("CLIENTE", "CODCLIENTE", {});
+            pai("PEDIDO", "CODPEDIDO", {{"CODCLIENTE", 9120}});
+            pai("TIPORETORNO", "CODTIPORETORNO", {{"DESCRICAO", "T"}});
+        };
+        lista.push_back(entidade<Retorno>(
+            "_Retornos", "Retorno", []() -> const model::Triplo & { return CriaDmRetornos().qryRetorno; },
+            {{"P_TODOS_RETORNOS", model::Sim}},
+            [paisResposta](Retorno &r) {
+                paisResposta();
+                r.recuperarRetornoNotasFiscais();   // the main list open
+                r.adicionarRetorno();
+                return 0;
+            },
+            [](Retorno &r, const Valores &v) { return r.recuperarRetorno(chave(v, "CODRETORNO")); }));
+        lista.back().fixos = {{QStringLiteral("CODPEDIDO"), qint64(9120)}, {QStringLiteral("CODTIPORETORNO"), qint64(9120)}};
     }
     return lista;
 }

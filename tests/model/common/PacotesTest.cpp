@@ -70,6 +70,8 @@ const struct
     {"_Filiais", "z8VERSAO=1.30.2.11"},
     {"_CustomerBranches", "z8VERSAO=1.6.2.11"},
     {"_CustomerController", "z8VERSAO=1.29.2.11"},
+    // Responses
+    {"_Retornos", "z8VERSAO=1.30.2.11"},
 };
 
 TEST(Pacotes, EveryLinkedPackageIsListedByNameWithItsMarker)
