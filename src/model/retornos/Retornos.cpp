@@ -190,6 +190,8 @@ ds::DataSet &Retorno::getClientDataSetRetorno()
 void Retorno::adicionarRetorno()
 {
     usar(m_dm.qryRetorno);
+    if (!m_dm.qryRetorno.cds.isActive())
+        model::abrir(m_dm.qryRetorno);   // a closed buffer opens empty
     adicionar();
 }
 

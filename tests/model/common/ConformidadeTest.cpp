@@ -59,6 +59,7 @@
 #include "model/customerbranches/ClientesFiliais.h"
 #include "model/customercontroller/controladorCliente.h"
 // Responses
+#include "model/responseitems/ItemRetornos.h"
 #include "model/retornos/Retornos.h"
 #include "model/filiais/Filiais.h"
 
@@ -729,6 +730,34 @@ std::vector<Entidade> entidades()
             },
             [](Retorno &r, const Valores &v) { return r.recuperarRetorno(chave(v, "CODRETORNO")); }));
         lista.back().fixos = {{QStringLiteral("CODPEDIDO"), qint64(9120)}, {QStringLiteral("CODTIPORETORNO"), qint64(9120)}};
+
+        // An item of response 9121 (made through SQL) for product 9121.
+        const auto paisItem = [paisResposta] {
+            paisResposta();
+            db::Database b = DmQuillotra::instance().database();
+            const auto pai = [&](const char *tabela, const char *coluna, QVariantMap outros) {
+                if (testsupport::count(b, QLatin1String(tabela), QStringLiteral("%1 = 9121").arg(QLatin1String(coluna))) > 0)
+                    return;
+                outros.insert(QLatin1String(coluna), 9121);
+                testsupport::insert(b, QLatin1String(tabela), outros);
+            };
+            pai("CATEGORIA", "CODCATEGORIA", {});
+            pai("LABORATORIO", "CODLABORATORIO", {{"DESCRICAO", "L"}});
+            pai("PRODUTO", "CODPRODUTO", {{"CODCATEGORIA", 9121}, {"CODLABORATORIO", 9121}});
+            pai("RETORNO", "CODRETORNO", {{"CODPEDIDO", 9120}, {"CODTIPORETORNO", 9120}});
+        };
+        lista.push_back(entidade<ItemRetorno>(
+            "_ResponseItems", "ItemRetorno", []() -> const model::Triplo & { return CriaDmItemRetornos().qryItemRetorno; },
+            {{"P_TODOS", model::Sim}},
+            [paisItem](ItemRetorno &i) {
+                paisItem();
+                return i.adicionar();
+            },
+            [](ItemRetorno &i, const Valores &) {
+                i.exibirItenRetorno(9121);
+                return i.primeiro();
+            }));
+        lista.back().fixos = {{QStringLiteral("CODRETORNO"), qint64(9121)}, {QStringLiteral("CODPRODUTO"), qint64(9121)}};
     }
     return lista;
 }

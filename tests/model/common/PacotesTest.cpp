@@ -72,6 +72,7 @@ const struct
     {"_CustomerController", "z8VERSAO=1.29.2.11"},
     // Responses
     {"_Retornos", "z8VERSAO=1.30.2.11"},
+    {"_ResponseItems", "z8VERSAO=1.30.2.11"},
 };
 
 TEST(Pacotes, EveryLinkedPackageIsListedByNameWithItsMarker)

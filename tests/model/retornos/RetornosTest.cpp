@@ -173,8 +173,7 @@ TEST_F(Retornos, WritersInsertUpdateAndRemove)
     r.setVALORTOTALPRODUTOS(dinheiro("10.25"));
     r.setIMP_ALIQUOTAICMS(dinheiro("18"));
     r.setDATAATUALIZACAO(QDateTime(dia(), QTime(10, 0)));
-    r.recuperarRetorno(-1);
-    r.adicionarRetorno();
+    r.adicionarRetorno();   // the main list closed: it opens empty first
     EXPECT_EQ(testsupport::scalar(banco(), QStringLiteral("SELECT CAST(VALORTOTALPRODUTOS AS VARCHAR(20)) FROM RETORNO WHERE CODRETORNO = 30"))
                   .toString(),
               QStringLiteral("10.25"));
