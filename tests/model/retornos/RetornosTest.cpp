@@ -199,6 +199,8 @@ TEST_F(Retornos, ReportHeadersDescriptionShortageAndBilledSets)
     item(2, 1, 11, 4, 4, 0);   // fully served
     item(3, 2, 10, 2, 2, 0);
     item(4, 3, 10, 5, 4, 0);   // customer 7: no fully served item
+    retorno(5, 1, 9, QStringLiteral("NF-5"));   // no such type: in no response or billed header
+    item(5, 5, 10, 1, 1, 0);
     Retorno r;
     QVariant pacote;
 
@@ -209,7 +211,7 @@ TEST_F(Retornos, ReportHeadersDescriptionShortageAndBilledSets)
     EXPECT_EQ(ds::toText(cab[0].at(QStringLiteral("DESCRICAO"))), QStringLiteral("30/60 dias"));
     EXPECT_EQ(ds::toText(cab[0].at(QStringLiteral("NOME_1"))), QStringLiteral("Filial Norte"));
     r.GetDataRelatorioRetornoItens(0, pacote);
-    EXPECT_EQ(linhas(pacote).size(), 2);
+    EXPECT_EQ(linhas(pacote).size(), 3);   // the items are not narrowed by type
 
     ASSERT_EQ(r.PreparaRelatorioRetornoPorNota(2), 1);
     r.GetDataRelatorioRetorno(0, pacote);
@@ -229,6 +231,10 @@ TEST_F(Retornos, ReportHeadersDescriptionShortageAndBilledSets)
     EXPECT_EQ(r.PreparaRelatorioFaltas(1, QDateTime(dia(), QTime(8, 0))), 1);
     EXPECT_EQ(r.preparaRetornoFaturados(1, 1, {}), 0);
     EXPECT_EQ(r.preparaRetornoFaturados(1, 2, {}), 0);
+    EXPECT_EQ(r.preparaRetornoFaturados(1, 5, {}), -1);
+    EXPECT_EQ(r.preparaRetornoFaturados(0, 1, {}), 0);
+    r.GetDataRelatorioRetorno(2, pacote);
+    EXPECT_EQ(linhas(pacote).size(), 1);
     EXPECT_EQ(r.preparaRetornoFaturados(0, 2, {}), 0);
     r.GetDataRelatorioRetorno(2, pacote);
     EXPECT_EQ(linhas(pacote).size(), 1);   // response 3 of order 2 has no fully served item
