@@ -42,7 +42,7 @@ TEST(Layouts, FieldCountsOfTheEntities)
         int required;
     } counts[] = {
         {"USUARIO", 10, 10},  {"COMPANY", 26, 26},      {"PROGRAMA", 12, 12}, {"RELACIONAMENTO", 8, 8},
-        {"PEDIDO", 30, 30},   {"ITEMPEDIDO", 11, 11},   {"RETORNO", 49, 49},  {"ITEMRETORNO", 38, 38},
+        {"PEDIDO", 30, 30},   {"ITEMPEDIDO", 11, 11},   {"RETORNO", 52, 52},  {"ITEMRETORNO", 38, 38},
         {"TITULO", 23, 23},   {"KIT", 7, 7},            {"SIMILAR", 4, 4},    {"PRODUTO", 17, 17},
         {"PRECO", 12, 11},    {"GRUPOPRECO", 4, 4},     {"ESTOQUE", 7, 7},    {"CLIENTE", 35, 35},
         {"FILIAL", 13, 13},   {"CLIENTEFILIAL", 6, 6},  {"FORMADECOMPRA", 17, 17},

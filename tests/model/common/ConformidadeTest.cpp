@@ -58,6 +58,9 @@
 #include "model/clientes/Clientes.h"
 #include "model/customerbranches/ClientesFiliais.h"
 #include "model/customercontroller/controladorCliente.h"
+// Responses
+#include "model/responseitems/ItemRetornos.h"
+#include "model/retornos/Retornos.h"
 #include "model/filiais/Filiais.h"
 // Orders
 #include "model/pedidos/Pedidos.h"
@@ -808,6 +811,60 @@ std::vector<Entidade> entidades()
                           {QStringLiteral("DATAPAGAMENTO"), QStringLiteral("05/02/2024")},
                           {QStringLiteral("DATAEMISAOCREDITO"), QStringLiteral("06/02/2024")},
                           {QStringLiteral("DATAATUALIZACAO"), QStringLiteral("07/02/2024")}};
+    // Responses: a response of order 9120 (customer 9120) with type 9120, made through SQL first.
+    {
+        const auto paisResposta = [] {
+            db::Database b = DmQuillotra::instance().database();
+            const auto pai = [&](const char *tabela, const char *coluna, QVariantMap outros) {
+                if (testsupport::count(b, QLatin1String(tabela), QStringLiteral("%1 = 9120").arg(QLatin1String(coluna))) > 0)
+                    return;
+                outros.insert(QLatin1String(coluna), 9120);
+                testsupport::insert(b, QLatin1String(tabela), outros);
+            };
+            pai("CLIENTE", "CODCLIENTE", {});
+            pai("PEDIDO", "CODPEDIDO", {{"CODCLIENTE", 9120}});
+            pai("TIPORETORNO", "CODTIPORETORNO", {{"DESCRICAO", "T"}});
+        };
+        lista.push_back(entidade<Retorno>(
+            "_Retornos", "Retorno", []() -> const model::Triplo & { return CriaDmRetornos().qryRetorno; },
+            {{"P_TODOS_RETORNOS", model::Sim}},
+            [paisResposta](Retorno &r) {
+                paisResposta();
+                r.recuperarRetornoNotasFiscais();   // the main list open
+                r.adicionarRetorno();
+                return 0;
+            },
+            [](Retorno &r, const Valores &v) { return r.recuperarRetorno(chave(v, "CODRETORNO")); }));
+        lista.back().fixos = {{QStringLiteral("CODPEDIDO"), qint64(9120)}, {QStringLiteral("CODTIPORETORNO"), qint64(9120)}};
+
+        // An item of response 9121 (made through SQL) for product 9121.
+        const auto paisItem = [paisResposta] {
+            paisResposta();
+            db::Database b = DmQuillotra::instance().database();
+            const auto pai = [&](const char *tabela, const char *coluna, QVariantMap outros) {
+                if (testsupport::count(b, QLatin1String(tabela), QStringLiteral("%1 = 9121").arg(QLatin1String(coluna))) > 0)
+                    return;
+                outros.insert(QLatin1String(coluna), 9121);
+                testsupport::insert(b, QLatin1String(tabela), outros);
+            };
+            pai("CATEGORIA", "CODCATEGORIA", {});
+            pai("LABORATORIO", "CODLABORATORIO", {{"DESCRICAO", "L"}});
+            pai("PRODUTO", "CODPRODUTO", {{"CODCATEGORIA", 9121}, {"CODLABORATORIO", 9121}});
+            pai("RETORNO", "CODRETORNO", {{"CODPEDIDO", 9120}, {"CODTIPORETORNO", 9120}});
+        };
+        lista.push_back(entidade<ItemRetorno>(
+            "_ResponseItems", "ItemRetorno", []() -> const model::Triplo & { return CriaDmItemRetornos().qryItemRetorno; },
+            {{"P_TODOS", model::Sim}},
+            [paisItem](ItemRetorno &i) {
+                paisItem();
+                return i.adicionar();
+            },
+            [](ItemRetorno &i, const Valores &) {
+                i.exibirItenRetorno(9121);
+                return i.primeiro();
+            }));
+        lista.back().fixos = {{QStringLiteral("CODRETORNO"), qint64(9121)}, {QStringLiteral("CODPRODUTO"), qint64(9121)}};
+    }
     return lista;
 }
 

@@ -78,6 +78,9 @@ const struct
     {"_OrderItemProducts", "z8VERSAO=1.30.2.11"},
     // Bills
     {"_Titulos", "z8VERSAO=1.30.2.11"},
+    // Responses
+    {"_Retornos", "z8VERSAO=1.30.2.11"},
+    {"_ResponseItems", "z8VERSAO=1.30.2.11"},
 };
 
 TEST(Pacotes, EveryLinkedPackageIsListedByNameWithItsMarker)
