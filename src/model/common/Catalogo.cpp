@@ -4,6 +4,8 @@
 #include "foundation/connection/DmQuillotra.h"
 #include "foundation/connection/Erro.h"
 
+#include <QRegularExpression>
+
 #include <limits>
 
 namespace model {
@@ -202,6 +204,87 @@ int primeiroInteiro(const QString &select, const QString &coluna, const Parametr
     q.close();
     tr.commit();
     return resultado;
+}
+
+namespace {
+
+// The values of inserirDeTexto; false when one is not a number, a quoted
+// text, NULL or empty.
+bool lerValores(const QString &texto, QList<QVariant> &valores)
+{
+    static const QRegularExpression numero(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?$"));
+    qsizetype i = 0;
+    const qsizetype n = texto.size();
+    for (;;) {
+        while (i < n && texto.at(i).isSpace())
+            ++i;
+        if (i < n && texto.at(i) == u'\'') {
+            QString v;
+            ++i;
+            for (;;) {
+                if (i >= n)
+                    return false;   // no closing quote
+                if (texto.at(i) == u'\'') {
+                    if (i + 1 < n && texto.at(i + 1) == u'\'') {
+                        v += u'\'';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                v += texto.at(i++);
+            }
+            valores << QVariant(v);
+            while (i < n && texto.at(i).isSpace())
+                ++i;
+        } else {
+            const qsizetype fim = texto.indexOf(u',', i);
+            const QString v = texto.mid(i, fim < 0 ? -1 : fim - i).trimmed();
+            if (v.isEmpty() || v.compare(u"NULL", Qt::CaseInsensitive) == 0)
+                valores << QVariant();
+            else if (numero.match(v).hasMatch())
+                valores << QVariant(v);
+            else
+                return false;
+            i = fim < 0 ? n : fim;
+        }
+        if (i >= n)
+            return true;
+        if (texto.at(i) != u',')
+            return false;
+        ++i;
+    }
+}
+
+} // namespace
+
+int inserirDeTexto(db::Transaction &tr, const QString &tabela, const QString &campos, const QString &valores)
+{
+    if (campos.trimmed().isEmpty())
+        return -1;
+    QStringList nomes;
+    for (const QString &parte : campos.split(u','))
+        nomes << parte.trimmed();
+    QList<QVariant> lista;
+    if (!lerValores(valores, lista) || lista.size() != nomes.size())
+        return -1;
+    QStringList colunas, marcadores;
+    for (qsizetype i = 0; i < nomes.size(); ++i) {
+        const std::optional<QString> coluna = colunaDoCatalogo(tr, tabela, nomes[i]);
+        if (!coluna || colunas.contains(identificador(*coluna)))
+            return -1;
+        colunas << identificador(*coluna);
+        marcadores << QStringLiteral(":P_V%1").arg(i + 1);
+    }
+    db::Statement q(tr, QStringLiteral("INSERT INTO ") + identificador(tabela) + QStringLiteral(" (")
+                            + colunas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                            + marcadores.join(QStringLiteral(", ")) + u')');
+    for (qsizetype i = 0; i < lista.size(); ++i)
+        q.bind(QStringLiteral("P_V%1").arg(i + 1), lista[i]);
+    q.execute();
+    q.close();
+    return 0;
 }
 
 } // namespace model

@@ -33,4 +33,12 @@ QString selectDoModelo(const QString &modelo, const QString &marcador, const QSt
 // has no such column; database errors are db::Error.
 int primeiroInteiro(const QString &select, const QString &coluna, const Parametros &parametros);
 
+// INSERT INTO <tabela> (a name of our own) (<campos>) VALUES (<valores>)
+// from the two texts as callers write them: names separated by "," and checked against the
+// table's columns (an unknown or repeated name refuses the insert); values
+// separated by "," as numbers, 'texts' ('' for a quote, "," allowed
+// inside), NULL or nothing (null), every one bound. 0, or -1 when the lists
+// are refused; database errors raise. Runs in tr; the caller commits.
+int inserirDeTexto(db::Transaction &tr, const QString &tabela, const QString &campos, const QString &valores);
+
 } // namespace model

@@ -53,15 +53,6 @@ QString valorExportado(const ds::Row &r, int i)
 
 // A value of adicionarItemPedido(campos, valores): enclosing quotes dropped;
 // an empty text or NULL is a null.
-ds::Value valorDaLista(QString v)
-{
-    v = v.trimmed();
-    if (v.size() >= 2 && v.startsWith(u'\'') && v.endsWith(u'\''))
-        v = v.mid(1, v.size() - 2);
-    else if (v.isEmpty() || v.compare(u"NULL", Qt::CaseInsensitive) == 0)
-        return {};
-    return ds::Value(v);
-}
 
 } // namespace
 
@@ -384,34 +375,10 @@ int ItemPedido::clonarItens(int codPedidoOrigem, int codPedidoDestino)
 int ItemPedido::adicionarItemPedido(const QString &campos, const QString &valores)
 {
     return entity::capturando("ItemPedido::adicionarItemPedido", [&] {
-        const QStringList nomes = campos.split(u',');
-        const QStringList dados = valores.split(u',');
-        if (campos.trimmed().isEmpty() || nomes.size() != dados.size())
+        TransacaoCorrente tr;
+        if (model::inserirDeTexto(tr.get(), QStringLiteral("ITEMPEDIDO"), campos, valores) != 0)
             return -1;
-        QStringList colunas;
-        {
-            db::Transaction tr(DmQuillotra::instance().database(), db::TransactionOptions::readOnlyCommitted());
-            for (const QString &n : nomes) {
-                const std::optional<QString> c = model::colunaDoCatalogo(tr, QStringLiteral("ITEMPEDIDO"), n.trimmed());
-                if (!c || colunas.contains(*c))
-                    return -1;
-                colunas << *c;
-            }
-            tr.commit();
-        }
-        std::vector<QByteArray> nomesParametros;
-        QStringList marcadores, identificadores;
-        for (int i = 0; i < colunas.size(); ++i) {
-            nomesParametros.push_back("P" + QByteArray::number(i));
-            marcadores << QStringLiteral(":P%1").arg(i);
-            identificadores << model::identificador(colunas[i]);
-        }
-        model::Parametros parametros;
-        for (int i = 0; i < colunas.size(); ++i)
-            parametros.emplace_back(nomesParametros[size_t(i)].constData(), valorDaLista(dados[i]));
-        model::Comando(QStringLiteral("INSERT INTO ITEMPEDIDO (%1) VALUES (%2)")
-                           .arg(identificadores.join(QStringLiteral(", ")), marcadores.join(QStringLiteral(", "))))
-            .executar(parametros);
+        tr.commit();
         return 0;
     });
 }

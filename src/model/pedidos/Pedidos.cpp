@@ -11,8 +11,6 @@
 #include "model/common/Catalogo.h"
 #include "model/common/Pacotes.h"
 
-#include <QRegularExpression>
-#include <QSet>
 
 #include <map>
 #include <vector>
@@ -69,54 +67,6 @@ std::optional<std::vector<int>> statusDoCodigo(int selector)
     return achado > 0 ? std::vector<int>{selector} : std::vector<int>{};
 }
 
-// One value of the list of adicionarPedido(campos, valores): a number,
-// a 'quoted text' ('' for a quote) or NULL. False for anything else.
-bool lerValores(const QString &texto, QList<QVariant> &valores)
-{
-    static const QRegularExpression numero(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?$"));
-    qsizetype i = 0;
-    const qsizetype n = texto.size();
-    for (;;) {
-        while (i < n && texto.at(i).isSpace())
-            ++i;
-        if (i < n && texto.at(i) == u'\'') {
-            QString v;
-            ++i;
-            for (;;) {
-                if (i >= n)
-                    return false;   // no closing quote
-                if (texto.at(i) == u'\'') {
-                    if (i + 1 < n && texto.at(i + 1) == u'\'') {
-                        v += u'\'';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                v += texto.at(i++);
-            }
-            valores << QVariant(v);
-            while (i < n && texto.at(i).isSpace())
-                ++i;
-        } else {
-            const qsizetype fim = texto.indexOf(u',', i);
-            const QString v = texto.mid(i, fim < 0 ? -1 : fim - i).trimmed();
-            if (v.compare(u"NULL", Qt::CaseInsensitive) == 0)
-                valores << QVariant();
-            else if (numero.match(v).hasMatch())
-                valores << QVariant(v);
-            else
-                return false;
-            i = fim < 0 ? n : fim;
-        }
-        if (i >= n)
-            return true;
-        if (texto.at(i) != u',')
-            return false;
-        ++i;
-    }
-}
 
 } // namespace
 
@@ -777,30 +727,10 @@ int Pedido::gravaPedidoConsulta(ds::DataSet *origem)
 
 int Pedido::adicionarPedido(const QString &campos, const QString &valores)
 {
-    QStringList nomes;
-    for (const QString &parte : campos.split(u','))
-        nomes << parte.trimmed().toUpper();
-    QList<QVariant> lista;
-    if (nomes.isEmpty() || !lerValores(valores, lista) || lista.size() != nomes.size())
-        return -1;
-    if (QSet<QString>(nomes.begin(), nomes.end()).size() != nomes.size())
-        return -1;
     return entity::capturando("Pedido::adicionarPedido", [&] {
         TransacaoCorrente tr;
-        QStringList colunasSql, marcadores;
-        for (qsizetype i = 0; i < nomes.size(); ++i) {
-            const std::optional<QString> coluna = model::colunaDoCatalogo(tr.get(), QStringLiteral("PEDIDO"), nomes[i]);
-            if (!coluna)
-                return -1;
-            colunasSql << model::identificador(*coluna);
-            marcadores << QStringLiteral(":P_V%1").arg(i + 1);
-        }
-        db::Statement q(tr.get(), QStringLiteral("INSERT INTO PEDIDO (") + colunasSql.join(QStringLiteral(", "))
-                                      + QStringLiteral(") VALUES (") + marcadores.join(QStringLiteral(", ")) + u')');
-        for (qsizetype i = 0; i < lista.size(); ++i)
-            q.bind(QStringLiteral("P_V%1").arg(i + 1), lista[i]);
-        q.execute();
-        q.close();
+        if (model::inserirDeTexto(tr.get(), QStringLiteral("PEDIDO"), campos, valores) != 0)
+            return -1;
         tr.commit();
         return 0;
     });

@@ -230,17 +230,18 @@ TEST_F(ItensTest, InsercaoPorListasConfereAsColunasELigaOsValores)
     ItemPedido i;
     struct Caso { const char *campos, *valores; int resultado; } casos[] = {
         {"CODITEMPEDIDO, CODPEDIDO,CODPRODUTO,PRECO,QUANTIDADE,DATAATUALIZACAO,CODPRODUTOCLIENTE",
-         "80,1,1,3.25,2,2024-03-01 10:00:00,'x'') OR 1=1 --'", 0},
-        {"CODITEMPEDIDO,CODPEDIDO,CODPRODUTO,PRECO,QUANTIDADE,DATAATUALIZACAO,NAOEXISTE", "81,1,1,1,1,2024-03-01,1", -1},
-        {"CODITEMPEDIDO,CODPEDIDO,CODPRODUTO,PRECO,QUANTIDADE,\"DATAATUALIZACAO\"; DROP TABLE PEDIDO", "82,1,1,1,1,2024-03-01", -1},
+         "80,1,1,3.25,2,'2024-03-01 10:00:00','x'') OR 1=1, --'", 0},
+        {"CODITEMPEDIDO,CODPEDIDO,CODPRODUTO,PRECO,QUANTIDADE,DATAATUALIZACAO,NAOEXISTE", "81,1,1,1,1,'2024-03-01',1", -1},
+        {"CODITEMPEDIDO,CODPEDIDO,CODPRODUTO,PRECO,QUANTIDADE,\"DATAATUALIZACAO\"; DROP TABLE PEDIDO", "82,1,1,1,1,'2024-03-01'", -1},
         {"CODITEMPEDIDO,CODPEDIDO", "83", -1},   // lists of different sizes
+        {"CODITEMPEDIDO,CODPEDIDO", "84,1 OR 1=1", -1},   // a value that is no number and not quoted
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.campos);
         EXPECT_EQ(i.adicionarItemPedido(QString::fromLatin1(c.campos), QString::fromLatin1(c.valores)), c.resultado);
     }
     EXPECT_EQ(coluna(QStringLiteral("SELECT CODITEMPEDIDO || ':' || PRECO || ':' || CODPRODUTOCLIENTE FROM ITEMPEDIDO")),
-              QStringList{QStringLiteral("80:3.25:x'') OR 1=1 --")});
+              QStringList{QStringLiteral("80:3.25:x') OR 1=1, --")});   // '' is a quote, "," stays inside
     EXPECT_TRUE(testsupport::tableExists(banco(), QStringLiteral("PEDIDO")));
 }
 
