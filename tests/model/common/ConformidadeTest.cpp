@@ -955,7 +955,15 @@ TEST_F(Conformidade, EveryColumnIsSelectedStoredCompatiblyAndReadsBackAsWritten)
         if (!listados.contains(QLatin1String(e.pacote)))
             listados << QLatin1String(e.pacote);
     listados.sort(Qt::CaseInsensitive);   // as pacotes()
-    ASSERT_EQ(listados, linkados);
+    QStringList semLinha, semPacote;
+    for (const QString &p : linkados)
+        if (!listados.contains(p))
+            semLinha << p;
+    for (const QString &p : listados)
+        if (!linkados.contains(p))
+            semPacote << p;
+    ASSERT_EQ(listados, linkados) << "linked without a row: " << semLinha.join(u' ').toStdString()
+                                  << "; rows without a linked package: " << semPacote.join(u' ').toStdString();
     for (const Entidade &e : lista) {
         SCOPED_TRACE(e.nome);
         const std::map<QString, ColunaDoBanco> tabela = colunasDoBanco(banco(), e.tabela);
