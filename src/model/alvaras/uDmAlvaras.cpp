@@ -5,22 +5,9 @@
 
 Q_MODEL_DATA_MODULE(TdmAlvaras, CriaDmAlvaras)
 
-namespace {
-
-// The permit's columns, named through the permit's alias.
-QString colunasDoAlvara()
-{
-    QStringList nomes;
-    for (const model::Coluna<Alvara> &c : Alvara::colunas())
-        nomes << QStringLiteral("A.\"%1\"").arg(QLatin1String(c.nome));
-    return nomes.join(QStringLiteral(", "));
-}
-
-} // namespace
-
 TdmAlvaras::TdmAlvaras()
     : sqlAlvara(triplo(QStringLiteral("Alvara"),
-                       QStringLiteral("SELECT ") + colunasDoAlvara()
+                       QStringLiteral("SELECT ") + model::listaSelect<Alvara>(u"A")
                            + QStringLiteral(" FROM ALVARA A JOIN CLIENTE C ON C.CODCLIENTE = A.CODCLIENTE"
                                             " WHERE C.REMOVIDO = 0 AND (")
                            + model::sql::chaveOuTodos(QStringLiteral("A.CODCLIENTE"), QStringLiteral("P_CODCLIENTE"))

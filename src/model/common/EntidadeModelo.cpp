@@ -130,4 +130,12 @@ int EntidadeModelo::removerEm(const Triplo &t, const Parametro &chave)
     });
 }
 
+QDate dataDoTexto(const QString &texto)
+{
+    const std::optional<QDate> d = core::RegionalFormat::current().parseDate(texto.trimmed());
+    if (!d || !d->isValid())
+        throw entity::Erro(QStringLiteral("'%1' não é uma data válida").arg(texto));
+    return *d;
+}
+
 } // namespace model

@@ -28,6 +28,9 @@ int contar(const Triplo &t);
 QVariant pacote(const Triplo &t);
 // MAX + 1 of a "SELECT MAX(...)" statement: 1 for an empty table; -1 on error.
 int proximoCodigo(const Comando &maximo);
+// A date written in the process's short date format; anything else throws
+// entity::Erro("'<texto>' não é uma data válida").
+QDate dataDoTexto(const QString &texto);
 
 enum class Movimento { Primeiro, Proximo, Anterior, Ultimo };
 

@@ -8,13 +8,7 @@ namespace {
 
 QString colunasDe(const QString &apelido)
 {
-    QString lista;
-    for (const model::Coluna<Desconto> &c : Desconto::colunas()) {
-        if (!lista.isEmpty())
-            lista += QStringLiteral(", ");
-        lista += apelido + QStringLiteral(".\"") + QLatin1String(c.nome) + u'"';
-    }
-    return lista;
+    return model::listaSelect<Desconto>(apelido);
 }
 
 // A mode whose distributor code begins with the given code and is at least

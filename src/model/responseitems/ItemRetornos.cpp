@@ -119,10 +119,7 @@ int ItemRetorno::notaFiscal(const model::Parametros &p)
 
 int ItemRetorno::BuscaItemRetornoNotaFiscalCliente(int codCliente, const QString &data, int)
 {
-    const std::optional<QDate> dia = core::RegionalFormat::current().parseDate(data.trimmed());
-    if (!dia || !dia->isValid())
-        throw entity::Erro(QStringLiteral("'%1' não é uma data válida").arg(data));
-    return notaFiscal({{"P_CODCLIENTE", codCliente}, {"P_DATA", *dia}});
+    return notaFiscal({{"P_CODCLIENTE", codCliente}, {"P_DATA", model::dataDoTexto(data)}});
 }
 
 int ItemRetorno::BuscaItemRetornoNotaFiscalNumeroNota(int codRetorno)

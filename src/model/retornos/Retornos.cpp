@@ -14,15 +14,6 @@ Q_MODEL_PACKAGE("_Retornos", "z8VERSAO=1.30.2.11")
 
 namespace {
 
-// A date text in the process's short date format; anything else is thrown.
-QDate dataCurta(const QString &texto)
-{
-    const std::optional<QDate> d = core::RegionalFormat::current().parseDate(texto.trimmed());
-    if (!d || !d->isValid())
-        throw entity::Erro(QStringLiteral("'%1' não é uma data válida").arg(texto));
-    return *d;
-}
-
 bool edicaoQuorvelda(const QString &edicao)
 {
     return edicao == QLatin1String("QUORVELDA");
@@ -113,7 +104,7 @@ int Retorno::prepararRelatorioNotaFiscal(int codigo, int tipo)
 
 int Retorno::prepararRelatorioNotaFiscal(int codCliente, const QString &data)
 {
-    const QDate dia = dataCurta(data);
+    const QDate dia = model::dataDoTexto(data);
     usar(m_dm.qryRetorno);
     const int linhas =
         model::abrir(m_dm.qryRetorno, {{"P_TODOS_DATA", model::Sim}, {"P_CODCLIENTE2", codCliente}, {"P_DATA", dia}});

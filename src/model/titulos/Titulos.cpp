@@ -8,14 +8,6 @@ Q_MODEL_PACKAGE("_Titulos", "z8VERSAO=1.30.2.11")
 
 namespace {
 
-QDate dataDoTexto(const QString &texto)
-{
-    const auto d = core::RegionalFormat::current().parseDate(texto.trimmed());
-    if (texto.trimmed().isEmpty() || !d || !d->isValid())
-        throw entity::Erro(QStringLiteral("'%1' is not a valid date").arg(texto));
-    return *d;
-}
-
 QString textoDaData(const QDate &d)
 {
     return d.isValid() ? core::RegionalFormat::current().formatDate(d) : QString();
@@ -64,7 +56,7 @@ QString DataEmTexto::ler(const ds::Row &r, int i)
 
 void DataEmTexto::gravar(ds::Field &f, const QString &v)
 {
-    f.setDate(dataDoTexto(v));
+    f.setDate(model::dataDoTexto(v));
 }
 
 QString DataHoraEmTexto::ler(const ds::Row &r, int i)
@@ -74,7 +66,7 @@ QString DataHoraEmTexto::ler(const ds::Row &r, int i)
 
 void DataHoraEmTexto::gravar(ds::Field &f, const QString &v)
 {
-    f.setDateTime(QDateTime(dataDoTexto(v), QTime(0, 0)));
+    f.setDateTime(QDateTime(model::dataDoTexto(v), QTime(0, 0)));
 }
 
 Titulo::Titulo()
