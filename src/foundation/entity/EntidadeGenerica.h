@@ -158,6 +158,22 @@ public:
     TTipoImportacao tipoImportacao() const { return m_tipoImportacao; }
     TTipoExportacao tipoExportacao() const { return m_tipoExportacao; }
 
+    // Steps of the data-load import on the shared connection, for imports
+    // that drive them one by one: 0, or -1 after a log line.
+    void setNomeTabela(const QString &arquivo);   // table and TMP_ names from a load file's name
+    bool existeTabela(const QString &tabela);
+    int criaTabelaTemporaria();
+    int apagaTabelaTemporaria();
+    int importaPARSER(const QString &linha);
+    int importaSQL(const QString &linha);
+    // Raises when the database refuses a row; the rows before it stay written.
+    int persisteRegistros();
+    int criaIndicePrimario();
+    int atualizaRegistros();
+    int atualizaFlag();
+    int copiaRegistros();
+    int atualizaProxNumPedido();
+
     // Column descriptor of the last catalogue row read.
     QString O_CAMPO;
     QString O_TIPO;

@@ -1,11 +1,10 @@
 #include "model/orderitems/ItemPedido.h"
 
-#include "core/RegionalFormat.h"
 #include "foundation/connection/DmQuillotra.h"
 #include "foundation/connection/Erro.h"
 #include "foundation/db/Transaction.h"
-#include "foundation/load/ImportaCarga.h"
 #include "model/common/Catalogo.h"
+#include "model/common/Exportacao.h"
 #include "model/common/Pacotes.h"
 
 #include <QByteArray>
@@ -25,34 +24,6 @@ const char *const camposExportados[] = {
     "codPedido", "codProduto", "codProdutoCliente", "codProdutoFornec", "dataAtualizacao", "desconto", "peso",
     "prazo", "preco", "quantidade", "codUnidadeVenda", "fatorEstoque", "fatorPreco", "flagIndiceRelacaoVendaEstoque",
 };
-
-load::AlvoEntidade<EntidadeGenerica> alvo(EntidadeGenerica &e)
-{
-    return load::AlvoEntidade<EntidadeGenerica>(e, DmQuillotra::instance().database());
-}
-
-// An item-line value: integers and texts as they are, decimals with the
-// process's decimal separator and the column's scale, the time stamp as
-// "dd/mm/yyyy hh:mm:ss"; empty when null.
-QString valorExportado(const ds::Row &r, int i)
-{
-    const ds::Value &v = r.value(i);
-    if (ds::isNull(v))
-        return {};
-    const ds::FieldDef &def = r.fieldDef(i);
-    const core::RegionalFormat &fmt = core::RegionalFormat::current();
-    switch (def.type) {
-    case ds::FieldType::Money:
-        return ds::toMoney(v).toString(def.scale > 0 ? def.scale : 2, fmt.decimalSeparator, QChar());
-    case ds::FieldType::DateTime:
-        return fmt.format(u"dd/MM/yyyy hh:mm:ss", ds::toDateTime(v));
-    default:
-        return ds::toText(v);
-    }
-}
-
-// A value of adicionarItemPedido(campos, valores): enclosing quotes dropped;
-// an empty text or NULL is a null.
 
 } // namespace
 
@@ -413,7 +384,7 @@ void ItemPedido::DadoPedidoCdsItemPedido_Temp(QString &linha)
     const ds::Row r = cds.current();
     QStringList valores;
     for (const char *n : camposExportados)
-        valores << u'\'' + valorExportado(r, r.fieldIndex(QString::fromLatin1(n).toUpper())) + u'\'';
+        valores << u'\'' + model::valorExportado(r, r.fieldIndex(QString::fromLatin1(n).toUpper())) + u'\'';
     linha = QStringLiteral("ITEMPEDIDO_D,") + valores.join(u',');
 }
 
@@ -467,40 +438,14 @@ void ItemPedido::setnomeTabelas(const QString &tabela, const QString &tabelaTemp
     SetaNomeTabela(tabela);
 }
 
-int ItemPedido::criaTabelaTemporaria()
-{
-    auto a = alvo(*this);
-    return load::criaTabelaTemporaria(a);
-}
-
-int ItemPedido::criaIndicePrimario()
-{
-    auto a = alvo(*this);
-    return load::criaIndicePrimario(a);
-}
-
-int ItemPedido::atualizaRegistros()
-{
-    auto a = alvo(*this);
-    return load::atualizaRegistros(a);
-}
-
-int ItemPedido::apagaTabelaTemporaria()
-{
-    auto a = alvo(*this);
-    return load::apagaTabelaTemporaria(a);
-}
-
 int ItemPedido::ItemPedidoImportaPARSER(const QString &linha)
 {
-    auto a = alvo(*this);
-    return load::importaPARSER(a, linha);
+    return importaPARSER(linha);
 }
 
 int ItemPedido::ItemPedidoPersisteRegistros()
 {
-    auto a = alvo(*this);
-    return load::persisteRegistros(a);
+    return persisteRegistros();
 }
 
 int ItemPedido::retornaEstadoCdsImportacao()

@@ -121,10 +121,6 @@ public:
 
     // Load (the order bundle import).
     void setnomeTabelas(const QString &tabela, const QString &tabelaTemporaria);
-    int criaTabelaTemporaria();
-    int criaIndicePrimario();
-    int atualizaRegistros();
-    int apagaTabelaTemporaria();
     int ItemPedidoImportaPARSER(const QString &linha);
     int ItemPedidoPersisteRegistros();
     int retornaEstadoCdsImportacao();

@@ -7,10 +7,23 @@
 #include "foundation/connection/DmQuillotra.h"
 #include "foundation/connection/Erro.h"
 #include "foundation/db/Statement.h"
+#include "foundation/files/LineReader.h"
+#include "foundation/load/ImportLock.h"
 #include "foundation/utils/Globals.h"
+#include "foundation/utils/Messages.h"
 #include "model/common/Catalogo.h"
+#include "model/common/Exportacao.h"
 #include "model/common/Pacotes.h"
+#include "model/responseitems/ItemRetornos.h"
+#include "model/retornos/Retornos.h"
 
+#include "core/ErrorText.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <optional>
+#include <stdexcept>
 
 #include <map>
 #include <vector>
@@ -68,6 +81,31 @@ std::optional<std::vector<int>> statusDoCodigo(int selector)
 }
 
 
+// Codes written as integers; nullopt when one is not.
+std::optional<std::vector<qint64>> codigosInteiros(const QStringList &textos)
+{
+    std::vector<qint64> lista;
+    for (const QString &parte : textos) {
+        bool ok = false;
+        const int codigo = parte.trimmed().toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+        lista.push_back(codigo);
+    }
+    return lista;
+}
+
+// Opens the triple over the orders of the codes, each bound: the row count.
+int abrirCodigos(const model::Triplo &t, const std::vector<qint64> &codigos)
+{
+    t.dsp.setSql(TdmPedidos::sqlPedidoXML(int(codigos.size())));
+    t.dsp.clearParameters();
+    for (size_t i = 0; i < codigos.size(); ++i)
+        t.dsp.setParam(QStringLiteral("P_COD%1").arg(i + 1), ds::Value(codigos[i]));
+    entity::reopen(t.cds);
+    return t.cds.recordCount();
+}
+
 } // namespace
 
 Pedido::Pedido()
@@ -115,15 +153,16 @@ void Pedido::setDefault()
 
 // Look-ups
 
-void Pedido::fecharListas()
+void Pedido::fecharListas(bool importacaoTambem)
 {
     // Every data set of the module but the write buffer, whose posted
     // changes wait for their apply.
     for (const model::Triplo *t : {&m_dm.qryPedido, &m_dm.qryPedido_Retorno, &m_dm.qryPedido_Temp, &m_dm.qryPedidoXML,
                                    &m_dm.qryRelatorioPedidoCompleto, &m_dm.qryPreencheLookup, &m_dm.qryPedidoFaltas,
-                                   &m_dm.qryPedidoPorTipoRetorno, &m_dm.qryApagarPedidoSemItens,
-                                   &m_dm.qryPedidoImportacao})
+                                   &m_dm.qryPedidoPorTipoRetorno, &m_dm.qryApagarPedidoSemItens})
         t->cds.close();
+    if (importacaoTambem)
+        m_dm.qryPedidoImportacao.cds.close();
 }
 
 int Pedido::abrirLista(const Parametros &parametros, bool copia)
@@ -264,26 +303,13 @@ int Pedido::getPreenchimentoLookup(int codTipoRetorno)
 int Pedido::buscaPedidosXML(const QString &codigos)
 {
     // Codes only as integers, each bound as a value.
-    std::vector<qint64> lista;
-    for (const QString &parte : codigos.split(u',')) {
-        bool ok = false;
-        const int codigo = parte.trimmed().toInt(&ok);
-        if (!ok)
-            return -1;
-        lista.push_back(codigo);
-    }
-    if (lista.empty())
+    const auto lista = codigosInteiros(codigos.split(u','));
+    if (!lista || lista->empty())
         return -1;
     return entity::capturando("Pedido::buscaPedidosXML", [&] {
         fecharListas();
-        const model::Triplo &t = m_dm.qryPedidoXML;
-        t.dsp.setSql(TdmPedidos::sqlPedidoXML(int(lista.size())));
-        t.dsp.clearParameters();
-        for (size_t i = 0; i < lista.size(); ++i)
-            t.dsp.setParam(QStringLiteral("P_COD%1").arg(i + 1), ds::Value(lista[i]));
-        usar(t);
-        entity::reopen(t.cds);
-        return t.cds.recordCount();
+        usar(m_dm.qryPedidoXML);
+        return abrirCodigos(m_dm.qryPedidoXML, *lista);
     });
 }
 
@@ -743,6 +769,317 @@ int Pedido::proximoCodPedido()
 
 void Pedido::ImportaPedidoArquivo(const QString &, const QString &)
 {
+}
+
+// Order bundle and order text export
+
+namespace {
+
+// The record's field paired by position with the name (exact) in the header.
+std::optional<QString> campoNomeado(const QString &cabecalho, const QString &valores, QStringView nome)
+{
+    const qsizetype k = cabecalho.split(u'|').indexOf(nome);
+    if (k < 0)
+        return std::nullopt;
+    const QStringList campos = valores.split(u'|');
+    return k < campos.size() ? QString(campos.at(k)).remove(u'\'') : QString();
+}
+
+QString semBrancos(QString texto)
+{
+    texto.removeIf([](QChar ch) { return ch.isSpace(); });
+    return texto;
+}
+
+// Names of line 1 of the order text export, in the order of the order line.
+const char *const camposPedidoExportados[] = {
+    "interestadual", "imp_unidadesPedida", "codFormaCompra", "numPedido", "imp_numItens", "codStatusPedido",
+    "codLayout", "codFormadeCompraFornec", "codUsuario", "codPedidoFornec", "codFilial", "codTipoFaturamento",
+    "horaInicial", "pesoTotal", "codClienteFornec", "formadeCompra", "tipoDesconto", "codLicenca", "data",
+    "prazoEstimado", "imp_codPedido", "codTipoFaturamentoFornec", "codFilialFornec", "tipoFaturamento", "horaFinal",
+    "codCliente", "valorTotal", "dataAtualizacao", "descontoTotal",
+};
+
+QString linhaPedidoExportada(const ds::Row &r)
+{
+    QStringList valores;
+    for (const char *nome : camposPedidoExportados) {
+        const QString coluna = QString::fromLatin1(nome).toUpper();
+        const int i = r.fieldIndex(coluna);
+        QString valor = model::valorExportado(r, i);
+        // Orders in edition outside the condition's limits leave as new ones.
+        if (coluna == u"CODSTATUSPEDIDO" && !ds::isNull(r.value(i))) {
+            const qint64 status = ds::toInteger(r.value(i));
+            if (status >= 101 && status <= 104)
+                valor = QStringLiteral("1");
+        }
+        valores << u'\'' + valor + u'\'';
+    }
+    return QStringLiteral("PEDIDO_D,") + valores.join(u',');
+}
+
+// The four tables of the bundle, in the order they are filled and merged.
+enum Tipo { TipoPedido, TipoItemPedido, TipoRetorno, TipoItemRetorno, QuatroTipos };
+const char *const nomesTipos[QuatroTipos] = {"PEDIDO", "ITEMPEDIDO", "RETORNO", "ITEMRETORNO"};
+
+void esvaziaImportacao(EntidadeGenerica &e)
+{
+    e.getDataSetImportacao();
+    if (ds::DataSet *cds = e.getCurrentCds(); cds && cds->isActive())
+        cds->emptyDataSet();
+}
+
+} // namespace
+
+QString Pedido::getValueFromItemPedido(const QString &cabecalho, const QString &valores, const QString &nome)
+{
+    return campoNomeado(cabecalho, valores, nome).value_or(QString()).trimmed();
+}
+
+int Pedido::encontraNumPedido(const QString &cabecalho, const QString &valores)
+{
+    int chave[3] = {};
+    const char16_t *const nomes[3] = {u"numPedido", u"codCliente", u"codLicenca"};
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        chave[i] = semBrancos(campoNomeado(cabecalho, valores, nomes[i]).value_or(QString())).toInt(&ok);
+        if (!ok)
+            return -1;
+    }
+    return entity::capturando("Pedido::encontraNumPedido", [&] {
+        // The bundle's rows wait in the import data set: it stays open.
+        fecharListas(false);
+        const int linhas = pesquisar(m_dm.qryPedido, {{"P_PEDIDO_CLIENTE_LICENCA", Sim},
+                                                      {"P_NUMPEDIDO2", chave[0]},
+                                                      {"P_CODCLIENTE", chave[1]},
+                                                      {"P_CODLICENCA", chave[2]}});
+        return linhas > 0 ? m_CodPedido : 0;
+    });
+}
+
+int Pedido::ImportaCarga(const QString &arquivo, Utils::ProgressSink *painel, Utils::ProgressSink *barraGradiente,
+                         Utils::ProgressSink *barra)
+{
+    ItemPedido itens;
+    Retorno retornos;
+    ItemRetorno itensRetorno;
+    EntidadeGenerica *const entidades[QuatroTipos] = {this, &itens, &retornos, &itensRetorno};
+    for (EntidadeGenerica *e : entidades)
+        e->getIniDefs(true);
+    readSysParams();
+    const bool casaPedidos = QUANTIDADEPEDIDOS > 0;
+    if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile())
+        return 0;
+
+    QString tabela = QString::fromLatin1(nomesTipos[TipoPedido]);   // the last record's
+    const auto logErro = [&](const QString &mensagem) {
+        Utils::gravarLog(QStringLiteral("[ERRO][") + RetornasubClassName() + QStringLiteral("] [IMPORTACARGA] TABELA: ")
+                         + tabela + QStringLiteral(" - ") + mensagem);
+    };
+    // Two imports of one database would share the TMP_ tables.
+    const load::ImportLock trava(DmQuillotra::instance().database().path());
+    if (!trava.isHeld()) {
+        logErro(QStringLiteral("IMPORTACAO RECUSADA: ") + trava.error());
+        return -1;
+    }
+    files::LineReader leitor;
+    if (!leitor.open(arquivo)) {
+        logErro(leitor.errorString());
+        return -1;
+    }
+    Utils::gravarLog(QStringLiteral("[IMPORTACAO][") + RetornasubClassName() + u']');
+    Utils::PainelEBarra progresso(painel, barraGradiente ? barraGradiente : barra);
+
+    bool lido = false;   // rows may wait in the import data sets
+    try {
+        int total = 0;
+        while (!leitor.atEnd()) {
+            bool ok = false;
+            leitor.readRawLine(&ok);
+            if (!ok)
+                break;
+            ++total;
+        }
+        if (leitor.failed() || !leitor.rewind())
+            throw std::runtime_error(leitor.errorString().toStdString());
+        const int maximo = std::max(total, 1);
+        progresso.setMaximum(maximo);
+        progresso.update();
+
+        QString cabecalhos[4];
+        for (QString &cabecalho : cabecalhos) {
+            if (!leitor.readLine(cabecalho))
+                break;
+        }
+
+        itens.setnomeTabelas(QStringLiteral("ITEMPEDIDO"), QStringLiteral("TMP_ITEMPEDIDO"));
+        retornos.setnomeTabelas(QStringLiteral("RETORNO"), QStringLiteral("TMP_RETORNO"));
+        itensRetorno.setnomeTabelas(QStringLiteral("ITEMRETORNO"), QStringLiteral("TMP_ITEMRETORNO"));
+        setNomeTabelaTemporaria(QStringLiteral("TMP_PEDIDO"));
+        SetaNomeTabela(QStringLiteral("PEDIDO"));
+        for (int t = 0; t < QuatroTipos; ++t) {
+            tabela = QString::fromLatin1(nomesTipos[t]);
+            if (entidades[t]->criaTabelaTemporaria() < 0)
+                return -1;
+            // Rows left by an import that failed are not this file's.
+            esvaziaImportacao(*entidades[t]);
+        }
+        lido = true;
+
+        int proximoPedido = proximoCodPedido();
+        if (proximoPedido < 0)
+            throw std::runtime_error("MAX(CODPEDIDO) não pôde ser lido");
+        int proximoItem = itens.proximoCodItemPedido(true);
+        int pedido = 0;
+        bool temPedido = false;
+        int n = 0;
+        int ultimoPercentual = -1;
+        QString linha;
+        while (!leitor.atEnd()) {
+            if (!leitor.readLine(linha))
+                break;
+            ++n;
+            const QString maiusculas = linha.toUpper();
+            const qsizetype barraVertical = linha.indexOf(u'|');
+            const QString registro = barraVertical < 0 ? QString() : linha.mid(barraVertical + 1);
+            int tipo = QuatroTipos;
+            for (int t = 0; t < QuatroTipos; ++t) {
+                if (maiusculas.startsWith(QLatin1StringView(nomesTipos[t]))) {
+                    tipo = t;
+                    break;
+                }
+            }
+            if (tipo != QuatroTipos)
+                tabela = QString::fromLatin1(nomesTipos[tipo]);
+            if ((tipo == TipoItemPedido || tipo == TipoRetorno) && !temPedido) {
+                // It belongs to no order: under key 0 it would break the merge of its whole table.
+                Utils::gravarLog(QStringLiteral("[ALERTA][") + RetornasubClassName()
+                                 + QStringLiteral("] [IMPORTACARGA] TABELA: ") + tabela
+                                 + QStringLiteral(" - REGISTRO ANTES DE QUALQUER PEDIDO IGNORADO, LINHA ")
+                                 + QString::number(n + 4));
+                tipo = QuatroTipos;
+            }
+            switch (tipo) {
+            case TipoPedido: {
+                pedido = casaPedidos ? encontraNumPedido(cabecalhos[0], registro) : 0;
+                if (pedido <= 0)
+                    pedido = proximoPedido++;
+                temPedido = true;
+                importaPARSER(QString::number(pedido) + u'|' + registro);
+                break;
+            }
+            case TipoItemPedido: {
+                const QString texto = getValueFromItemPedido(cabecalhos[1], registro, QStringLiteral("codProduto"));
+                bool ok = false;
+                const int produto = texto.toInt(&ok);
+                if (!ok)
+                    throw std::runtime_error(QStringLiteral("'%1' não é um código de produto válido (linha %2)")
+                                                 .arg(texto)
+                                                 .arg(n + 4)
+                                                 .toStdString());
+                int item = 0;
+                if (casaPedidos && itens.recuperarUmItemPedido(produto, pedido) > 0)
+                    item = itens.getCodItemPedido();
+                else
+                    item = proximoItem++;
+                itens.ItemPedidoImportaPARSER(QString::number(pedido) + u'|' + QString::number(item) + u'|' + registro);
+                break;
+            }
+            case TipoRetorno:
+                retornos.RetornoImportaPARSER(QString::number(pedido) + u'|' + registro);
+                break;
+            case TipoItemRetorno:
+                itensRetorno.ItemRetornoImportaPARSER(registro);
+                break;
+            default:
+                break;
+            }
+            const int percentual = int(qint64(n) * 100 / maximo);
+            if (percentual % 10 == 0 && percentual != ultimoPercentual) {
+                ultimoPercentual = percentual;
+                progresso.setPosition(n);
+                progresso.setText(QStringLiteral("Gravando ") + tabela + u' ' + QString::number(percentual) + u'%');
+                progresso.update();
+            }
+        }
+        if (leitor.failed())
+            throw std::runtime_error(leitor.errorString().toStdString());
+        progresso.setPosition(maximo);
+        progresso.update();
+
+        tabela = QString::fromLatin1(nomesTipos[TipoPedido]);
+        persisteRegistros();
+        tabela = QString::fromLatin1(nomesTipos[TipoItemPedido]);
+        itens.ItemPedidoPersisteRegistros();
+        tabela = QString::fromLatin1(nomesTipos[TipoRetorno]);
+        retornos.RetornoPersisteRegistros();
+        tabela = QString::fromLatin1(nomesTipos[TipoItemRetorno]);
+        itensRetorno.ItemRetornoPersisteRegistros();
+        lido = false;
+
+        // Each table only after every one before it was stored: items need
+        // their orders, response items their responses.
+        int resultado = 0;
+        for (EntidadeGenerica *e : entidades) {
+            int r = e->criaIndicePrimario();
+            if (r == 0)
+                r = e->atualizaRegistros();
+            const int apagou = e->apagaTabelaTemporaria();
+            resultado = r != 0 ? r : apagou;
+            if (resultado != 0)
+                break;
+        }
+        return resultado;
+    } catch (const std::exception &e) {
+        logErro(core::errorText(e));
+        if (lido) {
+            for (EntidadeGenerica *entidade : entidades)
+                esvaziaImportacao(*entidade);
+        }
+        return -1;
+    }
+}
+
+void Pedido::exportaPedidoTxt(const QString &arquivo, const QStringList &codigos)
+{
+    QStringList nomes;
+    for (const char *nome : camposPedidoExportados)
+        nomes << QLatin1String(nome);
+    ItemPedido itens;
+    QString camposItem;
+    itens.BuscacamposItem(camposItem);
+    QStringList linhas{nomes.join(u','), camposItem};
+
+    if (QFileInfo::exists(arquivo) && !QFile::remove(arquivo))
+        throw entity::Erro(QStringLiteral("Não foi possível apagar o arquivo ") + arquivo);
+    const auto lista = codigosInteiros(codigos);
+    if (!lista)
+        throw entity::Erro(QStringLiteral("Código de pedido inválido na lista: ") + codigos.join(u','));
+    if (!lista->empty()) {
+        const model::Triplo &t = m_dm.qryPedidoExportacao;
+        struct Fecha
+        {
+            ds::DataSet &cds;
+            ~Fecha() { cds.close(); }
+        } fecha{t.cds};
+        abrirCodigos(t, *lista);
+        for (t.cds.first(); !t.cds.eof(); t.cds.next()) {
+            const ds::Row r = t.cds.current();
+            linhas << linhaPedidoExportada(r);
+            const int quantos = itens.BuscaItemPedido_Temp(int(r.asInteger(QStringLiteral("CODPEDIDO"))));
+            if (quantos < 0)
+                throw entity::Erro(QStringLiteral("Não foi possível ler os itens do pedido ")
+                                   + r.asString(QStringLiteral("CODPEDIDO")));
+            for (int i = 0; i < quantos; ++i) {
+                QString linhaItem;
+                itens.DadoPedidoCdsItemPedido_Temp(linhaItem);
+                linhas << linhaItem;
+                itens.ProximoCdsItemPedido_Temp();
+            }
+        }
+    }
+    if (!core::writeWin1252Lines(arquivo, linhas))
+        throw entity::Erro(QStringLiteral("Não foi possível gravar o arquivo ") + arquivo);
 }
 
 // Item list in memory

@@ -147,6 +147,32 @@ public:
 
     void ImportaPedidoArquivo(const QString &, const QString &);   // does nothing
 
+    // The order bundle: four header lines (the names of the order, item,
+    // response and response item fields), then records "<kind>|<fields>"
+    // into PEDIDO, ITEMPEDIDO, RETORNO and ITEMRETORNO through their TMP_
+    // tables. New orders and items get the next keys; with stored orders
+    // counted in SYSPARAM, an order of the same number, customer and
+    // installation (and its item of the same product) keeps its key and is
+    // overwritten. A record that does not convert is logged and skipped, and
+    // so is an item or response met before any order. 0 when every table
+    // was stored (also for an empty name or a missing file); -1 when an
+    // error ends the import or a table fails to merge (the tables after it
+    // are then not merged).
+    int ImportaCarga(const QString &arquivo, Utils::ProgressSink *painel, Utils::ProgressSink *barraGradiente,
+                     Utils::ProgressSink *barra) override;
+    // The stored order of the number, customer and installation named
+    // "numPedido", "codCliente" and "codLicenca" in the header (copied into
+    // the object): its key; 0 when there is none; -1 on error or a value that
+    // is not an integer.
+    int encontraNumPedido(const QString &cabecalho, const QString &valores);
+    // The value paired by position with the name in the header ("|"
+    // separated), single quotes removed and trimmed; empty when absent.
+    QString getValueFromItemPedido(const QString &cabecalho, const QString &valores, const QString &nome);
+    // The order text export (Windows-1252, CR LF): the two name lines, then
+    // per order of the codes its line and its items' lines. An earlier file
+    // is deleted first; errors raise, and no half-written file is left.
+    void exportaPedidoTxt(const QString &arquivo, const QStringList &codigos);
+
     // The item list in memory, ordered by product description (its bytes,
     // letter case counting); the list owns its items. Null / no effect
     // when the list was never created.
@@ -164,7 +190,7 @@ public:
     QString toString() const;
 
 private:
-    void fecharListas();
+    void fecharListas(bool importacaoTambem = true);
     int clonarItens(int origem, int destino);
     int abrirLista(const model::Parametros &parametros, bool copia);
     int abrirOutra(const model::Triplo &t, const model::Parametros &parametros);

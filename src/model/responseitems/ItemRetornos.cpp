@@ -3,10 +3,8 @@
 #include "core/RegionalFormat.h"
 #include "foundation/connection/DmQuillotra.h"
 #include "foundation/connection/Erro.h"
-#include "foundation/load/ImportaCarga.h"
 #include "model/common/Pacotes.h"
 
-#include <functional>
 #include <optional>
 
 Q_MODEL_PACKAGE("_ResponseItems", "z8VERSAO=1.30.2.11")
@@ -16,12 +14,6 @@ namespace {
 bool navegando(const ds::DataSet &cds)
 {
     return cds.isActive() && cds.state() == ds::DataSet::State::Browse;
-}
-
-int comAlvo(EntidadeGenerica &e, const std::function<int(load::ImportTarget &)> &passo)
-{
-    load::AlvoEntidade<EntidadeGenerica> alvo(e, DmQuillotra::instance().database());
-    return passo(alvo);
 }
 
 } // namespace
@@ -207,32 +199,13 @@ void ItemRetorno::setnomeTabelas(const QString &tabela, const QString &tabelaTem
     SetaNomeTabela(tabela);
 }
 
-int ItemRetorno::criaTabelaTemporaria()
-{
-    return comAlvo(*this, load::criaTabelaTemporaria);
-}
-
 int ItemRetorno::ItemRetornoImportaPARSER(const QString &linha)
 {
-    return comAlvo(*this, [&](load::ImportTarget &a) { return load::importaPARSER(a, linha); });
+    return importaPARSER(linha);
 }
 
 int ItemRetorno::ItemRetornoPersisteRegistros()
 {
-    return comAlvo(*this, load::persisteRegistros);
+    return persisteRegistros();
 }
 
-int ItemRetorno::criaIndicePrimario()
-{
-    return comAlvo(*this, load::criaIndicePrimario);
-}
-
-int ItemRetorno::atualizaRegistros()
-{
-    return comAlvo(*this, load::atualizaRegistros);
-}
-
-int ItemRetorno::apagaTabelaTemporaria()
-{
-    return comAlvo(*this, load::apagaTabelaTemporaria);
-}

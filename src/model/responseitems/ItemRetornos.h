@@ -102,12 +102,8 @@ public:
 
     // The load steps of the order bundle.
     void setnomeTabelas(const QString &tabela, const QString &tabelaTemporaria);
-    int criaTabelaTemporaria();
     int ItemRetornoImportaPARSER(const QString &linha);
     int ItemRetornoPersisteRegistros();
-    int criaIndicePrimario();
-    int atualizaRegistros();
-    int apagaTabelaTemporaria();
 
 private:
     int notaFiscal(const model::Parametros &p);

@@ -3,11 +3,9 @@
 #include "core/RegionalFormat.h"
 #include "foundation/connection/DmQuillotra.h"
 #include "foundation/connection/Erro.h"
-#include "foundation/load/ImportaCarga.h"
 #include "foundation/utils/Globals.h"
 #include "model/common/Pacotes.h"
 
-#include <functional>
 #include <optional>
 
 Q_MODEL_PACKAGE("_Retornos", "z8VERSAO=1.30.2.11")
@@ -424,48 +422,19 @@ void Retorno::getDataRelatorioNotaFiscal(QVariant &pacote)
 
 // Load steps of the order bundle
 
-namespace {
-
-int comAlvo(EntidadeGenerica &e, const std::function<int(load::ImportTarget &)> &passo)
-{
-    load::AlvoEntidade<EntidadeGenerica> alvo(e, DmQuillotra::instance().database());
-    return passo(alvo);
-}
-
-} // namespace
-
 void Retorno::setnomeTabelas(const QString &tabela, const QString &tabelaTemporaria)
 {
     setNomeTabelaTemporaria(tabelaTemporaria);
     SetaNomeTabela(tabela);
 }
 
-int Retorno::criaTabelaTemporaria()
-{
-    return comAlvo(*this, load::criaTabelaTemporaria);
-}
-
 int Retorno::RetornoImportaPARSER(const QString &linha)
 {
-    return comAlvo(*this, [&](load::ImportTarget &a) { return load::importaPARSER(a, linha); });
+    return importaPARSER(linha);
 }
 
 int Retorno::RetornoPersisteRegistros()
 {
-    return comAlvo(*this, load::persisteRegistros);
+    return persisteRegistros();
 }
 
-int Retorno::criaIndicePrimario()
-{
-    return comAlvo(*this, load::criaIndicePrimario);
-}
-
-int Retorno::atualizaRegistros()
-{
-    return comAlvo(*this, load::atualizaRegistros);
-}
-
-int Retorno::apagaTabelaTemporaria()
-{
-    return comAlvo(*this, load::apagaTabelaTemporaria);
-}

@@ -138,12 +138,8 @@ public:
 
     // The load steps of the order bundle.
     void setnomeTabelas(const QString &tabela, const QString &tabelaTemporaria);
-    int criaTabelaTemporaria();
     int RetornoImportaPARSER(const QString &linha);
     int RetornoPersisteRegistros();
-    int criaIndicePrimario();
-    int atualizaRegistros();
-    int apagaTabelaTemporaria();
 
 private:
     int prepara(const model::Triplo &itens, const model::Parametros &pItens, const model::Triplo &cabecalhos,
