@@ -29,6 +29,23 @@ void LineReader::close()
     m_failed = false;
 }
 
+int LineReader::countLines()
+{
+    if (!rewind())
+        return -1;
+    int total = 0;
+    while (!atEnd()) {
+        bool ok = false;
+        readRawLine(&ok);
+        if (!ok)
+            break;
+        ++total;
+    }
+    if (m_failed || !rewind())
+        return -1;
+    return total;
+}
+
 bool LineReader::rewind()
 {
     m_buf.clear();

@@ -19,6 +19,8 @@ public:
     void close();
     bool isOpen() const { return m_file.isOpen(); }
     bool rewind();                  // back to the first line; false on error
+    // Counts the lines from the start and goes back to the first one; -1 on error.
+    int countLines();
 
     bool atEnd();                   // true at the end and after an error
     bool readLine(QString &line);   // false at the end (line untouched) or on error

@@ -413,19 +413,11 @@ int importaCarga(ImportTarget &alvo, const QString &arquivo, ProgressSink &progr
     int resultado = 0;
     bool lido = false; // the import data set was used in this run
     try {
-        int total = 0;
-        while (!leitor.atEnd()) {
-            bool ok = false;
-            leitor.readRawLine(&ok);
-            if (!ok)
-                break;
-            ++total;
-        }
-        if (leitor.failed())
+        const int total = leitor.countLines();
+        if (total < 0)
             throw std::runtime_error(leitor.errorString().toStdString());
         const int maximo = std::max(total, 1);
         progresso.setMaximum(maximo);
-        leitor.rewind();
 
         setNomeTabela(alvo, arquivo);
         const QString tabela = alvo.nomeTabela().toUpper();

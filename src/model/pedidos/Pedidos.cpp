@@ -892,15 +892,8 @@ int Pedido::ImportaCarga(const QString &arquivo, Utils::ProgressSink *painel, Ut
 
     bool lido = false;   // rows may wait in the import data sets
     try {
-        int total = 0;
-        while (!leitor.atEnd()) {
-            bool ok = false;
-            leitor.readRawLine(&ok);
-            if (!ok)
-                break;
-            ++total;
-        }
-        if (leitor.failed() || !leitor.rewind())
+        const int total = leitor.countLines();
+        if (total < 0)
             throw std::runtime_error(leitor.errorString().toStdString());
         const int maximo = std::max(total, 1);
         progresso.setMaximum(maximo);
