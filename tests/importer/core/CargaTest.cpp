@@ -95,6 +95,13 @@ const CasoCarga casos[] = {
          EXPECT_TRUE(t.arquivosCarga().isEmpty());
          EXPECT_FALSE(t.tabelaExiste("TMP_REGISTROSREMOVIDOS"));
      }},
+    {"RegistrosRemovidosVazio",
+     [](CargaTest &t) { t.escreverTbl("REGISTROSREMOVIDOS.TBL", "REGISTROSREMOVIDOS", {}); },
+     0,
+     [](CargaTest &t) {
+         EXPECT_EQ(t.porta.incrementos, (QList<int>{50, 50}));
+         EXPECT_TRUE(t.arquivosCarga().isEmpty());
+     }},
     {"UsuarioGuardaProximoNumeroLocal",
      [](CargaTest &t) {
          t.insert("USUARIO", {{"CODUSUARIO", 7}, {"NUMPROXPEDIDO", 50}, {"NOMEUSUARIO", "ANA"}, {"DATAATUALIZACAO", Antes}});
@@ -281,6 +288,7 @@ TEST_P(CargaCasos, Importa)
         EXPECT_EQ(porta.codigos.last(), c.codigo);
     }
     c.verificar(*this);
+    senhaForaDosLogs();
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, CargaCasos, ::testing::ValuesIn(casos),
