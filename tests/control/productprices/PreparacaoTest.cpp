@@ -1,0 +1,129 @@
+#include "PrecoProdutoFixture.h"
+
+namespace {
+
+// Price group 1 for branches 1 and 2 (stock group 1) and branch 3 (stock
+// group 3); customers 1 and 2 linked to every branch.
+class Preparacao : public precostest::PrecoProdutoTest
+{
+protected:
+    void SetUp() override
+    {
+        PrecoProdutoTest::SetUp();
+        insere(QStringLiteral("GRUPOPRECO"), {{"CODGRUPOPRECO", 1}});
+        const struct { int filial, grupoEstoque; } filiais[] = {{1, 1}, {2, 1}, {3, 3}};
+        for (const auto &f : filiais)
+            insere(QStringLiteral("FILIAL"), {{"CODFILIAL", f.filial}, {"CODGRUPOESTOQUE", f.grupoEstoque}});
+        int ligacao = 0;
+        for (int cliente : {1, 2}) {
+            insere(QStringLiteral("CLIENTE"), {{"CODCLIENTE", cliente}});
+            for (const auto &f : filiais) {
+                ++ligacao;
+                insere(QStringLiteral("CLIENTEFILIAL"), {{"CODCLIENTEFILIAL", ligacao}, {"CODCLIENTE", cliente},
+                                                         {"CODFILIAL", f.filial}});
+                insere(QStringLiteral("CLIENTEFILIALGRUPOPRECO"), {{"CODCLIENTEFILIALGRUPOPRECO", ligacao},
+                                                                   {"CODCLIENTEFILIAL", ligacao}, {"CODGRUPOPRECO", 1}});
+            }
+        }
+    }
+
+    // The cache as a rebuild for (customer, branch) with `linhas` rows leaves it.
+    void cache(int cliente, int filial, int linhas)
+    {
+        for (int i = 1; i <= linhas; ++i)
+            linha(i, QStringLiteral("P%1").arg(i));
+        exec(QStringLiteral("UPDATE SYSPARAM SET GRUPOPRECO = 1, CLIENTE = :C, FILIAL = :F, QUANTIDADEPRECOPRODUTO = :N"),
+             {{"C", cliente}, {"F", filial}, {"N", linhas}});
+    }
+
+    // The list can no longer be rebuilt.
+    void rebuildFalha()
+    {
+        testsupport::immediate(banco(), QStringLiteral(
+            "ALTER PROCEDURE ATUALIZA_PRECOPRODUTO (P_CODCLIENTE INTEGER, P_CODFILIAL INTEGER, P_CODFORMADECOMPRA INTEGER,"
+            " P_EXISTEQUORVELMIX INTEGER, P_TIPODESCONTO INTEGER) AS BEGIN"
+            " DELETE FROM PRECOPRODUTO WHERE CODPRODUTO = 1;"
+            " EXCEPTION PROCEDIMENTOINDISPONIVEL 'FALHA NO TESTE'; END"));
+    }
+
+    QString configuracao(const char *chave)
+    {
+        return escalar(QStringLiteral("SELECT VALOR FROM CONFIGURACAO WHERE SUBCHAVE = '%1'").arg(QLatin1String(chave)))
+            .toString();
+    }
+
+    int quantidadeCache() { return escalar(QStringLiteral("SELECT QUANTIDADEPRECOPRODUTO FROM SYSPARAM")).toInt(); }
+};
+
+TEST_F(Preparacao, GrupoDePrecoValido)
+{
+    PrecoProduto p;
+    EXPECT_EQ(p.getCodGrupoPreco(2, 3), 1);
+    EXPECT_EQ(p.getCodGrupoPreco(9, 1), -1);
+    insere(QStringLiteral("GRUPOPRECO"), {{"CODGRUPOPRECO", 2}});
+    insere(QStringLiteral("CLIENTEFILIALGRUPOPRECO"), {{"CODCLIENTEFILIALGRUPOPRECO", 99}, {"CODCLIENTEFILIAL", 1},
+                                                       {"CODGRUPOPRECO", 2}});
+    try {
+        p.getCodGrupoPreco(1, 1);
+        FAIL() << "two valid price groups";
+    } catch (const std::exception &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
+            QStringLiteral("Erro ao recuperar a informação de preços, possivelmente\r\n")));
+        EXPECT_TRUE(QString::fromUtf8(e.what()).endsWith(QStringLiteral("Entre em contato com o responsável pelo suporte técnico!")));
+    }
+}
+
+// The cached list serves another customer and branch of the same price
+// group and stock group without a rebuild (which would fail here).
+TEST_F(Preparacao, CacheServeOutroClienteDoMesmoGrupo)
+{
+    cache(1, 1, 3);
+    rebuildFalha();
+    PrecoProduto p;
+    EXPECT_EQ(p.PrepararPrecoProduto(2, 2, true), 3);
+    EXPECT_EQ(testsupport::count(banco(), QStringLiteral("PRECOPRODUTO")), 3);
+    EXPECT_TRUE(mensagens.textos.isEmpty());
+    EXPECT_EQ(configuracao("FILIAL"), QStringLiteral("2"));
+    EXPECT_EQ(configuracao("COMPACTAR"), QStringLiteral("SIM"));
+}
+
+// What makes the cache unfit: another price group, no rows, another stock
+// group (branch 3), a zeroed SYSPARAM. Each asks for a rebuild, which fails:
+// the list is left empty with count 0, the box shown, the branch saved.
+TEST_F(Preparacao, RebuildQueFalhaDeixaListaVazia)
+{
+    const struct { const char *caso; int grupoCache, linhasCache, filial; } casos[] = {
+        {"outro grupo", 7, 3, 1}, {"sem linhas", 1, 0, 1}, {"outro estoque", 1, 3, 3}, {"zerado", 0, 3, 1},
+    };
+    rebuildFalha();
+    for (const auto &c : casos) {
+        exec(QStringLiteral("DELETE FROM PRECOPRODUTO"));
+        cache(1, c.grupoCache == 0 ? 0 : 1, c.linhasCache);
+        exec(QStringLiteral("UPDATE SYSPARAM SET GRUPOPRECO = :G"), {{"G", c.grupoCache}});
+        mensagens.textos.clear();
+        PrecoProduto p;
+        EXPECT_THROW(p.PrepararPrecoProduto(c.filial, 2, true), std::exception) << c.caso;
+        EXPECT_EQ(testsupport::count(banco(), QStringLiteral("PRECOPRODUTO")), 0) << c.caso;
+        EXPECT_EQ(quantidadeCache(), 0) << c.caso;
+        EXPECT_EQ(mensagens.textos, QStringList{QStringLiteral("ERRO:Não foi possível atualizar a informação de estoque!")})
+            << c.caso;
+        EXPECT_EQ(configuracao("FILIAL"), QString::number(c.filial)) << c.caso;
+        EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$RELATION_NAME = 'PRECOPRODUTO'"
+                                         " AND RDB$INDEX_INACTIVE = 1")).toInt(), 0)
+            << c.caso;
+    }
+}
+
+TEST_F(Preparacao, ListaDeDescontosQueFalhaAvisa)
+{
+    testsupport::immediate(banco(), QStringLiteral(
+        "ALTER PROCEDURE CARREGA_DESCONTOS_PEDIDOS (I_CODCLIENTE INTEGER, I_CODFORMADECOMPRAFORNEC VARCHAR(128))"
+        " AS BEGIN EXCEPTION PROCEDIMENTOINDISPONIVEL 'FALHA NO TESTE'; END"));
+    PrecoProduto p;
+    EXPECT_EQ(p.montarListaDescontoSAP(QStringLiteral("Z001"), 1), -1);
+    ASSERT_EQ(mensagens.textos.size(), 1);
+    EXPECT_TRUE(mensagens.textos[0].startsWith(
+        QStringLiteral("ERRO:Não foi possível recuperar os descontos da condição de pagamento do pedido!Motivo: ")));
+}
+
+} // namespace
