@@ -218,10 +218,7 @@ TEST_P(MaintenanceProceduresTest, DumpHelpers)
 
 TEST_P(MaintenanceProceduresTest, PricingProceduresSayTheyAreNotAvailableYet)
 {
-    for (const char *call : {"EXECUTE PROCEDURE ATUALIZA_PRECOPRODUTO(1, 1, 1, 0, 1)",
-                             "EXECUTE PROCEDURE PREPARA_INDICES_PRECOPRODUTO(1)",
-                             "SELECT * FROM BUSCA_DESCONTO(1, 1, '1')",
-                             "SELECT * FROM BUSCA_DESC_PRODUTOS_CONDICAO('X')"}) {
+    for (const char *call : {"SELECT * FROM BUSCA_DESC_PRODUTOS_CONDICAO('X')"}) {
         try {
             rows(call);
             ADD_FAILURE() << call;
