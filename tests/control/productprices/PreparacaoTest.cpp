@@ -114,6 +114,56 @@ TEST_F(Preparacao, RebuildQueFalhaDeixaListaVazia)
     }
 }
 
+// With the procedures of the database: the list of branch 1 serves
+// branch 2 (same price and stock groups) for another customer; branch 3
+// shares the price group but not the stock group and rebuilds.
+TEST_F(Preparacao, CacheEntreClientesEFiliais)
+{
+    for (int produto : {1, 2}) {
+        insere(QStringLiteral("PRODUTO"), {{"CODPRODUTO", produto}, {"CODPRODUTOFORNEC", QStringLiteral("F%1").arg(produto)}});
+        insere(QStringLiteral("PRECO"), {{"CODPRECO", produto}, {"CODPRECOFORNEC", QStringLiteral("PR%1").arg(produto)},
+                                         {"CODGRUPOPRECO", 1}, {"CODPRODUTO", produto}, {"PRECOVENDA", "10.00"},
+                                         {"PRECOCUSTO", "8.00"}, {"PISCOFINS", 0}});
+    }
+    insere(QStringLiteral("ESTOQUE"), {{"CODESTOQUE", 1}, {"CODESTOQUEFORNEC", "E1"}, {"CODPRODUTO", 1},
+                                       {"CODGRUPOESTOQUE", 1}, {"ESTOQUE", 4}, {"SITUACAOESTOQUE", "S"}});
+    insere(QStringLiteral("ESTOQUE"), {{"CODESTOQUE", 2}, {"CODESTOQUEFORNEC", "E2"}, {"CODPRODUTO", 1},
+                                       {"CODGRUPOESTOQUE", 3}, {"ESTOQUE", 9}, {"SITUACAOESTOQUE", "S"}});
+    exec(QStringLiteral("UPDATE SYSPARAM SET TIPOFATURAMENTO = 4, FORMADECOMPRA = 5, QUANTIDADEPEDIDOS = 6"));
+    const auto estoque = [&] {
+        return escalar(QStringLiteral("SELECT ESTOQUE FROM PRECOPRODUTO WHERE CODPRODUTO = 1")).toInt();
+    };
+    const auto sysparam = [&] {
+        return testsupport::column(banco(), QStringLiteral(
+            "SELECT CLIENTE || ' ' || FILIAL || ' ' || GRUPOPRECO || ' ' || TIPOFATURAMENTO || ' ' || FORMADECOMPRA"
+            " || ' ' || QUANTIDADEPEDIDOS || ' ' || QUANTIDADEPRECOPRODUTO FROM SYSPARAM"));
+    };
+
+    PrecoProduto p;
+    EXPECT_EQ(p.PrepararPrecoProduto(1, 1, true), 2);
+    EXPECT_EQ(sysparam(), QStringList{QStringLiteral("1 1 1 0 0 0 2")});
+    EXPECT_EQ(estoque(), 4);
+
+    // A third price would show in a rebuild; the cached list is served.
+    insere(QStringLiteral("PRODUTO"), {{"CODPRODUTO", 3}, {"CODPRODUTOFORNEC", "F3"}});
+    insere(QStringLiteral("PRECO"), {{"CODPRECO", 3}, {"CODPRECOFORNEC", "PR3"}, {"CODGRUPOPRECO", 1}, {"CODPRODUTO", 3},
+                                     {"PRECOVENDA", "1.00"}, {"PRECOCUSTO", "1.00"}, {"PISCOFINS", 0}});
+    EXPECT_EQ(p.PrepararPrecoProduto(2, 2, true), 2);
+    EXPECT_EQ(sysparam(), QStringList{QStringLiteral("1 1 1 0 0 0 2")});
+
+    EXPECT_EQ(p.PrepararPrecoProduto(3, 2, true), 3);
+    EXPECT_EQ(sysparam(), QStringList{QStringLiteral("2 3 1 0 0 0 3")});
+    EXPECT_EQ(estoque(), 9);
+
+    // A zeroed SYSPARAM rebuilds, also for the pair of the last rebuild.
+    exec(QStringLiteral("UPDATE SYSPARAM SET CLIENTE = 0, FILIAL = 0, GRUPOPRECO = 0"));
+    exec(QStringLiteral("DELETE FROM PRECO"));
+    EXPECT_EQ(p.PrepararPrecoProduto(3, 2, true), -1);
+    EXPECT_EQ(mensagens.textos,
+              QStringList{QStringLiteral("AVIS:Nenhum produto disponível para a condição comercial selecionada!")});
+    EXPECT_EQ(p.PrepararPrecoProduto(3, 2, false), 0);
+}
+
 TEST_F(Preparacao, ListaDeDescontosQueFalhaAvisa)
 {
     testsupport::immediate(banco(), QStringLiteral(
