@@ -46,6 +46,17 @@ protected:
             " EXCEPTION PROCEDIMENTOINDISPONIVEL 'FALHA NO TESTE'; END"));
     }
 
+    // Products 1 and 2 with a price in group 1.
+    void precos()
+    {
+        for (int produto : {1, 2}) {
+            insere(QStringLiteral("PRODUTO"), {{"CODPRODUTO", produto}, {"CODPRODUTOFORNEC", QStringLiteral("F%1").arg(produto)}});
+            insere(QStringLiteral("PRECO"), {{"CODPRECO", produto}, {"CODPRECOFORNEC", QStringLiteral("PR%1").arg(produto)},
+                                             {"CODGRUPOPRECO", 1}, {"CODPRODUTO", produto}, {"PRECOVENDA", "10.00"},
+                                             {"PRECOCUSTO", "8.00"}, {"PISCOFINS", 0}});
+        }
+    }
+
     QString configuracao(const char *chave)
     {
         return escalar(QStringLiteral("SELECT VALOR FROM CONFIGURACAO WHERE SUBCHAVE = '%1'").arg(QLatin1String(chave)))
@@ -119,12 +130,7 @@ TEST_F(Preparacao, RebuildQueFalhaDeixaListaVazia)
 // shares the price group but not the stock group and rebuilds.
 TEST_F(Preparacao, CacheEntreClientesEFiliais)
 {
-    for (int produto : {1, 2}) {
-        insere(QStringLiteral("PRODUTO"), {{"CODPRODUTO", produto}, {"CODPRODUTOFORNEC", QStringLiteral("F%1").arg(produto)}});
-        insere(QStringLiteral("PRECO"), {{"CODPRECO", produto}, {"CODPRECOFORNEC", QStringLiteral("PR%1").arg(produto)},
-                                         {"CODGRUPOPRECO", 1}, {"CODPRODUTO", produto}, {"PRECOVENDA", "10.00"},
-                                         {"PRECOCUSTO", "8.00"}, {"PISCOFINS", 0}});
-    }
+    precos();
     insere(QStringLiteral("ESTOQUE"), {{"CODESTOQUE", 1}, {"CODESTOQUEFORNEC", "E1"}, {"CODPRODUTO", 1},
                                        {"CODGRUPOESTOQUE", 1}, {"ESTOQUE", 4}, {"SITUACAOESTOQUE", "S"}});
     insere(QStringLiteral("ESTOQUE"), {{"CODESTOQUE", 2}, {"CODESTOQUEFORNEC", "E2"}, {"CODPRODUTO", 1},
@@ -162,6 +168,29 @@ TEST_F(Preparacao, CacheEntreClientesEFiliais)
     EXPECT_EQ(mensagens.textos,
               QStringList{QStringLiteral("AVIS:Nenhum produto disponível para a condição comercial selecionada!")});
     EXPECT_EQ(p.PrepararPrecoProduto(3, 2, false), 0);
+}
+
+// The mix purchase mode's discounts reach the rebuilt list: the items'
+// financial discount for discount type 1, their commercial one for 2.
+TEST_F(Preparacao, DescontosDaFormaDeCompraMix)
+{
+    precos();
+    insere(QStringLiteral("DESCONTO"), {{"CODDESCONTO", 1}, {"GRANULARIDADE", 2}});
+    insere(QStringLiteral("ITEMDESCONTO"), {{"CODITEMDESCONTO", 1}, {"CODDESCONTO", 1}, {"CODPRODUTO", 1},
+                                            {"DESCONTO", "3.00"}, {"DESCONTOFINANCEIRO", "4.00"}});
+    insere(QStringLiteral("FORMADECOMPRA"), {{"CODFORMADECOMPRA", 8}, {"DESCRICAO", "Quorvel Mix"}, {"TIPODESCONTO", 1}});
+    insere(QStringLiteral("TIPOFATURAMENTO"), {{"CODTIPOFATURAMENTO", 1}});
+    insere(QStringLiteral("PESQUISADESCONTO"), {{"CODPESQUISADESCONTO", 1}, {"CODDESCONTO", 1}, {"CODFORMADECOMPRA", 8},
+                                                {"CODTIPOFATURAMENTO", 1}});
+    const struct { int tipo; const char *produto1; } casos[] = {{1, "4.00"}, {2, "3.00"}};
+    for (const auto &c : casos) {
+        exec(QStringLiteral("UPDATE FORMADECOMPRA SET TIPODESCONTO = :T WHERE CODFORMADECOMPRA = 8"), {{"T", c.tipo}});
+        PrecoProduto p;
+        EXPECT_EQ(p.carregarPrecoProduto(1, 1), 2) << c.tipo;
+        EXPECT_EQ(p.buscarDescontoQuorvelMix(1), *core::Money::parse(QString::fromUtf8(c.produto1), u'.')) << c.tipo;
+        EXPECT_EQ(p.buscarDescontoQuorvelMix(2), core::Money()) << c.tipo;
+        EXPECT_EQ(p.filtroDescontoQuorvelMix(), 1) << c.tipo;
+    }
 }
 
 TEST_F(Preparacao, ListaDeDescontosQueFalhaAvisa)
