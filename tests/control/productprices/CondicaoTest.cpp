@@ -146,6 +146,31 @@ TEST_F(Condicao, DescontoDaListaPorPrioridade)
     EXPECT_EQ(porProduto(busca(0, 0, 0), QStringLiteral("DESCONTO")).size(), 4u);
 }
 
+// The order's discount list built for the purchase-mode code, then read by
+// the search: the modes whose code continues "Z001" count, "Z001" itself not.
+TEST_F(Condicao, ListaDeDescontosDaCondicaoNaBusca)
+{
+    insere(QStringLiteral("TIPOFATURAMENTO"), {{"CODTIPOFATURAMENTO", 1}});
+    const struct { int forma; const char *codigo; int produto; const char *desconto; } casos[] = {
+        {11, "Z001_A", 1, "5.00"}, {12, "Z001", 2, "6.00"}};
+    for (const auto &c : casos) {
+        insere(QStringLiteral("FORMADECOMPRA"), {{"CODFORMADECOMPRA", c.forma}, {"CODFORMADECOMPRAFORNEC", c.codigo}});
+        insere(QStringLiteral("CLIENTEFORMADECOMPRA"), {{"CODCLIENTEFORMADECOMPRA", c.forma}, {"CODCLIENTE", 7},
+                                                        {"CODFORMADECOMPRA", c.forma}});
+        insere(QStringLiteral("DESCONTO"), {{"CODDESCONTO", c.forma}, {"GRANULARIDADE", 2}, {"PRIORIDADE", 3}});
+        insere(QStringLiteral("ITEMDESCONTO"), {{"CODITEMDESCONTO", c.forma}, {"CODDESCONTO", c.forma},
+                                                {"CODPRODUTO", c.produto}, {"DESCONTO", c.desconto}});
+        insere(QStringLiteral("PESQUISADESCONTO"), {{"CODPESQUISADESCONTO", c.forma}, {"CODDESCONTO", c.forma},
+                                                    {"CODFORMADECOMPRA", c.forma}, {"CODTIPOFATURAMENTO", 1}});
+    }
+    PrecoProduto p;
+    ASSERT_EQ(p.montarListaDescontoSAP(QStringLiteral("Z001"), 7), 0);
+    const auto descontos = porProduto(busca(0, 0), QStringLiteral("DESCONTO"));
+    EXPECT_EQ(descontos.at(1), QStringLiteral("5.00"));
+    EXPECT_EQ(descontos.at(2), QStringLiteral("0.00"));
+    EXPECT_EQ(porProduto(busca(0, 0, 1), QStringLiteral("PROMOCAO")), (std::map<int, QString>{{1, "1"}}));
+}
+
 // Every factor of VALORICMSPIS: the cost divided by it, to the cent, half to even.
 TEST_F(Condicao, SimuladorPelaTabelaDeFatores)
 {
