@@ -1,5 +1,9 @@
 #include "PrecoProdutoFixture.h"
 
+#include "foundation/connection/DmQuillotra.h"
+
+#include <functional>
+
 namespace {
 
 // Price group 1 for branches 1 and 2 (stock group 1) and branch 3 (stock
@@ -191,6 +195,41 @@ TEST_F(Preparacao, DescontosDaFormaDeCompraMix)
         EXPECT_EQ(p.buscarDescontoQuorvelMix(2), core::Money()) << c.tipo;
         EXPECT_EQ(p.filtroDescontoQuorvelMix(), 1) << c.tipo;
     }
+}
+
+// Each discount update passes the object's purchase mode and billing type
+// (and the customer) to its procedure, which remembers them in SYSPARAM; a
+// failing one rolls back and raises.
+TEST_F(Preparacao, AtualizacoesDeDescontoDaCondicaoAtual)
+{
+    insere(QStringLiteral("FORMADECOMPRA"), {{"CODFORMADECOMPRA", 5}, {"FLAGDESCONTO", 2}});
+    insere(QStringLiteral("TIPOFATURAMENTO"), {{"CODTIPOFATURAMENTO", 4}});
+    const struct { const char *operacao; std::function<void(PrecoProduto &)> executar; const char *sysparam; } casos[] = {
+        {"desconto", [](PrecoProduto &p) { p.atualizaDescontoPrecoProduto(); }, "0 4 5"},
+        {"apontador", [](PrecoProduto &p) { p.atualizaDescontoApontador(1); }, "0 4 5"},
+        {"prazo unico", [](PrecoProduto &p) { p.atualizaDescontoPrazoUnico(); }, "0 4 5"},
+        {"prazo unico SAP", [](PrecoProduto &p) { p.atualizaDescontoPrazoUnicoSAP(2); }, "2 4 5"},
+    };
+    for (const auto &c : casos) {
+        exec(QStringLiteral("UPDATE SYSPARAM SET CLIENTE = 0, TIPOFATURAMENTO = 0, FORMADECOMPRA = 0"));
+        PrecoProduto p;
+        p.setCodFormadeCompra(5);
+        p.setCodTipoFaturamento(4);
+        c.executar(p);
+        EXPECT_EQ(testsupport::column(banco(), QStringLiteral(
+                      "SELECT CLIENTE || ' ' || TIPOFATURAMENTO || ' ' || FORMADECOMPRA FROM SYSPARAM")),
+                  QStringList{QString::fromUtf8(c.sysparam)})
+            << c.operacao;
+        EXPECT_FALSE(DmQuillotra::instance().inTransaction()) << c.operacao;
+    }
+    testsupport::immediate(banco(), QStringLiteral(
+        "ALTER PROCEDURE ATUALIZADESCONTOPRECOPRODUTO (P_CODFORMADECOMPRA INTEGER, P_CODTIPOFATURAMENTO INTEGER)"
+        " AS BEGIN UPDATE SYSPARAM SET TIPOFATURAMENTO = 99; EXCEPTION PROCEDIMENTOINDISPONIVEL 'FALHA NO TESTE'; END"));
+    exec(QStringLiteral("UPDATE SYSPARAM SET TIPOFATURAMENTO = 0"));
+    PrecoProduto p;
+    EXPECT_THROW(p.atualizaDescontoPrecoProduto(), std::exception);
+    EXPECT_FALSE(DmQuillotra::instance().inTransaction());
+    EXPECT_EQ(escalar(QStringLiteral("SELECT TIPOFATURAMENTO FROM SYSPARAM")).toInt(), 0);
 }
 
 TEST_F(Preparacao, ListaDeDescontosQueFalhaAvisa)
