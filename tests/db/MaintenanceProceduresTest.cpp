@@ -216,20 +216,13 @@ TEST_P(MaintenanceProceduresTest, DumpHelpers)
     EXPECT_EQ(stats, QList<QVariantList>({{27 + 24 + 1 + 1 + 1 + 1 + 4, 10}}));
 }
 
-TEST_P(MaintenanceProceduresTest, PricingProceduresSayTheyAreNotAvailableYet)
+// Every procedure the schema leaves carries its body: none still raises the
+// "not available" exception of the base database.
+TEST_P(MaintenanceProceduresTest, NoProcedureIsLeftUnavailable)
 {
-    for (const char *call : {"EXECUTE PROCEDURE ATUALIZA_PRECOPRODUTO(1, 1, 1, 0, 1)",
-                             "EXECUTE PROCEDURE PREPARA_INDICES_PRECOPRODUTO(1)",
-                             "SELECT * FROM BUSCA_DESCONTO(1, 1, '1')",
-                             "SELECT * FROM BUSCA_DESC_PRODUTOS_CONDICAO('X')"}) {
-        try {
-            rows(call);
-            ADD_FAILURE() << call;
-        } catch (const db::Error &e) {
-            EXPECT_TRUE(e.message().contains("PROCEDIMENTOINDISPONIVEL")) << e.message().toStdString();
-            EXPECT_TRUE(e.message().contains("NAO DISPONIVEL NESTE BANCO DE DADOS")) << e.message().toStdString();
-        }
-    }
+    EXPECT_EQ(column("SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES "
+                     "WHERE RDB$PROCEDURE_SOURCE CONTAINING 'PROCEDIMENTOINDISPONIVEL' ORDER BY 1"),
+              QStringList());
 }
 
 } // namespace
