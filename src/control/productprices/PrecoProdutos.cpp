@@ -218,3 +218,25 @@ int PrecoProduto::atualizaDescontoPrazoUnicoSAP(int codCliente)
                                                                   {"P_CODTIPOFATURAMENTO", m_codTipoFaturamento}});
     return 0;
 }
+
+int PrecoProduto::excluirPrecoProduto()
+{
+    removerTabela(QStringLiteral("PrecoProduto"));
+    return excluirPrecoProdutoTEMP();
+}
+
+int PrecoProduto::excluirPrecoProdutoTEMP()
+{
+    removerTabela(QStringLiteral("PrecoProdutoTemp"));
+    return 0;
+}
+
+// Hands a table the catalogue knows to the load-table removal, which drops
+// load tables (TMP_) only and refuses any other name with a log line.
+void PrecoProduto::removerTabela(const QString &tabela)
+{
+    if (buscaDescricao(tabela) <= 0)
+        return;
+    setNomeTabelaTemporaria(tabela);
+    apagaTabelaTemporaria();
+}

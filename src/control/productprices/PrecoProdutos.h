@@ -123,6 +123,12 @@ public:
     int BuscaGranularidade(int codFormaDeCompra);
     int BuscaTipoDesconto(int codFormaDeCompra);
 
+    // Hand PRECOPRODUTO (excluirPrecoProduto only) and PRECOPRODUTOTEMP, when
+    // the catalogue knows them, to the load-table removal, which drops only
+    // load tables: the schema's tables stay. 0.
+    int excluirPrecoProduto();
+    int excluirPrecoProdutoTEMP();
+
     // The open list's rows, and its current row into the object
     QVariant getData();
     void dadosPrecoProduto();
@@ -157,6 +163,7 @@ public:
                                                   const QString &naoUsado, core::Money icms);
 
 private:
+    void removerTabela(const QString &tabela);
     // Runs a search on its list: every list closed, the statement written
     // and opened, sorted; the row count.
     int buscar(const precos::Busca &busca);
