@@ -12,12 +12,13 @@ namespace importador {
 namespace {
 
 // Rows the distributor's load never fills: the local orders and the
-// system's own tables.
+// system's own tables; and the users, whose next order numbers count the
+// local orders not yet sent (the full load keeps the greater number).
 const QSet<QString> &tabelasMantidas()
 {
     static const QSet<QString> t{QStringLiteral("PEDIDO"),   QStringLiteral("ITEMPEDIDO"), QStringLiteral("RETORNO"),
                                  QStringLiteral("ITEMRETORNO"), QStringLiteral("NAOVENDA"), QStringLiteral("SYSPARAM"),
-                                 QStringLiteral("VERSAOFDB")};
+                                 QStringLiteral("VERSAOFDB"),  QStringLiteral("USUARIO")};
     return t;
 }
 

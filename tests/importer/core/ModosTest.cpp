@@ -142,7 +142,7 @@ TEST_F(ModosTest, ApagarBancoGuardaPedidosETabelasDoSistema)
 {
     cadastrarPais();
     insert("CATEGORIA", {{"CODCATEGORIA", 2}});
-    insert("USUARIO", {{"CODUSUARIO", 3}});
+    insert("USUARIO", {{"CODUSUARIO", 3}, {"NUMPROXPEDIDO", 41}});
     insert("PEDIDO", {{"CODPEDIDO", 5}, {"CODCLIENTE", 1}});
     insert("ITEMPEDIDO", {{"CODITEMPEDIDO", 1}, {"CODPEDIDO", 5}, {"CODPRODUTO", 1}});
     const QList<QVariantList> sistema = rows("SELECT (SELECT COUNT(*) FROM SYSPARAM), VERSAO FROM VERSAOFDB");
@@ -153,7 +153,8 @@ TEST_F(ModosTest, ApagarBancoGuardaPedidosETabelasDoSistema)
     EXPECT_EQ(column("SELECT CODPRODUTO FROM PRODUTO"), QStringList{"1"});
     EXPECT_EQ(column("SELECT CODCATEGORIA FROM CATEGORIA"), QStringList{"1"});
     EXPECT_EQ(count("CLIENTE"), 1);
-    EXPECT_EQ(count("USUARIO"), 0);
+    EXPECT_EQ(column("SELECT NUMPROXPEDIDO FROM USUARIO WHERE CODUSUARIO = 3"), QStringList{"41"})
+        << "a new order must not take the number of a local one";
     EXPECT_EQ(rows("SELECT (SELECT COUNT(*) FROM SYSPARAM), VERSAO FROM VERSAOFDB"), sistema);
     const QStringList log = linhasLog(QStringLiteral("LOGAPAGABANCO.TXT"));
     ASSERT_FALSE(log.isEmpty());
