@@ -12,12 +12,12 @@
 
 namespace {
 
-class ConditionProceduresTest : public testsupport::DatabaseTest
+class ConditionProceduresTest : public testsupport::DatabaseTestForEachUser
 {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
+        DatabaseTestForEachUser::SetUp();
         insert("TIPOFATURAMENTO", {{"CODTIPOFATURAMENTO", 1}});
         insert("TIPOFATURAMENTO", {{"CODTIPOFATURAMENTO", 2}});
         insert("CATEGORIA", {{"CODCATEGORIA", 1}});
@@ -66,7 +66,7 @@ protected:
 // Higher priorities are applied last and win; each granularity reaches its
 // rows; discounts without priority count only when no other applies; the
 // cost returns to the loaded one and takes the billing coefficient.
-TEST_F(ConditionProceduresTest, PointerDiscountsByPriorityAndGranularity)
+TEST_P(ConditionProceduresTest, PointerDiscountsByPriorityAndGranularity)
 {
     exec("UPDATE TIPOFATURAMENTO SET COEFICIENTEAUMENTO = '1,10' WHERE CODTIPOFATURAMENTO = 1");
     insert("FORMADECOMPRA", {{"CODFORMADECOMPRA", 1}, {"TIPODESCONTO", 1}});
@@ -109,7 +109,7 @@ TEST_F(ConditionProceduresTest, PointerDiscountsByPriorityAndGranularity)
     }
 }
 
-TEST_F(ConditionProceduresTest, TheCoefficientTextGivesTheCostPrice)
+TEST_P(ConditionProceduresTest, TheCoefficientTextGivesTheCostPrice)
 {
     priceRow(1);
     const QList<std::pair<QVariant, QString>> cases = {
@@ -125,7 +125,7 @@ TEST_F(ConditionProceduresTest, TheCoefficientTextGivesTheCostPrice)
     }
 }
 
-TEST_F(ConditionProceduresTest, TheSingleTermListAppliesTheHighestPriorityLastAndIsCached)
+TEST_P(ConditionProceduresTest, TheSingleTermListAppliesTheHighestPriorityLastAndIsCached)
 {
     insert("FORMADECOMPRA", {{"CODFORMADECOMPRA", 1}, {"TIPODESCONTO", 2}});
     priceRow(1);
@@ -152,7 +152,7 @@ TEST_F(ConditionProceduresTest, TheSingleTermListAppliesTheHighestPriorityLastAn
 
 // The edition's variant writes the discount only when the mode's flag is 2,
 // or the customer's and the mode's are both 1; its cache holds the customer.
-TEST_F(ConditionProceduresTest, TheEditionsTermListWritesTheDiscountByTheFlags)
+TEST_P(ConditionProceduresTest, TheEditionsTermListWritesTheDiscountByTheFlags)
 {
     priceRow(1);
     struct Case { int modeFlag; int customerFlag; const char *expected; };
@@ -175,7 +175,7 @@ TEST_F(ConditionProceduresTest, TheEditionsTermListWritesTheDiscountByTheFlags)
     EXPECT_EQ(list(), QStringList({"1 30 1 0.00"}));
 }
 
-TEST_F(ConditionProceduresTest, WhetherAProductHasASingleTerm)
+TEST_P(ConditionProceduresTest, WhetherAProductHasASingleTerm)
 {
     insert("FORMADECOMPRA", {{"CODFORMADECOMPRA", 1}});
     insert("FORMADECOMPRA", {{"CODFORMADECOMPRA", 2}});
@@ -192,7 +192,7 @@ TEST_F(ConditionProceduresTest, WhetherAProductHasASingleTerm)
             << mode << ' ' << product;
 }
 
-TEST_F(ConditionProceduresTest, ItemDiscountsByTheModesDiscountType)
+TEST_P(ConditionProceduresTest, ItemDiscountsByTheModesDiscountType)
 {
     priceRow(1);
     priceRow(2);
@@ -213,7 +213,7 @@ TEST_F(ConditionProceduresTest, ItemDiscountsByTheModesDiscountType)
 
 // Factor 1; per (group, operator) the greatest discount; "+" subtracts, "*"
 // multiplies by (1 - discount); two decimals after each step.
-TEST_F(ConditionProceduresTest, TelvanoFactorsOfTheValidRules)
+TEST_P(ConditionProceduresTest, TelvanoFactorsOfTheValidRules)
 {
     priceRow(1);
     const QDate today = QDate::currentDate();
@@ -247,7 +247,7 @@ TEST_F(ConditionProceduresTest, TelvanoFactorsOfTheValidRules)
     EXPECT_EQ(list(), QStringList({"1 0 1 3.00"}));
 }
 
-TEST_F(ConditionProceduresTest, TelvanoFactorOfOneItem)
+TEST_P(ConditionProceduresTest, TelvanoFactorOfOneItem)
 {
     const QDate today = QDate::currentDate();
     struct Rule { int group; const char *line; int category; int product; const char *clientGroup; int minimum; };
@@ -281,5 +281,7 @@ TEST_F(ConditionProceduresTest, TelvanoFactorOfOneItem)
                   QString(c.result))
             << c.product << ' ' << c.line << ' ' << c.quantity;
 }
+
+Q_TEST_FOR_EACH_USER(ConditionProceduresTest);
 
 } // namespace

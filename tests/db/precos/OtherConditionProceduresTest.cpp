@@ -27,7 +27,7 @@ protected:
         const QList<Mode> modes = {
             {1, "C1", "PROMO PELUVIA", 1},  // the condition's own code: another condition
             {2, "C1X", "Peluvia", 1},       // extends the code: the condition itself
-            {3, "D9", "nox j especial", 1},
+            {3, "D9", "nox j extra", 1},
             {4, "D8", "OUTRA", 1},          // not a promotion
             {5, "E1", "PELUVIA", 2},        // another customer's
         };
@@ -75,7 +75,7 @@ TEST_F(OtherConditionProceduresTest, DiscountsOfOneProductInTheOtherConditions)
     struct Case { int product; QList<QVariantList> expected; };
     const QList<Case> cases = {
         {1, {{1, 1, "C1", "PROMO PELUVIA", "5.00"}}},
-        {6, {{6, 3, "D9", "nox j especial", "3.00"}}},
+        {6, {{6, 3, "D9", "nox j extra", "3.00"}}},
         {2, {}},
         {7, {}},
     };
@@ -94,7 +94,7 @@ TEST_F(OtherConditionProceduresTest, TheProductsOfTheOtherConditionsAreListed)
     EXPECT_EQ(rows("SELECT CODPRODUTO, DESCRICAO, DESCRICAOFORMADECOMPRA, CODFORMADECOMPRAFORNEC, PRIORIDADE, "
                    "GRANULARIDADE, CAST(DESCONTO AS VARCHAR(12)) FROM PRODUTOS_OUTRA_CONDICAO_SAP ORDER BY 1"),
               QList<QVariantList>({{1, "P1", "PROMO PELUVIA", "C1", 11, 2, "5.00"},
-                                   {3, "P3", "nox j especial", "D9", 13, 2, "5.00"}}));
+                                   {3, "P3", "nox j extra", "D9", 13, 2, "5.00"}}));
 }
 
 TEST_F(OtherConditionProceduresTest, TextHelpers)
