@@ -9,11 +9,15 @@
 // Scale 1 is the catalogue the build loaded; other scales are generated and
 // loaded into a copy of the reference database first (not timed).
 //
+// The engine's default page cache (256 pages in SuperClassic) makes the 4x
+// lists I/O-bound; a third argument gives the copies a page cache of that
+// many pages (set in the file's header with fbsvcmgr), 0 keeps the default.
+//
 // Prints, per size, the medians (wall-clock and thread processor time), the
 // ratio baseline / procedure as a speed (goal: at least 0.5), and the growth
 // of each time between the sizes.
 //
-//   bench_precos [scales=1,4] [runs=5]
+//   bench_precos [scales=1,4] [runs=5] [pagebuffers=0]
 
 #include "foundation/db/Db.h"
 #include "support/catalogo/Catalogue.h"
@@ -23,6 +27,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <cstdio>
 #include <vector>
@@ -91,6 +97,20 @@ QVariantList firstRow(db::Database d, const QString &sql)
     s.close();
     tr.commit();
     return row;
+}
+
+// The page cache of the file's header, through the services manager.
+void setPageBuffers(const QString &path, int pages)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("fbsvcmgr"));
+    if (tool.isEmpty())
+        throw std::runtime_error("fbsvcmgr not found");
+    QProcess p;
+    p.start(tool, {QStringLiteral("service_mgr"), QStringLiteral("-user"), User, QStringLiteral("-password"), Password,
+                   QStringLiteral("action_properties"), QStringLiteral("dbname"), path,
+                   QStringLiteral("prp_page_buffers"), QString::number(pages)});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        throw std::runtime_error("fbsvcmgr failed: " + p.readAllStandardError().toStdString());
 }
 
 struct Result
@@ -177,6 +197,7 @@ int main(int argc, char **argv)
     for (const QString &s : QString::fromLocal8Bit(argc > 1 ? argv[1] : "1,4").split(u','))
         scales.push_back(s.toDouble());
     const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
+    const int pageBuffers = argc > 3 ? std::max(0, atoi(argv[3])) : 0;
     const QString folder = QStringLiteral(Q_BENCH_WORK_DIR "/precos");
     QDir().mkpath(folder);
 
@@ -199,6 +220,8 @@ int main(int argc, char **argv)
                 d.detach();
                 QDir(files).removeRecursively();
             }
+            if (pageBuffers > 0)
+                setPageBuffers(path, pageBuffers);
             measure(path, r, runs);
             QFile::remove(path);
             results.push_back(std::move(r));
@@ -209,7 +232,8 @@ int main(int argc, char **argv)
     }
 
     std::printf("(a) price list of one customer: ATUALIZA_PRECOPRODUTO against DELETE + INSERT ... SELECT, "
-                "median of %d runs\n", runs);
+                "median of %d runs, page cache %s\n", runs,
+                pageBuffers ? qPrintable(QString::number(pageBuffers) + QStringLiteral(" pages")) : "default");
     std::printf("%6s %8s %8s %8s | %9s %9s | %9s %9s | %12s\n", "scale", "products", "prices", "rows", "proc",
                 "cpu", "bare", "cpu", "speed ratio");
     for (const Result &r : results) {
