@@ -7,12 +7,12 @@
 
 namespace {
 
-class DiscountProceduresTest : public testsupport::DatabaseTest
+class DiscountProceduresTest : public testsupport::DatabaseTestForEachUser
 {
 protected:
     void SetUp() override
     {
-        DatabaseTest::SetUp();
+        DatabaseTestForEachUser::SetUp();
         insert("CATEGORIA", {{"CODCATEGORIA", 1}});
         insert("CATEGORIA", {{"CODCATEGORIA", 2}});
         insert("LABORATORIO", {{"CODLABORATORIO", 1}});
@@ -73,7 +73,7 @@ protected:
 
 // Modes whose code is the given one followed by at least one character; the
 // code's "_" and "%" are plain characters.
-TEST_F(DiscountProceduresTest, TheListTakesTheModesThatExtendTheConditionCode)
+TEST_P(DiscountProceduresTest, TheListTakesTheModesThatExtendTheConditionCode)
 {
     struct Case { int code; const char *supplierCode; int customer; bool taken; };
     const QList<Case> cases = {
@@ -99,7 +99,7 @@ TEST_F(DiscountProceduresTest, TheListTakesTheModesThatExtendTheConditionCode)
 
 // The value by granularity from the item, laboratory or group row: the
 // commercial one when above 0, else the financial one when the commercial is 0.
-TEST_F(DiscountProceduresTest, TheValueComesFromTheRowOfTheGranularity)
+TEST_P(DiscountProceduresTest, TheValueComesFromTheRowOfTheGranularity)
 {
     mode(1, "C1", 1);
     discount(1, 2, 1, 1);
@@ -127,7 +127,7 @@ TEST_F(DiscountProceduresTest, TheValueComesFromTheRowOfTheGranularity)
 
 // Per product, then laboratory, then group, only the rows of the highest
 // priority stay; ties all stay; a row without priority ranks lowest.
-TEST_F(DiscountProceduresTest, OnlyTheHighestPriorityOfEachTargetStays)
+TEST_P(DiscountProceduresTest, OnlyTheHighestPriorityOfEachTargetStays)
 {
     mode(1, "C1", 1);
     struct Row { int discount; QVariant priority; char kind; QVariant target; bool stays; };
@@ -158,7 +158,7 @@ TEST_F(DiscountProceduresTest, OnlyTheHighestPriorityOfEachTargetStays)
     EXPECT_EQ(list(), expected);
 }
 
-TEST_F(DiscountProceduresTest, TheSearchCoversTheListedProductsAndEmptiesTheirList)
+TEST_P(DiscountProceduresTest, TheSearchCoversTheListedProductsAndEmptiesTheirList)
 {
     mode(1, "C1", 0);
     mode(2, "C2", 0);
@@ -200,5 +200,7 @@ TEST_F(DiscountProceduresTest, TheSearchCoversTheListedProductsAndEmptiesTheirLi
                               }));
     EXPECT_EQ(count("VALIDACAO_CODPRODUTO"), 0);
 }
+
+Q_TEST_FOR_EACH_USER(DiscountProceduresTest);
 
 } // namespace
