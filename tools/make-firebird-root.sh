@@ -18,5 +18,7 @@ cat > "$root/firebird.conf.tmp" <<CONF
 ServerMode = SuperClassic
 Providers = Engine12
 ExternalFileAccess = Restrict $folders
+# The price-list rebuild reads the catalogue whole: 256 pages make it disk-bound.
+DefaultDbCachePages = 2048
 CONF
 mv -f "$root/firebird.conf.tmp" "$root/firebird.conf"
