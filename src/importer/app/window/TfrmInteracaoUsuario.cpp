@@ -84,7 +84,7 @@ void TfrmInteracaoUsuario::atualizar()
         m_logoMostrado = v.logo;
         const QPixmap picture(v.logo);
         if (!picture.isNull())
-            m_logo->setPixmap(picture.scaled(m_logo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            m_logo->setPixmap(picture.scaledToHeight(m_logo->height(), Qt::SmoothTransformation));
     }
     m_lbTituloModulo->setText(v.tituloModulo);
     m_lbTituloProcesso->setText(v.tituloProcesso);
