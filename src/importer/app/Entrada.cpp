@@ -1,6 +1,7 @@
 #include "importer/app/Entrada.h"
 
 #include "importer/core/ExitCodes.h"
+#include "importer/core/Importador.h"
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -44,20 +45,6 @@ bool exigeArquivoCarga(Modo modo)
     return modo != Modo::ExportarDump && modo != Modo::ImportarDump && modo != Modo::ApagarBanco;
 }
 
-QStringList arquivosComExtensao(const QString &folder, const QStringList &extensions)
-{
-    QStringList names;
-    const QDir dir(folder);
-    for (const QString &name : dir.entryList(QDir::Files, QDir::Name)) {
-        if (name.startsWith(u'.'))
-            continue;
-        const qsizetype dot = name.lastIndexOf(u'.');
-        if (dot >= 0 && extensions.contains(name.mid(dot)))
-            names << name;
-    }
-    return names;
-}
-
 QString pastaRetorno(const QString &programFolder)
 {
     const QString found = platform::findFileCaseInsensitive(programFolder, QStringLiteral("Retorno"));
@@ -66,8 +53,11 @@ QString pastaRetorno(const QString &programFolder)
 
 int contarArquivosCarga(const QString &programFolder)
 {
-    static const QStringList extensions = {QStringLiteral(".TBL"), QStringLiteral(".FDB"), QStringLiteral(".atu")};
-    return static_cast<int>(arquivosComExtensao(pastaRetorno(programFolder), extensions).size());
+    const QString pasta = pastaRetorno(programFolder);
+    qsizetype count = 0;
+    for (const char *extension : {".TBL", ".FDB", ".atu"})
+        count += importador::z8Base::listarArquivos(pasta, QString::fromLatin1(extension)).size();
+    return static_cast<int>(count);
 }
 
 Inicio iniciar(const QStringList &args, const QProcessEnvironment &env, const QString &programFolder,

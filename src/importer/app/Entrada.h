@@ -35,10 +35,6 @@ bool esperaPrincipal(Modo modo);
 // nothing to put there.
 bool exigeArquivoCarga(Modo modo);
 
-// Names of the plain, non-hidden files of folder whose extension (from the
-// last dot, dot included) is exactly one of extensions, letter case as written.
-QStringList arquivosComExtensao(const QString &folder, const QStringList &extensions);
-
 // The program folder's Retorno/ folder (found without regard to case).
 QString pastaRetorno(const QString &programFolder);
 // Load files of Retorno/: extension exactly ".TBL", ".FDB" or ".atu".
