@@ -63,4 +63,9 @@ QByteArray Instalacao::reinicio(int waitMs) const
     return {};
 }
 
+QString Instalacao::log() const
+{
+    return QString::fromLatin1(testsupport::readFile(arquivo(QStringLiteral("LOGIMPORTACAO.TXT"))));
+}
+
 } // namespace importertest

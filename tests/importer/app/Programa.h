@@ -30,6 +30,9 @@ public:
     // stand-in main program ran; empty when it did not run within waitMs.
     QByteArray reinicio(int waitMs = 5000) const;
 
+    // The external-table load's log, for failure messages.
+    QString log() const;
+
 private:
     testsupport::TempDir m_dir;
     QProcess m_processo;

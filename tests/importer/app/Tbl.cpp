@@ -9,7 +9,8 @@ namespace importertest {
 
 void escreverTbl(db::Database source, const QString &table, const QString &file, int copies)
 {
-    const QString tmp = QStringLiteral("TMP_") + table;
+    // Any temporary name: the file's layout comes from the model table alone.
+    const QString tmp = QStringLiteral("TMP_ESCRITA");
     testsupport::exec(source, QStringLiteral("EXECUTE PROCEDURE CRIATABELAEXTERNA(:T, :M, :P)"),
                       {{QStringLiteral("T"), tmp}, {QStringLiteral("M"), table}, {QStringLiteral("P"), file}});
     for (int i = 0; i < copies; ++i)
@@ -21,7 +22,8 @@ QStringList escreverCarga(db::Database source, const QString &folder)
 {
     QStringList written;
     for (const importador::LinhaMapa &linha : importador::mapaTabelas()) {
-        if (testsupport::count(source, QLatin1Char('"') + linha.tabela + QLatin1Char('"')) == 0)
+        if (!testsupport::tableExists(source, linha.tabela)
+            || testsupport::count(source, QLatin1Char('"') + linha.tabela + QLatin1Char('"')) == 0)
             continue;
         escreverTbl(source, linha.tabela, QDir(folder).filePath(QStringLiteral("TMP_") + linha.tabela + ".TBL"));
         written << linha.tabela;

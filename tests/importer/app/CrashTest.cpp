@@ -1,0 +1,155 @@
+#include "Programa.h"
+#include "Tbl.h"
+#include "support/catalogo/Catalogue.h"
+#include "support/db/TestDatabase.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+
+using importertest::Instalacao;
+
+namespace {
+
+// The engine's validation of a database file (gfix -v -full); its report,
+// empty for a sound database.
+QString validar(const QString &banco)
+{
+    QProcess gfix;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FIREBIRD"), QStringLiteral(Q_TEST_FIREBIRD_ROOT));
+    env.insert(QStringLiteral("ISC_USER"), testsupport::Owner);
+    env.insert(QStringLiteral("ISC_PASSWORD"), testsupport::OwnerPassword);
+    gfix.setProcessEnvironment(env);
+    gfix.setProcessChannelMode(QProcess::MergedChannels);
+    gfix.start(QStringLiteral("gfix"), {QStringLiteral("-v"), QStringLiteral("-full"), banco});
+    if (!gfix.waitForFinished(120000) || gfix.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("gfix did not run");
+    const QString out = QString::fromLocal8Bit(gfix.readAll()).trimmed();
+    return gfix.exitCode() == 0 ? out : QStringLiteral("gfix exit %1: %2").arg(gfix.exitCode()).arg(out);
+}
+
+QMap<QString, int> contagens(const QString &banco, const QStringList &tabelas)
+{
+    db::Database d = db::Database::attach(banco, testsupport::Owner, testsupport::OwnerPassword);
+    QMap<QString, int> m;
+    for (const QString &t : tabelas)
+        m[t] = testsupport::count(d, QLatin1Char('"') + t + QLatin1Char('"'));
+    return m;
+}
+
+void copiarCarga(const QString &de, const QString &para)
+{
+    for (const QString &f : QDir(de).entryList(QDir::Files))
+        QFile::copy(QDir(de).filePath(f), QDir(para).filePath(f));
+}
+
+// A generated catalogue, loaded into a source database and written as the
+// distributor's external-table files.
+class ImporterCrash : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        bool ok = false;
+        double scale = qEnvironmentVariable("Q_IMPORTER_CRASH_SCALE").toDouble(&ok);
+        if (!ok || scale <= 0)
+            scale = 0.1;
+        dir = new testsupport::TempDir;
+        const QString texto = dir->file(QStringLiteral("texto"));
+        carga = dir->file(QStringLiteral("tbl"));
+        QDir().mkpath(texto);
+        QDir().mkpath(carga);
+        catalogue::generate(texto, scale, 1);
+        fonte = testsupport::copyReferenceDatabase(*dir, QStringLiteral("FONTE.FDB"));
+        db::Database d = db::Database::attach(fonte, testsupport::Owner, testsupport::OwnerPassword);
+        catalogue::loadCatalogue(d, texto);
+        tabelas = new QStringList(importertest::escreverCarga(d, carga));
+        d.detach();
+        esperado = new QMap<QString, int>(contagens(fonte, *tabelas));
+        qint64 linhas = 0;
+        for (const int n : *esperado)
+            linhas += n;
+        std::printf("catalogue scale %.2f: %lld rows in %lld load files\n", scale, static_cast<long long>(linhas),
+                    static_cast<long long>(tabelas->size()));
+    }
+    static void TearDownTestSuite()
+    {
+        delete tabelas;
+        delete esperado;
+        delete dir;
+    }
+
+    static inline testsupport::TempDir *dir = nullptr;
+    static inline QString carga;
+    static inline QString fonte;
+    static inline QStringList *tabelas = nullptr;
+    static inline QMap<QString, int> *esperado = nullptr;
+};
+
+} // namespace
+
+TEST_F(ImporterCrash, KilledAtRandomMomentsLeavesASoundDatabaseAndTheNextRunCompletes)
+{
+    ASSERT_FALSE(tabelas->isEmpty());
+    const QString regras = QStringLiteral("QUILLOTRA.SQL");
+
+    // An uninterrupted load: how long a run takes.
+    qint64 duracao = 0;
+    {
+        Instalacao inst;
+        testsupport::TempDir d;
+        const QString alvo = testsupport::copyReferenceDatabase(d);
+        copiarCarga(carga, inst.retorno());
+        QElapsedTimer t;
+        t.start();
+        ASSERT_EQ(inst.executar(alvo, inst.retorno(), inst.retorno(regras), QStringLiteral("IMPCARGAEXTERNAL"), 300000),
+                  0)
+            << inst.log().toStdString();
+        duracao = t.elapsed();
+        EXPECT_EQ(contagens(alvo, *tabelas), *esperado);
+        EXPECT_EQ(validar(alvo), QString());
+    }
+    std::printf("uninterrupted load: %lld ms\n", static_cast<long long>(duracao));
+
+    std::mt19937 gerador(15);
+    std::uniform_int_distribution<qint64> momento(0, duracao);
+    int interrompidas = 0;
+    for (int i = 0; i < 20; ++i) {
+        const qint64 ms = momento(gerador);
+        SCOPED_TRACE(QStringLiteral("kill %1 at %2 ms").arg(i).arg(ms).toStdString());
+        Instalacao inst;
+        testsupport::TempDir d;
+        const QString alvo = testsupport::copyReferenceDatabase(d);
+        copiarCarga(carga, inst.retorno());
+        QProcess *p = inst.iniciar(alvo, inst.retorno(), inst.retorno(regras), QStringLiteral("IMPCARGAEXTERNAL"));
+        QThread::msleep(static_cast<unsigned long>(ms));
+        if (p->state() == QProcess::Running)
+            ++interrompidas;
+        p->kill(); // SIGKILL
+        p->waitForFinished(30000);
+        EXPECT_EQ(validar(alvo), QString());
+
+        QElapsedTimer t;
+        t.start();
+        QFile::remove(inst.arquivo(QStringLiteral("reinicio.txt")));
+        EXPECT_EQ(inst.executar(alvo, inst.retorno(), inst.retorno(regras), QStringLiteral("IMPCARGAEXTERNAL"), 300000),
+                  0)
+            << inst.log().toStdString();
+        EXPECT_EQ(inst.reinicio(), QByteArray("IMPCARGAEXTERNAL|0|\n"));
+        EXPECT_EQ(contagens(alvo, *tabelas), *esperado);
+        EXPECT_EQ(validar(alvo), QString());
+        std::printf("kill %2d at %5lld ms: next run %lld ms\n", i, static_cast<long long>(ms),
+                    static_cast<long long>(t.elapsed()));
+    }
+    std::printf("%d of 20 kills landed while the importer ran\n", interrompidas);
+    EXPECT_GE(interrompidas, 15);
+}
