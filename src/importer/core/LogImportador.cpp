@@ -56,7 +56,7 @@ LogImportador::LogImportador(const QString &pastaPrograma, const QString &modo, 
     m_caminho = QDir(pastaPrograma).filePath(nome);
     if (!nome.isEmpty()) {
         m_arquivo.setFileName(m_caminho);
-        if (m_arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        if (m_arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
             return;
     }
     const QString inicio = modo.isEmpty()
@@ -73,6 +73,7 @@ LogImportador::~LogImportador()
 {
     if (m_fechado)
         return;
+    m_arquivo.unsetError();
     m_arquivo.close();
     if (m_arquivo.error() != QFileDevice::NoError)
         falha(QStringLiteral("[ERRO FECHANDO O ARQUIVO] - [ ") + m_caminho, QStringLiteral("Erro fechando o arquivo de log"),
@@ -113,7 +114,8 @@ void LogImportador::gravarErroBanco(const QString &text, const std::exception &e
 {
     QString entrada = QStringLiteral("[ERRO] - ") + text + QStringLiteral(" - ");
     if (const auto *e = dynamic_cast<const db::Error *>(&error)) {
-        entrada += e->message();
+        // The engine's message has several lines; the entry keeps one.
+        entrada += QString(e->message()).replace(QLatin1Char('\n'), QLatin1Char(' '));
         entrada += e->isEngineError() ? QStringLiteral(" Engine Code : ") + QString::number(e->gdsCode())
                                       : QStringLiteral("Engine Code : Not an engine error.");
     } else {
@@ -137,6 +139,7 @@ void LogImportador::fechar()
         return;
     m_fechado = true;
     const bool aberto = m_arquivo.isOpen();
+    m_arquivo.unsetError();
     m_arquivo.close();
     if (!aberto || m_arquivo.error() != QFileDevice::NoError)
         falha(QStringLiteral("[ERRO FECHANDO O ARQUIVO] - [ ") + m_caminho, TituloGravando, codigo::LogFechar,
