@@ -67,6 +67,8 @@ class importar : public z8Base
 public:
     importar(const Ambiente &ambiente, ProgressPort &port);
     ~importar() override;
+    importar(const importar &) = delete;
+    importar &operator=(const importar &) = delete;
 
     // The worker's import step: the folder of `rulesScriptPath` holding
     // ".TBL" files -> importarTabelas; else ".FDB" files -> substituirBanco;

@@ -95,6 +95,13 @@ const CasoCarga casos[] = {
          EXPECT_TRUE(t.arquivosCarga().isEmpty());
          EXPECT_FALSE(t.tabelaExiste("TMP_REGISTROSREMOVIDOS"));
      }},
+    {"RegistrosRemovidosVazio",
+     [](CargaTest &t) { t.escreverTbl("REGISTROSREMOVIDOS.TBL", "REGISTROSREMOVIDOS", {}); },
+     0,
+     [](CargaTest &t) {
+         EXPECT_EQ(t.porta.incrementos, (QList<int>{50, 50}));
+         EXPECT_TRUE(t.arquivosCarga().isEmpty());
+     }},
     {"UsuarioGuardaProximoNumeroLocal",
      [](CargaTest &t) {
          t.insert("USUARIO", {{"CODUSUARIO", 7}, {"NUMPROXPEDIDO", 50}, {"NOMEUSUARIO", "ANA"}, {"DATAATUALIZACAO", Antes}});
@@ -133,6 +140,34 @@ const CasoCarga casos[] = {
          EXPECT_FALSE(t.tabelaExiste("TMP_ITEMPEDIDO"));
          EXPECT_TRUE(t.arquivosCarga().isEmpty());
          EXPECT_EQ(t.porta.incrementos, (QList<int>{50, 50}));
+     }},
+    {"ParesPedidoERetorno",
+     [](CargaTest &t) {
+         t.cadastrarPais();
+         t.escreverTbl("TMP_PEDIDO.TBL", "PEDIDO",
+                       {{{"CODPEDIDO", 900}, {"NUMPEDIDO", 100}, {"CODLICENCA", 7}, {"CODUSUARIO", 1}, {"CODLAYOUT", 0}}});
+         t.escreverTbl("TMP_ITEMPEDIDO.TBL", "ITEMPEDIDO",
+                       {{{"CODITEMPEDIDO", 1}, {"CODPEDIDO", 900}, {"CODPRODUTO", 1}, {"QUANTIDADE", 2}}});
+         t.escreverTbl("TMP_RETORNO.TBL", "RETORNO",
+                       {{{"CODRETORNO", 70}, {"CODPEDIDO", 900}, {"DESCRICAO", "ATENDIDO"}}});
+         t.escreverTbl("TMP_ITEMRETORNO.TBL", "ITEMRETORNO",
+                       {{{"CODITEMRETORNO", 80}, {"CODRETORNO", 70}, {"CODPRODUTO", 1}, {"QUANTIDADE", 2}}});
+     },
+     0,
+     [](CargaTest &t) {
+         EXPECT_EQ(t.rows("SELECT R.CODRETORNO, P.NUMPEDIDO, TRIM(R.DESCRICAO) FROM RETORNO R "
+                          "JOIN PEDIDO P ON P.CODPEDIDO = R.CODPEDIDO"),
+                   (QList<QVariantList>{{70, 100, "ATENDIDO"}}));
+         EXPECT_EQ(t.rows("SELECT CODITEMRETORNO, CODRETORNO, CODUNIDADEVENDA FROM ITEMRETORNO"),
+                   (QList<QVariantList>{{80, 70, QVariant()}}));
+         EXPECT_EQ(t.log().mid(1, 6), (QStringList{"[IMPORTACAO][PEDIDO / ITEMPEDIDO] [INICIO]",
+                                                   "[IMPORTACAO][PEDIDO] [FIM]", "[IMPORTACAO][ITEMPEDIDO] [FIM]",
+                                                   "[IMPORTACAO][RETORNO / ITEMRETORNO] [INICIO]",
+                                                   "[IMPORTACAO][RETORNO] [FIM]", "[IMPORTACAO][ITEMRETORNO] [FIM]"}));
+         for (const char *tmp : {"TMP_PEDIDO", "TMP_ITEMPEDIDO", "TMP_RETORNO", "TMP_ITEMRETORNO"})
+             EXPECT_FALSE(t.tabelaExiste(tmp)) << tmp;
+         EXPECT_TRUE(t.arquivosCarga().isEmpty());
+         EXPECT_EQ(t.porta.incrementos, (QList<int>{25, 25, 25, 25}));
      }},
     {"ItemPedidoSozinhoFicaNaPasta",
      [](CargaTest &t) { t.escreverTbl("TMP_ITEMPEDIDO.TBL", "ITEMPEDIDO", {{{"CODITEMPEDIDO", 1}}}); },
@@ -253,6 +288,7 @@ TEST_P(CargaCasos, Importa)
         EXPECT_EQ(porta.codigos.last(), c.codigo);
     }
     c.verificar(*this);
+    senhaForaDosLogs();
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, CargaCasos, ::testing::ValuesIn(casos),

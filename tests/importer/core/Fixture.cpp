@@ -16,6 +16,9 @@ ImportadorTest::ImportadorTest()
     QDir().mkpath(pasta);
     QDir().mkpath(pastaPrograma);
     ambiente = {pastaPrograma, banco, testsupport::Owner, testsupport::OwnerPassword, 0};
+    // The embedded engine takes any password; a distinctive one shows
+    // whether it leaks into a log.
+    ambiente.senha = QStringLiteral("senha-que-nao-se-grava");
 }
 
 db::Database ImportadorTest::abrir() const
@@ -55,6 +58,15 @@ QStringList ImportadorTest::linhasLog(const QString &nome) const
             linhas << l;
     }
     return linhas;
+}
+
+void ImportadorTest::senhaForaDosLogs() const
+{
+    for (const QString &nome : QDir(pastaPrograma).entryList(QDir::Files | QDir::NoSymLinks)) {
+        QFile f(QDir(pastaPrograma).filePath(nome));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << nome.toStdString();
+        EXPECT_FALSE(f.readAll().contains(ambiente.senha.toUtf8())) << nome.toStdString();
+    }
 }
 
 QStringList ImportadorTest::arquivosCarga() const

@@ -65,6 +65,8 @@ public:
     // The lines of a log of the program folder, without their time stamps.
     QStringList linhasLog(const QString &nome) const;
     QStringList arquivosCarga() const;
+    // No log of the program folder holds the database password.
+    void senhaForaDosLogs() const;
     // Order bundle parents: a client and two products.
     void cadastrarPais() const;
 

@@ -88,6 +88,7 @@ TEST_P(SubstituicaoCasos, Substitui)
     if (c.codigo == 0 && c.scriptApagado) {
         EXPECT_EQ(arquivosCarga(), QStringList());
     }
+    senhaForaDosLogs();
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, SubstituicaoCasos, ::testing::ValuesIn(casos),
