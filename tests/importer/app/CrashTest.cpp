@@ -1,5 +1,6 @@
 #include "Programa.h"
 #include "Tbl.h"
+#include "importer/core/Importador.h"
 #include "support/catalogo/Catalogue.h"
 #include "support/db/TestDatabase.h"
 
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -19,9 +21,11 @@ using importertest::Instalacao;
 
 namespace {
 
-// The engine's validation of a database file (gfix -v -full); its report,
-// empty for a sound database.
-QString validar(const QString &banco)
+// The engine's validation of a database file (gfix -v -full). Its report
+// without the warnings: empty for a sound database. Warnings (orphan pages a
+// killed process leaves behind, which validation releases) are counted in
+// `avisos`.
+QString validar(const QString &banco, int *avisos = nullptr)
 {
     QProcess gfix;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -33,8 +37,38 @@ QString validar(const QString &banco)
     gfix.start(QStringLiteral("gfix"), {QStringLiteral("-v"), QStringLiteral("-full"), banco});
     if (!gfix.waitForFinished(120000) || gfix.exitStatus() != QProcess::NormalExit)
         return QStringLiteral("gfix did not run");
-    const QString out = QString::fromLocal8Bit(gfix.readAll()).trimmed();
-    return gfix.exitCode() == 0 ? out : QStringLiteral("gfix exit %1: %2").arg(gfix.exitCode()).arg(out);
+    QStringList erros;
+    const QStringList linhas = QString::fromLocal8Bit(gfix.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &linha : linhas) {
+        const QString l = linha.simplified();
+        if (l.isEmpty() || l == QLatin1String("Summary of validation errors"))
+            continue;
+        static const QRegularExpression aviso(QStringLiteral("^Number of .* warnings : (\\d+)$"));
+        const QRegularExpressionMatch m = aviso.match(l);
+        if (m.hasMatch()) {
+            if (avisos)
+                *avisos += m.captured(1).toInt();
+            continue;
+        }
+        erros << l;
+    }
+    if (gfix.exitCode() != 0)
+        erros << QStringLiteral("gfix exit %1").arg(gfix.exitCode());
+    return erros.join(u'\n');
+}
+
+// What still depends on the load's temporary tables, for failure messages.
+QString pendencias(const QString &banco)
+{
+    db::Database d = db::Database::attach(banco, testsupport::Owner, testsupport::OwnerPassword);
+    QStringList out;
+    for (const QVariantList &r : testsupport::rows(
+             d, QStringLiteral("SELECT TRIM(RDB$DEPENDENT_NAME), RDB$DEPENDENT_TYPE, TRIM(RDB$DEPENDED_ON_NAME), "
+                               "TRIM(RDB$FIELD_NAME) FROM RDB$DEPENDENCIES "
+                               "WHERE RDB$DEPENDED_ON_NAME STARTING WITH 'TMP_'")))
+        out << QStringLiteral("%1 (type %2) -> %3.%4").arg(r[0].toString(), r[1].toString(), r[2].toString(),
+                                                           r[3].toString());
+    return QStringLiteral("dependencies on temporary tables: ") + out.join(QStringLiteral("; "));
 }
 
 QMap<QString, int> contagens(const QString &banco, const QStringList &tabelas)
@@ -71,8 +105,12 @@ protected:
         catalogue::generate(texto, scale, 1);
         fonte = testsupport::copyReferenceDatabase(*dir, QStringLiteral("FONTE.FDB"));
         db::Database d = db::Database::attach(fonte, testsupport::Owner, testsupport::OwnerPassword);
-        catalogue::loadCatalogue(d, texto);
-        tabelas = new QStringList(importertest::escreverCarga(d, carga));
+        // The tables the catalogue filled are the ones the distributor sends.
+        QStringList carregadas;
+        for (const catalogue::TableLoad &t : catalogue::loadCatalogue(d, texto))
+            if (t.result == 0 && t.lines > 0)
+                carregadas << t.table;
+        tabelas = new QStringList(importertest::escreverCarga(d, carregadas, carga));
         d.detach();
         esperado = new QMap<QString, int>(contagens(fonte, *tabelas));
         qint64 linhas = 0;
@@ -116,13 +154,17 @@ TEST_F(ImporterCrash, KilledAtRandomMomentsLeavesASoundDatabaseAndTheNextRunComp
             << inst.log().toStdString();
         duracao = t.elapsed();
         EXPECT_EQ(contagens(alvo, *tabelas), *esperado);
-        EXPECT_EQ(validar(alvo), QString());
+        int avisosLimpa = 0;
+        EXPECT_EQ(validar(alvo, &avisosLimpa), QString());
+        EXPECT_EQ(avisosLimpa, 0);
     }
     std::printf("uninterrupted load: %lld ms\n", static_cast<long long>(duracao));
 
     std::mt19937 gerador(15);
     std::uniform_int_distribution<qint64> momento(0, duracao);
     int interrompidas = 0;
+    int completas = 0; // kills after the load had finished
+    int avisos = 0;    // validation warnings after the kills
     for (int i = 0; i < 20; ++i) {
         const qint64 ms = momento(gerador);
         SCOPED_TRACE(QStringLiteral("kill %1 at %2 ms").arg(i).arg(ms).toStdString());
@@ -136,20 +178,32 @@ TEST_F(ImporterCrash, KilledAtRandomMomentsLeavesASoundDatabaseAndTheNextRunComp
             ++interrompidas;
         p->kill(); // SIGKILL
         p->waitForFinished(30000);
-        EXPECT_EQ(validar(alvo), QString());
+        EXPECT_EQ(validar(alvo, &avisos), QString());
 
         QElapsedTimer t;
         t.start();
         QFile::remove(inst.arquivo(QStringLiteral("reinicio.txt")));
-        EXPECT_EQ(inst.executar(alvo, inst.retorno(), inst.retorno(regras), QStringLiteral("IMPCARGAEXTERNAL"), 300000),
-                  0)
-            << inst.log().toStdString();
-        EXPECT_EQ(inst.reinicio(), QByteArray("IMPCARGAEXTERNAL|0|\n"));
+        const bool restam = !importador::z8Base::listarArquivos(inst.retorno(), QStringLiteral(".TBL")).isEmpty();
+        const int saida =
+            inst.executar(alvo, inst.retorno(), inst.retorno(regras), QStringLiteral("IMPCARGAEXTERNAL"), 300000);
+        if (!restam) {
+            // The killed run had finished the load and removed its files: the gate ends the next one.
+            ++completas;
+            EXPECT_EQ(saida, 255);
+            EXPECT_EQ(inst.reinicio(300), QByteArray());
+        } else {
+            EXPECT_EQ(saida, 0) << inst.log().toStdString() << pendencias(alvo).toStdString();
+            EXPECT_EQ(inst.reinicio(), QByteArray("IMPCARGAEXTERNAL|0|\n"));
+        }
         EXPECT_EQ(contagens(alvo, *tabelas), *esperado);
-        EXPECT_EQ(validar(alvo), QString());
-        std::printf("kill %2d at %5lld ms: next run %lld ms\n", i, static_cast<long long>(ms),
-                    static_cast<long long>(t.elapsed()));
+        int avisosDepois = 0;
+        EXPECT_EQ(validar(alvo, &avisosDepois), QString());
+        EXPECT_EQ(avisosDepois, 0);
+        std::printf("kill %2d at %5lld ms: next run %lld ms (exit %d)\n", i, static_cast<long long>(ms),
+                    static_cast<long long>(t.elapsed()), saida);
     }
-    std::printf("%d of 20 kills landed while the importer ran\n", interrompidas);
+    std::printf("%d of 20 kills landed while the importer ran, %d after the load had finished; "
+                "%d validation warnings after the kills\n",
+                interrompidas, completas, avisos);
     EXPECT_GE(interrompidas, 15);
 }

@@ -18,11 +18,11 @@ void escreverTbl(db::Database source, const QString &table, const QString &file,
     testsupport::immediate(source, QStringLiteral("DROP TABLE \"%1\"").arg(tmp));
 }
 
-QStringList escreverCarga(db::Database source, const QString &folder)
+QStringList escreverCarga(db::Database source, const QStringList &tables, const QString &folder)
 {
     QStringList written;
     for (const importador::LinhaMapa &linha : importador::mapaTabelas()) {
-        if (!testsupport::tableExists(source, linha.tabela)
+        if (!tables.contains(linha.tabela, Qt::CaseInsensitive)
             || testsupport::count(source, QLatin1Char('"') + linha.tabela + QLatin1Char('"')) == 0)
             continue;
         escreverTbl(source, linha.tabela, QDir(folder).filePath(QStringLiteral("TMP_") + linha.tabela + ".TBL"));

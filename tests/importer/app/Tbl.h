@@ -12,8 +12,8 @@ namespace importertest {
 // in `source`, each `copies` times, committed and dropped by the engine.
 void escreverTbl(db::Database source, const QString &table, const QString &file, int copies = 1);
 
-// Every table of the importer's map that exists and has rows in `source`, as TMP_<table>.TBL
-// in `folder`; the tables written, in map order.
-QStringList escreverCarga(db::Database source, const QString &folder);
+// The tables of `tables` that are in the importer's map and have rows in
+// `source`, as TMP_<table>.TBL in `folder`; the tables written, in map order.
+QStringList escreverCarga(db::Database source, const QStringList &tables, const QString &folder);
 
 } // namespace importertest
