@@ -159,3 +159,31 @@ TEST(ImporterWorker, AnErrorEscapingAStepKeepsTheCodeRecordedLast)
     EXPECT_EQ(e.porta.retorno, 427);
     EXPECT_EQ(e.porta.chamadas, QStringList{"retorno:427"});
 }
+
+TEST(ImporterTimings, WaitsShrinkOnlyThroughTheScaleFactor)
+{
+    struct Case
+    {
+        const char *scale;
+        int checkMs;
+        int pauseMs;
+        int tickMs;
+        int replacementMs;
+    };
+    const Case cases[] = {
+        {"", 2000, 3000, 1000, 5000},     {"0.5", 1000, 1500, 500, 2500}, {"0.01", 20, 30, 10, 50},
+        {"2", 2000, 3000, 1000, 5000},    {"0", 2000, 3000, 1000, 5000},  {"x", 2000, 3000, 1000, 5000},
+    };
+    const QByteArray saved = qgetenv("Q_IMPORTER_TIMING_SCALE");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.scale);
+        qputenv("Q_IMPORTER_TIMING_SCALE", c.scale);
+        const Timings t = Timings::fromEnvironment();
+        EXPECT_EQ(t.mainProgramChecks, 30);
+        EXPECT_EQ(t.mainProgramCheckMs, c.checkMs);
+        EXPECT_EQ(t.activationPauseMs, c.pauseMs);
+        EXPECT_EQ(t.tickMs, c.tickMs);
+        EXPECT_EQ(t.replacementPauseMs, c.replacementMs);
+    }
+    qputenv("Q_IMPORTER_TIMING_SCALE", saved);
+}
