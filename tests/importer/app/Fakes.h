@@ -3,12 +3,23 @@
 #include "importer/app/Entrada.h"
 #include "importer/app/Passos.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QStringList>
+#include <QThread>
 
 #include <functional>
 
 namespace importertest {
+
+// A test worker frees itself once it has run, as the program's worker does.
+inline QThread *autoLiberado(QThread *thread)
+{
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    return thread;
+}
+// Carries out the frees posted so far.
+inline void liberarPendentes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 struct CaixasGravadas : importerapp::Mensagens
 {

@@ -48,10 +48,10 @@ InteracaoUsuario::FabricaWorker workerQueGrava(int codigo, int *criados = nullpt
     return [codigo, criados](importador::ProgressPort &port) -> QThread * {
         if (criados)
             ++*criados;
-        return QThread::create([&port, codigo] {
+        return importertest::autoLiberado(QThread::create([&port, codigo] {
             port.setTituloModulo(QStringLiteral("Importando"));
             port.setRetorno(codigo);
-        });
+        }));
     };
 }
 
@@ -194,6 +194,7 @@ TEST(ImporterWindow, RunsByModeEndWithTheRightBoxesRestartAndExitCode)
         EXPECT_EQ(p.visao().altura, 399);
         EXPECT_TRUE(p.visao().tempoVisivel);
         EXPECT_FALSE(p.relogioAtivo());
+        importertest::liberarPendentes();
     }
 }
 
@@ -205,11 +206,11 @@ TEST(ImporterWindow, ClosesOnlyAfterTheWorkerEndedAndActivatesOnce)
     int criados = 0;
     const auto fabrica = [&](importador::ProgressPort &port) -> QThread * {
         ++criados;
-        return QThread::create([&] {
+        return importertest::autoLiberado(QThread::create([&] {
             while (!liberar)
                 QThread::msleep(1);
             port.setRetorno(0);
-        });
+        }));
     };
     InteracaoUsuario p(argumentos(QStringLiteral("IMPCARGAEXTERNAL")), QStringLiteral("/p"), caixas, fabrica,
                        r.funcao(), rapido());
@@ -227,6 +228,7 @@ TEST(ImporterWindow, ClosesOnlyAfterTheWorkerEndedAndActivatesOnce)
     EXPECT_EQ(r.feitos, QStringList{"/p/ IMPCARGAEXTERNAL 0"});
     EXPECT_EQ(p.visao().tempoTexto,
               QTime(0, 0).addSecs(p.tempoDecorrido()).toString(QStringLiteral("HH:mm:ss")));
+    importertest::liberarPendentes();
 }
 
 TEST(ImporterWindow, AnErrorInAWindowHandlerEndsAtOnceWithoutRestart)
@@ -242,4 +244,5 @@ TEST(ImporterWindow, AnErrorInAWindowHandlerEndsAtOnceWithoutRestart)
     ASSERT_TRUE(aborto.wait(5000));
     EXPECT_EQ(aborto.at(0).at(0).toInt(), 0);
     EXPECT_TRUE(fim.isEmpty());
+    importertest::liberarPendentes();
 }

@@ -21,13 +21,13 @@ TEST(ImporterForm, MirrorsThePresenterAndActivatesTheWorkerOnce)
     int criados = 0;
     const auto fabrica = [&](importador::ProgressPort &port) -> QThread * {
         ++criados;
-        return QThread::create([&] {
+        return importertest::autoLiberado(QThread::create([&] {
             port.setTituloProcesso(QStringLiteral("Processando PRODUTO"));
             port.incrementarProgresso(30);
             port.setSubTituloVisivel(false);
             while (!liberar)
                 QThread::msleep(1);
-        });
+        }));
     };
     Timings t;
     t.activationPauseMs = 5;
@@ -53,4 +53,5 @@ TEST(ImporterForm, MirrorsThePresenterAndActivatesTheWorkerOnce)
     liberar = true;
     ASSERT_TRUE(fim.wait(5000));
     EXPECT_EQ(criados, 1);
+    importertest::liberarPendentes();
 }
