@@ -6,7 +6,15 @@
 
 #include <QDir>
 
+#include <cstring>
+
 namespace importerapp {
+
+void ocultarSenha(int argc, char **argv)
+{
+    if (argc > 2 && argv[2])
+        std::memset(argv[2], '*', std::strlen(argv[2]));
+}
 
 bool lerArgumentos(const QStringList &args, const QProcessEnvironment &env, Argumentos &out)
 {

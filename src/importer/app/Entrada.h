@@ -19,6 +19,10 @@ struct Argumentos
     QString modo;
 };
 
+// Overwrites a password given as the second argument with '*' in the
+// process's own argument vector, so the process list does not show it.
+void ocultarSenha(int argc, char **argv);
+
 // false when there are not exactly six arguments.
 bool lerArgumentos(const QStringList &args, const QProcessEnvironment &env, Argumentos &out);
 

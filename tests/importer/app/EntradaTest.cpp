@@ -4,6 +4,9 @@
 
 #include <QDir>
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace importerapp;
@@ -151,5 +154,30 @@ TEST(ImporterEntry, ModesAreComparedCaseSensitively)
         EXPECT_EQ(modoDe(c.text), c.modo);
         EXPECT_EQ(reiniciaPrincipal(modoDe(c.text)), c.reinicia);
         EXPECT_EQ(esperaPrincipal(modoDe(c.text)), c.espera);
+    }
+}
+
+TEST(ImporterEntry, APasswordArgumentIsHiddenFromTheProcessList)
+{
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::vector<std::string> depois;
+    };
+    const Case cases[] = {
+        {{"Importador", "SYSDBA", "masterkey", "/db"}, {"Importador", "SYSDBA", "*********", "/db"}},
+        {{"Importador", "", "", "/db"}, {"Importador", "", "", "/db"}},
+        {{"Importador", "SYSDBA"}, {"Importador", "SYSDBA"}},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> storage = c.args;
+        std::vector<char *> argv;
+        for (std::string &a : storage)
+            argv.push_back(a.data());
+        ocultarSenha(static_cast<int>(argv.size()), argv.data());
+        std::vector<std::string> depois;
+        for (char *a : argv)
+            depois.emplace_back(a);
+        EXPECT_EQ(depois, c.depois);
     }
 }

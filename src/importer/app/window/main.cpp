@@ -9,7 +9,6 @@
 #include <QProcessEnvironment>
 
 #include <cstdlib>
-#include <cstring>
 
 using namespace importerapp;
 
@@ -19,9 +18,7 @@ int main(int argc, char **argv)
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
-    // A password given as the second argument is kept out of the process list.
-    if (argc > 2)
-        std::memset(argv[2], '*', std::strlen(argv[2]));
+    ocultarSenha(argc, argv);
 
     const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // The credentials are read once; the restarted main program does not inherit them.
