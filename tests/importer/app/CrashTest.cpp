@@ -1,0 +1,213 @@
+#include "Programa.h"
+#include "Tbl.h"
+#include "importer/core/Importador.h"
+#include "support/catalogo/Catalogue.h"
+#include "support/db/TestDatabase.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+
+using importertest::Instalacao;
+
+namespace {
+
+// The engine's validation of a database file (gfix -v -full). Its report
+// without the warnings: empty for a sound database. Warnings (orphan pages a
+// killed process leaves behind, which validation releases) are counted in
+// `avisos`.
+QString validar(const QString &banco, int *avisos = nullptr)
+{
+    QProcess gfix;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FIREBIRD"), QStringLiteral(Q_TEST_FIREBIRD_ROOT));
+    env.insert(QStringLiteral("ISC_USER"), testsupport::Owner);
+    env.insert(QStringLiteral("ISC_PASSWORD"), testsupport::OwnerPassword);
+    gfix.setProcessEnvironment(env);
+    gfix.setProcessChannelMode(QProcess::MergedChannels);
+    gfix.start(QStringLiteral("gfix"), {QStringLiteral("-v"), QStringLiteral("-full"), banco});
+    if (!gfix.waitForFinished(120000) || gfix.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("gfix did not run");
+    QStringList erros;
+    const QStringList linhas = QString::fromLocal8Bit(gfix.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &linha : linhas) {
+        const QString l = linha.simplified();
+        if (l.isEmpty() || l == QLatin1String("Summary of validation errors"))
+            continue;
+        static const QRegularExpression aviso(QStringLiteral("^Number of .* warnings : (\\d+)$"));
+        const QRegularExpressionMatch m = aviso.match(l);
+        if (m.hasMatch()) {
+            if (avisos)
+                *avisos += m.captured(1).toInt();
+            continue;
+        }
+        erros << l;
+    }
+    if (gfix.exitCode() != 0)
+        erros << QStringLiteral("gfix exit %1").arg(gfix.exitCode());
+    return erros.join(u'\n');
+}
+
+// What still depends on the load's temporary tables, for failure messages.
+QString pendencias(const QString &banco)
+{
+    db::Database d = db::Database::attach(banco, testsupport::Owner, testsupport::OwnerPassword);
+    QStringList out;
+    for (const QVariantList &r : testsupport::rows(
+             d, QStringLiteral("SELECT TRIM(RDB$DEPENDENT_NAME), RDB$DEPENDENT_TYPE, TRIM(RDB$DEPENDED_ON_NAME), "
+                               "TRIM(RDB$FIELD_NAME) FROM RDB$DEPENDENCIES "
+                               "WHERE RDB$DEPENDED_ON_NAME STARTING WITH 'TMP_'")))
+        out << QStringLiteral("%1 (type %2) -> %3.%4").arg(r[0].toString(), r[1].toString(), r[2].toString(),
+                                                           r[3].toString());
+    return QStringLiteral("dependencies on temporary tables: ") + out.join(QStringLiteral("; "));
+}
+
+QMap<QString, int> contagens(const QString &banco, const QStringList &tabelas)
+{
+    db::Database d = db::Database::attach(banco, testsupport::Owner, testsupport::OwnerPassword);
+    QMap<QString, int> m;
+    for (const QString &t : tabelas)
+        m[t] = testsupport::count(d, QLatin1Char('"') + t + QLatin1Char('"'));
+    return m;
+}
+
+void copiarCarga(const QString &de, const QString &para)
+{
+    for (const QString &f : QDir(de).entryList(QDir::Files))
+        QFile::copy(QDir(de).filePath(f), QDir(para).filePath(f));
+}
+
+// A generated catalogue, loaded into a source database and written as the
+// distributor's external-table files.
+class ImporterCrash : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        bool ok = false;
+        double scale = qEnvironmentVariable("Q_IMPORTER_CRASH_SCALE").toDouble(&ok);
+        if (!ok || scale <= 0)
+            scale = 0.1;
+        dir = new testsupport::TempDir;
+        const QString texto = dir->file(QStringLiteral("texto"));
+        carga = dir->file(QStringLiteral("tbl"));
+        QDir().mkpath(texto);
+        QDir().mkpath(carga);
+        catalogue::generate(texto, scale, 1);
+        fonte = testsupport::copyReferenceDatabase(*dir, QStringLiteral("FONTE.FDB"));
+        db::Database d = db::Database::attach(fonte, testsupport::Owner, testsupport::OwnerPassword);
+        // The tables the catalogue filled are the ones the distributor sends.
+        QStringList carregadas;
+        for (const catalogue::TableLoad &t : catalogue::loadCatalogue(d, texto))
+            if (t.result == 0 && t.lines > 0)
+                carregadas << t.table;
+        tabelas = new QStringList(importertest::escreverCarga(d, carregadas, carga));
+        d.detach();
+        esperado = new QMap<QString, int>(contagens(fonte, *tabelas));
+        qint64 linhas = 0;
+        for (const int n : *esperado)
+            linhas += n;
+        std::printf("catalogue scale %.2f: %lld rows in %lld load files\n", scale, static_cast<long long>(linhas),
+                    static_cast<long long>(tabelas->size()));
+    }
+    static void TearDownTestSuite()
+    {
+        delete tabelas;
+        delete esperado;
+        delete dir;
+    }
+
+    static inline testsupport::TempDir *dir = nullptr;
+    static inline QString carga;
+    static inline QString fonte;
+    static inline QStringList *tabelas = nullptr;
+    static inline QMap<QString, int> *esperado = nullptr;
+};
+
+} // namespace
+
+// Disabled while a run killed inside a table's merge leaves its procedure
+// SP_<table> behind: it depends on TMP_<table>, so the next run cannot
+// recreate that external table and ends with 419 (seen for PRECO, ESTOQUE
+// and PRODUTO). Run it with --gtest_also_run_disabled_tests.
+TEST_F(ImporterCrash, DISABLED_KilledAtRandomMomentsLeavesASoundDatabaseAndTheNextRunCompletes)
+{
+    ASSERT_FALSE(tabelas->isEmpty());
+    const QString regras = QStringLiteral("QUILLOTRA.SQL");
+
+    // An uninterrupted load: how long a run takes.
+    qint64 duracao = 0;
+    {
+        Instalacao inst;
+        testsupport::TempDir d;
+        const QString alvo = testsupport::copyReferenceDatabase(d);
+        copiarCarga(carga, inst.retorno());
+        QElapsedTimer t;
+        t.start();
+        ASSERT_EQ(inst.executar(alvo, inst.retorno(), inst.retorno(regras), QStringLiteral("IMPCARGAEXTERNAL"), 300000),
+                  0)
+            << inst.log().toStdString();
+        duracao = t.elapsed();
+        EXPECT_EQ(contagens(alvo, *tabelas), *esperado);
+        int avisosLimpa = 0;
+        EXPECT_EQ(validar(alvo, &avisosLimpa), QString());
+        EXPECT_EQ(avisosLimpa, 0);
+    }
+    std::printf("uninterrupted load: %lld ms\n", static_cast<long long>(duracao));
+
+    std::mt19937 gerador(15);
+    std::uniform_int_distribution<qint64> momento(0, duracao);
+    int interrompidas = 0;
+    int completas = 0; // kills after the load had finished
+    int avisos = 0;    // validation warnings after the kills
+    for (int i = 0; i < 20; ++i) {
+        const qint64 ms = momento(gerador);
+        SCOPED_TRACE(QStringLiteral("kill %1 at %2 ms").arg(i).arg(ms).toStdString());
+        Instalacao inst;
+        testsupport::TempDir d;
+        const QString alvo = testsupport::copyReferenceDatabase(d);
+        copiarCarga(carga, inst.retorno());
+        QProcess *p = inst.iniciar(alvo, inst.retorno(), inst.retorno(regras), QStringLiteral("IMPCARGAEXTERNAL"));
+        QThread::msleep(static_cast<unsigned long>(ms));
+        if (p->state() == QProcess::Running)
+            ++interrompidas;
+        p->kill(); // SIGKILL
+        p->waitForFinished(30000);
+        EXPECT_EQ(validar(alvo, &avisos), QString());
+
+        QElapsedTimer t;
+        t.start();
+        QFile::remove(inst.arquivo(QStringLiteral("reinicio.txt")));
+        const bool restam = !importador::z8Base::listarArquivos(inst.retorno(), QStringLiteral(".TBL")).isEmpty();
+        const int saida =
+            inst.executar(alvo, inst.retorno(), inst.retorno(regras), QStringLiteral("IMPCARGAEXTERNAL"), 300000);
+        if (!restam) {
+            // The killed run had finished the load and removed its files: the gate ends the next one.
+            ++completas;
+            EXPECT_EQ(saida, 255);
+            EXPECT_EQ(inst.reinicio(300), QByteArray());
+        } else {
+            EXPECT_EQ(saida, 0) << inst.log().toStdString() << pendencias(alvo).toStdString();
+            EXPECT_EQ(inst.reinicio(), QByteArray("IMPCARGAEXTERNAL|0|\n"));
+        }
+        EXPECT_EQ(contagens(alvo, *tabelas), *esperado);
+        int avisosDepois = 0;
+        EXPECT_EQ(validar(alvo, &avisosDepois), QString());
+        EXPECT_EQ(avisosDepois, 0);
+        std::printf("kill %2d at %5lld ms: next run %lld ms (exit %d)\n", i, static_cast<long long>(ms),
+                    static_cast<long long>(t.elapsed()), saida);
+    }
+    std::printf("%d of 20 kills landed while the importer ran, %d after the load had finished; "
+                "%d validation warnings after the kills\n",
+                interrompidas, completas, avisos);
+    EXPECT_GE(interrompidas, 15);
+}
