@@ -65,6 +65,27 @@ TEST_P(LoadProceduresTest, ExternalTableReadsTheFileTheEngineWrote)
     EXPECT_EQ(count("TMP_CATEGORIA"), 2);
 }
 
+TEST_P(LoadProceduresTest, AMergeProcedureLeftByAKilledRunDoesNotBlockTheNextOne)
+{
+    const QString path = dir.file("_TMP_CATEGORIA.TBL");
+    writeLoadFile("CATEGORIA", path, {{{"CODCATEGORIA", 1}}});
+    for (const char *step : {"CRIATABELAEXTERNA", "REMOVETABELATEMPORARIA"}) {
+        SCOPED_TRACE(step);
+        declareLoadTable("TMP_CATEGORIA", "CATEGORIA", path);
+        // The merge made its procedure over the load table and went no further.
+        EXPECT_EQ(scalar("SELECT RESULT FROM COPIAATUALIZAREGISTROS('TMP_CATEGORIA', 'CATEGORIA')").toInt(), 0);
+        ASSERT_EQ(count("RDB$PROCEDURES", "RDB$PROCEDURE_NAME = 'SP_CATEGORIA'"), 1);
+        if (QByteArray(step) == "CRIATABELAEXTERNA") {
+            declareLoadTable("TMP_CATEGORIA", "CATEGORIA", path);
+            EXPECT_EQ(count("TMP_CATEGORIA"), 1);
+        } else {
+            exec("EXECUTE PROCEDURE REMOVETABELATEMPORARIA('TMP_CATEGORIA')");
+            EXPECT_EQ(count("RDB$RELATIONS", "RDB$RELATION_NAME = 'TMP_CATEGORIA'"), 0);
+        }
+        EXPECT_EQ(count("RDB$PROCEDURES", "RDB$PROCEDURE_NAME = 'SP_CATEGORIA'"), 0);
+    }
+}
+
 TEST_P(LoadProceduresTest, TextBlobsBecomeLongTextsInTheLoadFile)
 {
     declareLoadTable("TMP_RELACIONAMENTO", "RELACIONAMENTO", dir.file("rel.tbl"));
