@@ -45,7 +45,8 @@ TEST(ImporterForm, MirrorsThePresenterAndActivatesTheWorkerOnce)
     EXPECT_EQ(label("lbTituloModulo")->text(), QStringLiteral("Aguardando término do processo do Quillotra de Pedidos"));
     EXPECT_EQ(label("lbTituloProcesso")->text(), QStringLiteral("Processando PRODUTO"));
     EXPECT_EQ(label("lbPercentual")->text(), QStringLiteral("30"));
-    EXPECT_TRUE(label("lbSubTituloProcesso")->isHidden());
+    // Sent after the progress: it may arrive a moment later.
+    QTRY_VERIFY_WITH_TIMEOUT(label("lbSubTituloProcesso")->isHidden(), 5000);
     EXPECT_FALSE(label("lbTempo")->isHidden());
     form.hide();
     form.show();
