@@ -173,7 +173,7 @@ TEST_F(ControladorPrazoTest, EntriesOfTheConditionByPriority)
         // Rules of purchase mode -1, lowest priority first: the first gives both.
         {"any purchase mode: every search row of the billing type", 0, -1, {10, 11}, {3, 3}, "99", false},
         {"purchase mode 5: its rules", 0, 5, {10, 11}, {8, 8}, "1", false},
-        {"single discount-term mode, higher priority first", 1, 5, {22, 23, 21}, {5, 3, 1}, "5.5", false},
+        {"single discount-term mode, higher priority first", 1, 5, {22, 23, 21}, {5, 3, 1}, "5,5", false},
         {"neither mode", 2, 5, {}, {}, "0", false},
         {"purchase mode without terms", 0, 6, {}, {}, "0", true},
         {"no purchase mode", 0, 0, {}, {}, "0", false},

@@ -31,7 +31,7 @@ struct Item
 
 inline core::Money dinheiro(const char *texto)
 {
-    return *core::Money::parse(QString::fromLatin1(texto));
+    return core::Money::parse(QString::fromLatin1(texto)).value();
 }
 
 // The model fixture with categories, laboratories, products 1-4, billing
