@@ -2,6 +2,7 @@
 
 #include "control/paymenttermcontroller/uDmControladoraPrazos.h"
 #include "core/Win1252.h"
+#include "model/common/Pacotes.h"
 
 #include <functional>
 
@@ -277,6 +278,7 @@ TEST_F(ControladorPrazoTest, ShortTermTextOfAPurchaseMode)
 
 TEST_F(ControladorPrazoTest, DestroyingAControllerFreesTheSharedList)
 {
+    EXPECT_EQ(model::retornaVersao(QStringLiteral("_PaymentTermController")), QStringLiteral("z8VERSAO=1.29.2.11"));
     pedido(0, 1, {});
     auto c = controlador();
     EXPECT_NE(DmControladoraPrazos(), nullptr);
