@@ -94,7 +94,8 @@ void connectionParameters(Xpb &dpb, const QString &user, const QString &password
 }
 
 std::shared_ptr<detail::Connection> connect(const QString &path, const QString &user,
-                                            const QString &password, bool create, int pageSize = 0)
+                                            const QString &password, bool create, int pageSize = 0,
+                                            bool garbageCollection = true)
 {
     if (path.isEmpty())
         throw Error(QStringLiteral("no database file given"));
@@ -106,6 +107,8 @@ std::shared_ptr<detail::Connection> connect(const QString &path, const QString &
         if (pageSize > 0)
             dpb.number(isc_dpb_page_size, pageSize);
     }
+    if (!garbageCollection)
+        dpb.number(isc_dpb_no_garbage_collect, 1);
     const QByteArray file = path.toUtf8();
     auto c = std::make_shared<detail::Connection>();
     c->path = path;
@@ -128,9 +131,10 @@ Database Database::create(const QString &path, const QString &user, const QStrin
     return Database(connect(path, user, password, true, pageSize));
 }
 
-Database Database::attach(const QString &path, const QString &user, const QString &password)
+Database Database::attach(const QString &path, const QString &user, const QString &password,
+                          GarbageCollection gc)
 {
-    return Database(connect(path, user, password, false));
+    return Database(connect(path, user, password, false, 0, gc == GarbageCollection::Cooperative));
 }
 
 bool Database::isAttached() const

@@ -29,8 +29,14 @@ public:
     // file already exists.
     static Database create(const QString &path, const QString &user, const QString &password,
                            int pageSize = 0);
+    // Whether an attachment removes old record versions it comes across.
+    // Off leaves them to other attachments: a process killed while removing
+    // them can leave records whose index entries are already gone on disk.
+    enum class GarbageCollection { Cooperative, Off };
+
     // An existing file. The connection character set is UTF8 in both cases.
-    static Database attach(const QString &path, const QString &user, const QString &password);
+    static Database attach(const QString &path, const QString &user, const QString &password,
+                           GarbageCollection gc = GarbageCollection::Cooperative);
 
     bool isAttached() const;
     QString path() const;

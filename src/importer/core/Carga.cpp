@@ -18,6 +18,11 @@ const QString PrefixoExternal =
     QStringLiteral("Ocorreu um erro fechando a conexão com o banco de dados no external files: ");
 const QString PrefixoConexao = QStringLiteral("Ocorreu um erro fechando a conexão com o banco de dados: ");
 
+// The importer removes no old record versions: removing one rewrites an index
+// page and a data page, and a kill between the two writes leaves a record
+// without its index entries. The main program's attachments remove them.
+constexpr auto SemColeta = db::Database::GarbageCollection::Off;
+
 QString caminho(const QString &pasta, const QString &nome)
 {
     return QDir(pasta).filePath(nome);
@@ -54,7 +59,7 @@ QVariant rodar(Sessao &s, const QString &sql, const QVariantList &args = {})
 std::optional<db::Database> Execucao::conectar(QString *erro) const
 {
     try {
-        return db::Database::attach(ambiente.banco, ambiente.usuario, ambiente.senha);
+        return db::Database::attach(ambiente.banco, ambiente.usuario, ambiente.senha, SemColeta);
     } catch (const std::exception &e) {
         if (erro)
             *erro = QString::fromLocal8Bit(e.what());
@@ -430,7 +435,7 @@ bool Carga::passoIndices(const QString &logAntes, const QString &modelo, int cod
 int Carga::executar()
 {
     try {
-        s.emplace(db::Database::attach(run.ambiente.banco, run.ambiente.usuario, run.ambiente.senha));
+        s.emplace(db::Database::attach(run.ambiente.banco, run.ambiente.usuario, run.ambiente.senha, SemColeta));
     } catch (const std::exception &e) {
         log.gravarErroBanco(QStringLiteral("[ERRO DE CONEXÃO]"), e);
         run.registrar(codigo::FalhaConexao);

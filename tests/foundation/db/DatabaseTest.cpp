@@ -34,6 +34,21 @@ TEST_F(DatabaseTest, CreatesDialect3WithWin1252AndAttachesAgain)
     EXPECT_EQ(cs.toString(0), QStringLiteral("UTF8"));
 }
 
+TEST_F(DatabaseTest, AttachesWithOrWithoutGarbageCollection)
+{
+    database.detach();
+    using Gc = db::Database::GarbageCollection;
+    for (const auto &[gc, expected] : {std::pair{Gc::Cooperative, 1}, std::pair{Gc::Off, 0}}) {
+        db::Database d = db::Database::attach(path, User, Password, gc);
+        db::Transaction tr(d);
+        db::Statement q(tr, QStringLiteral("SELECT MON$GARBAGE_COLLECTION FROM MON$ATTACHMENTS "
+                                           "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
+        q.execute();
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.toInt(0), expected);
+    }
+}
+
 TEST_F(DatabaseTest, CreatesWithTheAskedPageSize)
 {
     const QString other = path + QStringLiteral(".16k");

@@ -21,12 +21,9 @@ using importertest::Instalacao;
 
 namespace {
 
-// The engine's validation of a database file (gfix -v -full). Its report
-// without the warnings: empty for a sound database. Warnings (orphan pages a
-// killed process leaves behind, which validation releases) are counted in
-// `avisos`.
-// The engine's validation: its errors (empty when none); warnings (orphan
-// pages a kill leaves, which the engine reclaims) are counted apart, by kind.
+// The engine's validation of a database file (gfix -v -full): its errors
+// (empty when none); warnings (orphan pages a kill leaves, which the engine
+// reclaims) are counted apart, by kind.
 QString validar(const QString &banco, int *avisos = nullptr, QStringList *tipos = nullptr)
 {
     QProcess gfix;
@@ -139,15 +136,13 @@ protected:
 
 } // namespace
 
-// Disabled: every next run now completes the load, but a kill early in the
-// load (seen at 1.3 s of 4.7 s) can leave "index page errors" that the next
-// run does not repair. Run it with --gtest_also_run_disabled_tests.
-TEST_F(ImporterCrash, DISABLED_KilledAtRandomMomentsLeavesASoundDatabaseAndTheNextRunCompletes)
+TEST_F(ImporterCrash, KilledAtRandomMomentsLeavesASoundDatabaseAndTheNextRunCompletes)
 {
     ASSERT_FALSE(tabelas->isEmpty());
     const QString regras = QStringLiteral("QUILLOTRA.SQL");
 
-    // An uninterrupted load: how long a run takes.
+    // An uninterrupted run: how long its load takes (until the log's last
+    // load line; the program goes on to wait for and restart the main one).
     qint64 duracao = 0;
     {
         Instalacao inst;
@@ -156,10 +151,15 @@ TEST_F(ImporterCrash, DISABLED_KilledAtRandomMomentsLeavesASoundDatabaseAndTheNe
         copiarCarga(carga, inst.retorno());
         QElapsedTimer t;
         t.start();
-        ASSERT_EQ(inst.executar(alvo, inst.retorno(), inst.retorno(regras), QStringLiteral("IMPCARGAEXTERNAL"), 300000),
-                  0)
-            << inst.log().toStdString();
-        duracao = t.elapsed();
+        QProcess *p = inst.iniciar(alvo, inst.retorno(), inst.retorno(regras), QStringLiteral("IMPCARGAEXTERNAL"));
+        while (!p->waitForFinished(20) && t.elapsed() < 300000)
+            if (duracao == 0 && inst.log().contains(QStringLiteral("[FIM DA IMPORTACAO]")))
+                duracao = t.elapsed();
+        ASSERT_EQ(p->state(), QProcess::NotRunning);
+        ASSERT_EQ(p->exitStatus(), QProcess::NormalExit);
+        ASSERT_EQ(p->exitCode(), 0) << inst.log().toStdString();
+        if (duracao == 0)
+            duracao = t.elapsed();
         EXPECT_EQ(contagens(alvo, *tabelas), *esperado);
         int avisosLimpa = 0;
         EXPECT_EQ(validar(alvo, &avisosLimpa), QString());
