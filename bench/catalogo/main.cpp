@@ -30,7 +30,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QUuid>
 
 #include <firebird/Interface.h>
 
@@ -208,21 +207,13 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (!qEnvironmentVariableIsSet("FIREBIRD"))
         qputenv("FIREBIRD", Q_BENCH_FIREBIRD_ROOT);
-    std::vector<double> scales;
-    for (const QString &s : QString::fromLocal8Bit(argc > 1 ? argv[1] : "1,4").split(u','))
-        scales.push_back(s.toDouble());
+    const std::vector<double> scales = bench::scales(argc, argv);
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     const int block = argc > 3 ? std::atoi(argv[3]) : 1;
     core::RegionalFormat::current().shortDateFormat = QStringLiteral("dd/MM/yyyy");
 
-    const QString folder = QStringLiteral(Q_BENCH_WORK_DIR) + QStringLiteral("/bench-catalogo-")
-        + QUuid::createUuid().toString(QUuid::Id128);
-    QDir().mkpath(folder);
-    struct Cleanup
-    {
-        QString f;
-        ~Cleanup() { QDir(f).removeRecursively(); }
-    } cleanup{folder};
+    const bench::WorkFolder trabalho(QStringLiteral(Q_BENCH_WORK_DIR), QStringLiteral("bench-catalogo-"));
+    const QString &folder = trabalho.path();
 
     std::vector<Result> results;
     try {

@@ -24,7 +24,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QUuid>
 
 #include <cstdio>
 #include <vector>
@@ -225,9 +224,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     db::configureEmbeddedRoot(QStringLiteral(Q_BENCH_FIREBIRD_ROOT));
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
-    const QString work = QStringLiteral(Q_BENCH_EXT_DIR) + QStringLiteral("/bench-importador-")
-                         + QUuid::createUuid().toString(QUuid::Id128);
-    QDir().mkpath(work);
+    const bench::WorkFolder trabalho(QStringLiteral(Q_BENCH_EXT_DIR), QStringLiteral("bench-importador-"));
+    const QString &work = trabalho.path();
     int status = 0;
     try {
         const QString source = freshCopy(catalogue::fixtureDatabasePath(), work + QStringLiteral("/CATALOGO.FDB"));

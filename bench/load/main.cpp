@@ -24,7 +24,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QUuid>
 
 #include <firebird/Interface.h>
 
@@ -311,14 +310,8 @@ int main(int argc, char **argv)
     core::RegionalFormat::current().shortDateFormat = QStringLiteral("dd/MM/yyyy");
 
     // External tables may live only below the engine's ext folder.
-    const QString folder = QStringLiteral(Q_BENCH_EXT_DIR) + QStringLiteral("/bench-load-")
-        + QUuid::createUuid().toString(QUuid::Id128);
-    QDir().mkpath(folder);
-    struct Cleanup
-    {
-        QString f;
-        ~Cleanup() { QDir(f).removeRecursively(); }
-    } cleanup{folder};
+    const bench::WorkFolder trabalho(QStringLiteral(Q_BENCH_EXT_DIR), QStringLiteral("bench-load-"));
+    const QString &folder = trabalho.path();
 
     std::vector<Row> rows;
     rows.reserve(size_t(lines));

@@ -22,7 +22,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QUuid>
 
 #include <cstdio>
 #include <vector>
@@ -200,20 +199,12 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("FIREBIRD"))
         qputenv("FIREBIRD", Q_BENCH_FIREBIRD_ROOT);
     db::configureEmbeddedRoot(QStringLiteral(Q_BENCH_FIREBIRD_ROOT));
-    std::vector<double> scales;
-    for (const QString &s : QString::fromLocal8Bit(argc > 1 ? argv[1] : "1,4").split(u','))
-        scales.push_back(s.toDouble());
+    const std::vector<double> scales = bench::scales(argc, argv);
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 30;
     core::RegionalFormat::current().shortDateFormat = QStringLiteral("dd/MM/yyyy");
 
-    const QString pasta = QStringLiteral(Q_BENCH_WORK_DIR) + QStringLiteral("/bench-precos-busca-")
-        + QUuid::createUuid().toString(QUuid::Id128);
-    QDir().mkpath(pasta);
-    struct Limpeza
-    {
-        QString f;
-        ~Limpeza() { QDir(f).removeRecursively(); }
-    } limpeza{pasta};
+    const bench::WorkFolder trabalho(QStringLiteral(Q_BENCH_WORK_DIR), QStringLiteral("bench-precos-busca-"));
+    const QString &pasta = trabalho.path();
 
     std::vector<Result> resultados;
     try {

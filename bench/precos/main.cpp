@@ -193,9 +193,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (!qEnvironmentVariableIsSet("FIREBIRD"))
         qputenv("FIREBIRD", Q_BENCH_FIREBIRD_ROOT);
-    std::vector<double> scales;
-    for (const QString &s : QString::fromLocal8Bit(argc > 1 ? argv[1] : "1,4").split(u','))
-        scales.push_back(s.toDouble());
+    const std::vector<double> scales = bench::scales(argc, argv);
     const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
     const int pageBuffers = argc > 3 ? std::max(0, atoi(argv[3])) : 0;
     const QString folder = QStringLiteral(Q_BENCH_WORK_DIR "/precos");

@@ -1,6 +1,8 @@
 #include "BenchSupport.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QUuid>
 
 #include <firebird/Interface.h>
 
@@ -264,6 +266,25 @@ void EngineApi::put(unsigned i, const ds::Value &v)
 void EngineApi::execute()
 {
     d->call([&] { d->stmt->execute(&d->st, d->tra, d->meta, d->buf.data(), nullptr, nullptr); });
+}
+
+std::vector<double> scales(int argc, char **argv, int index)
+{
+    std::vector<double> valores;
+    for (const QString &s : QString::fromLocal8Bit(argc > index ? argv[index] : "1,4").split(u','))
+        valores.push_back(s.toDouble());
+    return valores;
+}
+
+WorkFolder::WorkFolder(const QString &base, const QString &prefix)
+    : m_path(base + u'/' + prefix + QUuid::createUuid().toString(QUuid::Id128))
+{
+    QDir().mkpath(m_path);
+}
+
+WorkFolder::~WorkFolder()
+{
+    QDir(m_path).removeRecursively();
 }
 
 } // namespace bench

@@ -33,6 +33,25 @@ double threadCpuSeconds();
 Time timed(const std::function<void()> &work);
 double median(std::vector<double> values);
 
+// The catalogue scales given in argument `index`, comma-separated; "1,4"
+// when it is absent.
+std::vector<double> scales(int argc, char **argv, int index = 1);
+
+// A folder of its own below `base` (prefix plus a unique id), removed with
+// its content at the end.
+class WorkFolder
+{
+public:
+    WorkFolder(const QString &base, const QString &prefix);
+    ~WorkFolder();
+    WorkFolder(const WorkFolder &) = delete;
+    WorkFolder &operator=(const WorkFolder &) = delete;
+    const QString &path() const { return m_path; }
+
+private:
+    QString m_path;
+};
+
 // The engine's API without our database layer: one attachment (connection
 // character set UTF8), one write transaction at read committed, one
 // prepared statement whose input message is laid out once from the
