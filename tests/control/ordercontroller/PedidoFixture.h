@@ -171,8 +171,10 @@ protected:
     {
         QStringList v;
         ds::DataSet &s = dm().cdsItemPedido;
-        for (s.first(); !s.eof(); s.next())
-            v << s.fieldByName(QString::fromLatin1(nome)).asString();
+        for (s.first(); !s.eof(); s.next()) {
+            const ds::Field f = s.fieldByName(QString::fromLatin1(nome));
+            v << (f.type() == ds::FieldType::Money ? f.asMoney().toString(2) : f.asString());
+        }
         return v;
     }
 
