@@ -217,3 +217,31 @@ TEST_F(ListasTest, LoadersForTheScreens)
     controlador.buscaFilialPadrao(1, pacote);
     EXPECT_EQ(linhas(pacote, "FILIALPADRAO"), QStringList({"1"}));
 }
+
+// The mode's list row and its description; an unknown code gives no row.
+TEST_F(ListasTest, PurchaseModePackets)
+{
+    formaDeCompra(7, QStringLiteral("Z007"), QStringLiteral("PRAZO 30"));
+    const auto linhas = [](const QVariant &pacote, const char *campo) {
+        ds::DataSet s;
+        if (pacote.canConvert<ds::DataPacket>())
+            s.setData(pacote.value<ds::DataPacket>());
+        QStringList v;
+        if (s.isActive())
+            for (s.first(); !s.eof(); s.next())
+                v << s.fieldByName(QString::fromLatin1(campo)).asString();
+        return v;
+    };
+    controladorPedido c;
+    QVariant pacote;
+    c.getCdsFormadeCompraSAP(7, pacote);
+    EXPECT_EQ(linhas(pacote, "CODFORMADECOMPRAFORNEC"), QStringList{"Z007"});
+    c.getCdsFormadeCompra(7, pacote);
+    EXPECT_EQ(linhas(pacote, "DESCRICAO"), QStringList{"PRAZO 30"});
+    c.getCdsFormadeCompra(8, pacote);
+    EXPECT_EQ(linhas(pacote, "DESCRICAO"), QStringList{});
+    for (int valor : {0, 1, 2}) {
+        (*configuracao)->DESCONTOPRAZOUNICO = valor;
+        EXPECT_EQ(c.eDescontoPrazoUnico(), valor);
+    }
+}
