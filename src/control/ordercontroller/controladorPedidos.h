@@ -128,6 +128,9 @@ public:
     bool gerarItensProdutoSAP = false;
 
 private:
+    // The checks of the current order over its (filtered) items.
+    int validarUmPedido();
+    // The current item from a price-list row.
     void atualizaItemDaLista(const ds::Row &linha);
 
     TdmControladorPedidos &m_dm;
