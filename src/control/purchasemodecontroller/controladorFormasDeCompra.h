@@ -8,9 +8,9 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
-
-class FormadeCompra;
 
 // The line value of an item: the unit price less the discount (per cent),
 // truncated toward zero to whole cents, times the quantity.
@@ -101,6 +101,30 @@ public:
     core::Money valorTotalPedido() const { return m_valorTotal; }
 
 private:
+    struct Regra; // one product row of a rule
+    bool conjuntoComLinhas(const ds::DataSet *ds) const;
+    bool passa(int quantidadeMinima, core::Money valorMinimo) const;
+    void preparaAlocacao();
+    void indexaItens();
+    int bookmarkProduto(int codProduto) const; // row of the product in the item products, -1 when none
+    void alocarItem(int codItemPedido, int codProduto, const QString &corExibicao, bool alocado,
+                    core::Money desconto);
+    void alocarItemPrazo(int codItemPedido, int codProduto, const QString &corExibicao, bool alocado,
+                         core::Money desconto, int prazo);
+    bool alocado(int codItemPedido) const;
+    bool todosAlocados() const;
+    void zeraDescontos(bool comPrazo, bool quantidadeDoProduto);
+    void copiaAlocacoes(bool comPrazo);
+    void granularidade1(const TDesconto &e);
+    void granularidade2(const TDesconto &e);
+    void granularidade3(TDesconto &e);
+    void granularidade4(const TDesconto &e);
+    void granularidade5(const TDesconto &e);
+    int categoriaDoProduto(int codProduto);
+    int laboratorioDoProduto(int codProduto);
+    void leProduto(int codProduto);
+    void progresso(int &passo, int total, const QString &texto);
+
     core::Money m_valorTotal;
     Progresso m_progresso;
     ds::DataSet *m_pedido;
@@ -111,4 +135,11 @@ private:
     std::vector<TDescontoPrazo> m_listaPrazo;
     bool m_semLista = false;
     int m_descontoPrazoUnico = 0;
+
+    // Per application: items by CODITEMPEDIDO, item products and allocations
+    // by code, products already read.
+    std::unordered_map<int, ds::DataSet::Bookmark> m_itemPorCodigo;
+    std::unordered_map<int, ds::DataSet::Bookmark> m_produtoPorCodigo;
+    std::unordered_map<int, ds::DataSet::Bookmark> m_alocacaoPorItem;
+    std::unordered_map<int, std::pair<int, int>> m_produtos; // category, laboratory; -1 when not found
 };
