@@ -14,19 +14,6 @@ using core::Money;
 
 namespace {
 
-Money dinheiro(const char *texto)
-{
-    return Money::parse(QString::fromLatin1(texto), u'.').value();
-}
-
-// One order item: product, units, PRECO.
-struct Item
-{
-    int produto;
-    int quantidade;
-    const char *preco;
-};
-
 // Customer 1 (state SP, price-list category 01) at branch 1 (state RJ);
 // purchase mode 5 ("Z100_A", term 30/60 days) under billing type 1.
 // Products with their cost price in the condition tables:
@@ -40,15 +27,13 @@ protected:
     void SetUp() override
     {
         PedidoTest::SetUp();
-        insere("CATEGORIA", {{"CODCATEGORIA", 1}});
-        insere("LABORATORIO", {{"CODLABORATORIO", 1}});
-        insere("\"SIMILAR\"", {{"CODSIMILAR", 0}});
-        insere("CLIENTE", {{"CODCLIENTE", 1}, {"ESTADO", "SP"}, {"CATEGORIALISTAPRECO", "01"}});
-        insere("FILIAL", {{"CODFILIAL", 1}, {"UF", "RJ"}});
+        exec(QStringLiteral("UPDATE CLIENTE SET ESTADO = 'SP', CATEGORIALISTAPRECO = '01' WHERE CODCLIENTE = 1"));
+        exec(QStringLiteral("UPDATE FILIAL SET UF = 'RJ' WHERE CODFILIAL = 1"));
         insere("FORMADECOMPRA", {{"CODFORMADECOMPRA", 5}, {"CODFORMADECOMPRAFORNEC", "Z100_A"},
                                  {"DATAINICIAL", QDate(1900, 1, 1)}, {"DATAFINAL", QDate(1900, 1, 1)}});
         insere("PRAZO", {{"CODPRAZO", 1}, {"PRAZOINICIAL", 30}, {"PRAZO2", 60}});
-        insere("PESQUISAPRAZO", {{"CODPESQUISAPRAZO", 1}, {"CODTIPOFATURAMENTO", 1}, {"CODFORMADECOMPRA", 5},
+        insere("TIPOFATURAMENTO", {{"CODTIPOFATURAMENTO", -1}, {"DESCRICAO", "SELECIONE"}});
+        insere("PESQUISAPRAZO", {{"CODPESQUISAPRAZO", 1}, {"CODTIPOFATURAMENTO", -1}, {"CODFORMADECOMPRA", 5},
                                  {"CODPRAZO", 1}});
         const struct { int cod; const char *descricao, *peso, *categoriaFornec; int ativo; } produtos[] = {
             {1, "PRODUTO UM", "0.50", "1A", 1}, {2, "PRODUTO DOIS", "2.00", "1B", 1},
@@ -74,30 +59,15 @@ protected:
         testsupport::exec(banco(), QStringLiteral("UPDATE FORMADECOMPRA SET FLAGDESCONTO = %1").arg(mostra ? 3 : 0));
     }
 
-    // The order of customer 1 at branch 1 under mode 5 and its items.
-    void pedido(std::vector<Item> lista, const char *valorTotal = "0", int status = 1)
+    // The order of customer 1 at branch 1 under mode 5 ("Z100") and its items.
+    void pedido(const std::vector<Item> &lista, const char *valorTotal = "0", int status = 1)
     {
-        conjuntos::criaPedido(pedidoSet);
-        pedidoSet.append();
-        const std::map<const char *, ds::Value> campos{
-            {"CODPEDIDO", qint64(1)},          {"CODCLIENTE", qint64(1)},       {"CODFILIAL", qint64(1)},
-            {"CODFORMACOMPRA", qint64(5)},     {"CODTIPOFATURAMENTO", qint64(1)}, {"CODSTATUSPEDIDO", qint64(status)},
-            {"CODFORMADECOMPRAFORNEC", QStringLiteral("Z100")}, {"VALORTOTAL", dinheiro(valorTotal)}};
-        for (const auto &[nome, valor] : campos)
-            pedidoSet.fieldByName(QLatin1String(nome)).setValue(valor);
-        pedidoSet.post();
-        conjuntos::criaItemPedido(itens);
-        qint64 cod = 100;
-        for (const Item &i : lista) {
-            itens.append();
-            itens.fieldByName(QStringLiteral("CODITEMPEDIDO")).setInteger(++cod);
-            itens.fieldByName(QStringLiteral("CODPEDIDO")).setInteger(1);
-            itens.fieldByName(QStringLiteral("CODPRODUTO")).setInteger(i.produto);
-            itens.fieldByName(QStringLiteral("QUANTIDADE")).setInteger(i.quantidade);
-            itens.fieldByName(QStringLiteral("PRECO")).setMoney(dinheiro(i.preco));
-            itens.fieldByName(QStringLiteral("PESO")).setMoney(Money());
-            itens.post();
-        }
+        PedidoTest::pedido(1, 5, 1, lista);
+        pedidos.edit();
+        pedidos.fieldByName(QStringLiteral("CODFORMADECOMPRAFORNEC")).setString(QStringLiteral("Z100"));
+        pedidos.fieldByName(QStringLiteral("VALORTOTAL")).setMoney(dinheiro(valorTotal));
+        pedidos.fieldByName(QStringLiteral("CODSTATUSPEDIDO")).setInteger(status);
+        pedidos.post();
     }
 
     // A column of every row, as text (money with two decimals).
@@ -115,8 +85,6 @@ protected:
 
     QString campoPedido(ds::DataSet &ds, const char *nome) { return coluna(ds, nome).value(0); }
 
-    ds::DataSet pedidoSet;
-    ds::DataSet itens;
 };
 
 struct Limites
@@ -146,6 +114,7 @@ TEST_F(ControladorPedidoSap, LimitStatuses)
         {"more rows than the maximum", {true, 0, 2, "0", "0"}, "10.00", 3, 1, 104},
         {"exactly at every limit", {true, 2, 2, "10.00", "10.00"}, "10.00", 2, 7, 7},
         {"no rule", {false, 0, 0, "0", "0"}, "40.00", 20, 1, 1},
+        {"no rule keeps an earlier status", {false, 0, 0, "0", "0"}, "40.00", 20, 102, 102},
     };
     for (const CasoStatus &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -158,12 +127,13 @@ TEST_F(ControladorPedidoSap, LimitStatuses)
             insere("PESQUISADESCONTO", {{"CODPESQUISADESCONTO", 1}, {"CODTIPOFATURAMENTO", -1}, {"CODFORMADECOMPRA", 5},
                                         {"CODDESCONTO", 1}});
         }
-        pedido(std::vector<Item>(size_t(c.linhas), Item{1, 1, "1.00"}), c.valorTotal, c.statusAntes);
-        pedidoSet.mergeChangeLog();
+        pedido(std::vector<Item>(size_t(c.linhas), Item{1, 1, "1.00", "0"}), c.valorTotal, c.statusAntes);
+        pedidos.mergeChangeLog();
         controladorPedido controlador;
-        controlador.atualizaStatusPedidoSAP(&pedidoSet, &itens);
-        EXPECT_EQ(pedidoSet.current().asInteger(QStringLiteral("CODSTATUSPEDIDO")), c.esperado);
-        EXPECT_EQ(pedidoSet.changeCount(), 1);   // written also when unchanged
+        controlador.atualizaStatusPedidoSAP(&pedidos, &itens);
+        EXPECT_EQ(pedidos.current().asInteger(QStringLiteral("CODSTATUSPEDIDO")), c.esperado);
+        EXPECT_EQ(pedidos.state(), ds::DataSet::State::Browse);
+        EXPECT_EQ(pedidos.changeCount(), c.esperado == c.statusAntes ? 0 : 1);
     }
 }
 
@@ -190,18 +160,18 @@ TEST_F(ControladorPedidoSap, ProductCheckPricesAndRemovesWithMessages)
     for (const CasoProdutos &c : casos) {
         SCOPED_TRACE(c.nome);
         pedido({{1, 2, "5.00"}, {2, 2, "5.00"}, {3, 2, "5.00"}, {4, 2, "5.00"}});
-        controladorPedido controlador(&pedidoSet, &itens, nullptr, nullptr);
+        controladorPedido controlador(&pedidos, &itens, nullptr, nullptr);
         controlador.gerarItensProdutoSAP = true;
         EXPECT_EQ(controlador.verificaProdutoemPromocaoSAP_OTIMIZADO("SP", "01", "RJ", 1, 5, c.semCondicao, 0), -7);
         EXPECT_EQ(controlador.produtosRetorno, c.removidos);
-        QStringList mensagens;
+        QStringList esperadas;
         for (const QString &p : c.removidos)
-            mensagens << QStringLiteral("O produto %1 não está disponivel para as condições comerciais informadas no pedido,"
+            esperadas << QStringLiteral("O produto %1 não está disponivel para as condições comerciais informadas no pedido,"
                                         " o produto foi removido ou desativado!")
                              .arg(p == u"3" ? QStringLiteral("PRODUTO TRES") : QStringLiteral("PRODUTO QUATRO"));
-        mensagens << QStringLiteral("%1 produto(s) não estão disponíveis para as condições informadas no pedido.")
+        esperadas << QStringLiteral("%1 produto(s) não estão disponíveis para as condições informadas no pedido.")
                          .arg(c.removidos.size());
-        EXPECT_EQ(controlador.mensagensRetorno, mensagens);
+        EXPECT_EQ(controlador.mensagensRetorno, esperadas);
         ds::DataSet &resultado = dm().cdsItemPedido;
         EXPECT_EQ(coluna(resultado, "PRECO"), c.precos);
         EXPECT_EQ(coluna(resultado, "PESO"), c.pesos);
@@ -213,7 +183,7 @@ TEST_F(ControladorPedidoSap, ProductCheckPricesAndRemovesWithMessages)
         EXPECT_EQ(coluna(sap, "PRECO"), c.precos.mid(0, precificados));
         const QStringList precoQuantidade{"24.68", "15.00", "0.00"};
         EXPECT_EQ(coluna(sap, "PRECOQUANTIDADE"), precoQuantidade.mid(0, precificados));
-        const QStringList finalDesconto{"22.22", "15.00"};   // 12.34 less 10 % = 11.106 -> 11.10, x 2
+        const QStringList finalDesconto{"22.20", "15.00"};   // 12.34 less 10 % = 11.106 -> 11.10, x 2
         EXPECT_EQ(coluna(sap, "PRECOFINAL"), c.semCondicao ? precoQuantidade.mid(0, precificados) : finalDesconto);
     }
 }
@@ -242,13 +212,13 @@ TEST_F(ControladorPedidoSap, OtherConditionsPriceTheLines)
         itens.fieldByName(QStringLiteral("DESCONTO")).setMoney(dinheiro("1.00"));
         itens.post();
         controladorPedido controlador;
-        EXPECT_EQ(controlador.verificaProdutoemPromocaoSAP_OUTRASCONDICOES(&pedidoSet, &itens, "SP", "01", "RJ", 1, 5, 0), 0);
+        EXPECT_EQ(controlador.verificaProdutoemPromocaoSAP_OUTRASCONDICOES(&pedidos, &itens, "SP", "01", "RJ", 1, 5, 0), 0);
         EXPECT_EQ(coluna(itens, "PRECO"), c.precos);
         EXPECT_EQ(coluna(itens, "DESCONTO"), c.descontos);
         const Money total = dinheiro(c.precos[0].toLatin1().constData()) + dinheiro("9.99");
-        EXPECT_EQ(campoPedido(pedidoSet, "VALORTOTAL"), total.toString(2, u'.', QChar()));
-        EXPECT_EQ(campoPedido(pedidoSet, "PRAZOESTIMADO"), QStringLiteral("30 / 60 dia(s)"));
-        EXPECT_EQ(campoPedido(pedidoSet, "CODSTATUSPEDIDO"), QLatin1String(c.status));
+        EXPECT_EQ(campoPedido(pedidos, "VALORTOTAL"), total.toString(2, u'.', QChar()));
+        EXPECT_EQ(campoPedido(pedidos, "PRAZOESTIMADO"), QStringLiteral("30 / 60 dia(s)"));
+        EXPECT_EQ(campoPedido(pedidos, "CODSTATUSPEDIDO"), QLatin1String(c.status));
     }
 }
 
@@ -269,7 +239,7 @@ TEST_F(ControladorPedidoSap, ApplyDiscountsBothWays)
         itens.edit();
         itens.fieldByName(QStringLiteral("PESO")).setMoney(dinheiro("1.50"));
         itens.post();
-        controladorPedido controlador(&pedidoSet, &itens, nullptr, nullptr);
+        controladorPedido controlador(&pedidos, &itens, nullptr, nullptr);
         ds::DataSet &sap = dm().cdsItemPedidoProdutoSAP;
         conjuntos::criaItemPedidoProdutoSAP(sap);
         const struct { int produto; const char *desconto, *final; } linhas[] = {{1, "10.00", "33.30"}, {2, "0", "15.00"}};
