@@ -423,7 +423,7 @@ int controladorPedido::validarCondicoesComerciaisVantorimSAP(QString &mensagem)
     // Payment condition.
     bool promocao = false;
     if (formaDeCompra < 1) {
-        if (textoAtual(pedido, QStringLiteral("FORMADECOMPRA")).isEmpty())
+        if (textoAtual(pedido, QStringLiteral("FORMADECOMPRA")).trimmed().isEmpty())
             return falha("Condição de pagamento do pedido não foi informada durante a criação do pedido!");
     } else {
         FormadeCompra formas;
@@ -483,7 +483,7 @@ int controladorPedido::validarCondicoesComerciaisVantorim(QString &mensagem)
         return falha("Classe de condição do pedido não disponível");
 
     if (formaDeCompra < 1) {
-        if (textoAtual(pedido, QStringLiteral("FORMADECOMPRA")).isEmpty())
+        if (textoAtual(pedido, QStringLiteral("FORMADECOMPRA")).trimmed().isEmpty())
             return falha("Condição de pagamento do pedido não disponível.");
     } else {
         FormadeCompra forma;

@@ -262,4 +262,59 @@ TEST_F(ControladorPedidoSap, ApplyDiscountsBothWays)
     }
 }
 
+struct CasoValidacao
+{
+    const char *nome;
+    int cliente, filial, tipoFaturamento, formaDeCompra;
+    const char *textoForma;
+    std::vector<int> produtos;   // one item of 2 units each
+    int resultado;
+    const char *mensagem;
+    QStringList restantes;       // products of the items left
+};
+
+// Mode 6 ("Z200", no "_") is the customer's under billing type 1; mode 5 is not.
+TEST_F(ControladorPedidoSap, OrderChecksStopAtTheFirstFailureWithItsMessage)
+{
+    formaDeCompra(6, QStringLiteral("Z200"), QStringLiteral("CONDICAO Z200"));
+    insere("CLIENTEFORMADECOMPRA", {{"CODCLIENTEFORMADECOMPRA", 1}, {"CODCLIENTE", 1}, {"CODFORMADECOMPRA", 6}});
+    insere("FORMADECOMPRATIPOFATURAMENTO", {{"CODFORMADECOMPRATIPOFAT", 1}, {"CODFORMADECOMPRA", 6}, {"CODTIPOFATURAMENTO", 1}});
+    const CasoValidacao casos[] = {
+        {"customer gone", 9, 1, 1, 6, " ", {1}, -1, "Cliente do pedido não disponível.", {"1"}},
+        {"branch gone", 1, 9, 1, 6, " ", {1}, -1, "Filial do pedido não disponível.", {"1"}},
+        {"billing type gone", 1, 1, 7, 6, " ", {1}, -1, "Classe de condição do pedido não disponível", {"1"}},
+        {"no condition typed", 1, 1, 1, -1, " ", {1}, -1,
+         "Condição de pagamento do pedido não foi informada durante a criação do pedido!", {"1"}},
+        {"condition not the customer's", 1, 1, 1, 5, " ", {1}, -1, "Condição de pagamento do pedido não disponível.", {"1"}},
+        {"every product removed", 1, 1, 1, 6, " ", {3}, -1,
+         "Um ou mais produtos não fazem parte das condições comerciais do pedido.", {}},
+        {"one product removed", 1, 1, 1, 6, " ", {1, 3}, 0,
+         "Um ou mais produtos não fazem parte das condições comerciais do pedido.", {"1"}},
+        {"all available", 1, 1, 1, 6, " ", {1}, 0, "", {"1"}},
+        {"typed condition: the price query keeps product 3", 1, 1, 1, -1, "Z999", {3}, 0, "", {"3"}},
+    };
+    for (const CasoValidacao &c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::vector<Item> lista;
+        for (int p : c.produtos)
+            lista.push_back({p, 2, "1.00", "0"});
+        PedidoTest::pedido(1, c.formaDeCompra, c.tipoFaturamento, lista, QString::fromLatin1(c.textoForma));
+        pedidos.edit();
+        pedidos.fieldByName(QStringLiteral("CODCLIENTE")).setInteger(c.cliente);
+        pedidos.fieldByName(QStringLiteral("CODFILIAL")).setInteger(c.filial);
+        pedidos.post();
+        controladorPedido controlador(&pedidos, &itens, nullptr, nullptr);
+        QString mensagem = QStringLiteral("anterior");
+        EXPECT_EQ(controlador.validarCondicoesComerciaisVantorimSAP(mensagem), c.resultado);
+        EXPECT_EQ(mensagem, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(itensCampo("CODPRODUTO"), c.restantes);
+        if (c.resultado == 0) {
+            // The totals of the items left (PRECO is the unit cost here).
+            const Money custo = c.restantes == QStringList{"1"} ? dinheiro("12.34") : Money();
+            EXPECT_EQ(campoPedido(dm().cdsPedido, "VALORTOTAL"), custo.toString(2, u'.', QChar()));
+            EXPECT_EQ(campoPedido(dm().cdsPedido, "PESOTOTAL"), c.restantes == QStringList{"1"} ? "1.00" : "2.00");
+        }
+    }
+}
+
 } // namespace
