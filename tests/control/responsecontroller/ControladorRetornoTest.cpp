@@ -294,4 +294,30 @@ TEST_F(ControladorRetornoTest, FailureLeavesNothing)
     EXPECT_EQ(proximoNumero(), NumProxPedido + 1);
 }
 
+// The discount rules of the new order's condition (billing type 2, mode 5)
+// reach its items: 10 % on 12.34 is 11.10 per unit.
+TEST_F(ControladorRetornoTest, DiscountsOfTheConditionApply)
+{
+    insere("TIPOFATURAMENTO", {{"CODTIPOFATURAMENTO", 2}, {"DESCRICAO", "CLASSE 2"}});
+    insere("FORMADECOMPRA", {{"CODFORMADECOMPRA", 5}, {"TIPODESCONTO", 1}, {"CODTIPOFORMADECOMPRA", 3},
+                             {"DATAINICIAL", QDate(1900, 1, 1)}, {"DATAFINAL", QDate(1900, 1, 1)}});
+    insere("FORMADECOMPRATIPOFATURAMENTO", {{"CODFORMADECOMPRATIPOFAT", 1}, {"CODFORMADECOMPRA", 5}, {"CODTIPOFATURAMENTO", 2}});
+    insere("DESCONTO", {{"CODDESCONTO", 1}, {"PRIORIDADE", 1}, {"GRANULARIDADE", 1}, {"DESCONTO", "10.00"},
+                        {"VALORMINIMO", "0"}, {"QUANTIDADEMINIMA", 0}});
+    insere("PESQUISADESCONTO", {{"CODPESQUISADESCONTO", 1}, {"CODTIPOFATURAMENTO", 2}, {"CODFORMADECOMPRA", 5},
+                                {"CODDESCONTO", 1}});
+    resposta({{1, 10, 4}, {2, 3, 0}});
+    controladorRetorno controlador;
+    controlador.codTipoFaturamento = 2;
+    const int cod = controlador.gerarPedidoDasFaltas(Retorno);
+    ASSERT_EQ(cod, CodPedido + 1);
+    QStringList itens;
+    for (const QVariantList &r : testsupport::rows(banco(), QStringLiteral("SELECT CODPRODUTO, QUANTIDADE, PRECO, DESCONTO"
+                                                                          " FROM ITEMPEDIDO WHERE CODPEDIDO = %1"
+                                                                          " ORDER BY CODITEMPEDIDO").arg(cod)))
+        itens << texto(r);
+    EXPECT_EQ(itens, (QStringList{"1|6|66.60|10.00", "2|3|11.73|10.00"}));   // 4.35 less 10 % = 3.915 -> 3.91, x 3
+    EXPECT_TRUE(mensagens.textos.isEmpty()) << mensagens.textos.join(u'\n').toStdString();
+}
+
 } // namespace
