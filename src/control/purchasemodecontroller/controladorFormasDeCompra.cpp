@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 Q_MODEL_PACKAGE("_purchaseModeController", "z8VERSAO=1.29.2.11")
 
@@ -220,8 +221,20 @@ int controladorFormaDeCompra::carregarFormasdeCompra()
                     m_lista.push_back(entrada(fc, regras, forma.getTipoDesconto(), forma.getCorExibicao()));
                 }
             } else {
+                // The rules of the search rows' pair, read once rather than
+                // one look-up per row.
+                std::unordered_map<int, TDesconto> regrasDoPar;
+                if (linhas > 0) {
+                    const int n = regras.buscarDesconto(edicao("QUORVELDA") ? -1 : fc, tf);
+                    for (int i = 0; i < n; ++i) {
+                        if ((i == 0 ? regras.primeiro() : regras.Proximo()) <= 0)
+                            break;
+                        regrasDoPar.emplace(regras.getCodDesconto(), entrada(0, regras, 0, QString()));
+                    }
+                }
                 // The mode object holds FC for the first accepted row, then the
                 // previous accepted row's mode.
+                int carregado = fc;
                 for (int i = 0; i < linhas; ++i) {
                     if (i > 0 && pesquisa.Proximo() <= 0)
                         break;
@@ -230,10 +243,20 @@ int controladorFormaDeCompra::carregarFormasdeCompra()
                                         || (modo > 0 && FormadeCompra().existeFormadeCompraGlobalporTipoFaturamento(modo, tf) > 0);
                     if (!aceita)
                         continue;
-                    Desconto d;
-                    if (d.dadosDesconto(pesquisa.getCodDesconto()) > 0) {
-                        m_lista.push_back(entrada(modo, d, forma.getTipoDesconto(), forma.getCorExibicao()));
-                        forma.dadosFormadeCompra(modo);
+                    std::optional<TDesconto> e;
+                    if (const auto it = regrasDoPar.find(pesquisa.getCodDesconto()); it != regrasDoPar.end()) {
+                        e = it->second;
+                        e->codFormadeCompra = modo;
+                        e->tipoDesconto = forma.getTipoDesconto();
+                        e->corExibicao = forma.getCorExibicao();
+                    } else if (Desconto d; d.dadosDesconto(pesquisa.getCodDesconto()) > 0) {
+                        e = entrada(modo, d, forma.getTipoDesconto(), forma.getCorExibicao());
+                    }
+                    if (e) {
+                        m_lista.push_back(*e);
+                        if (modo != carregado)
+                            forma.dadosFormadeCompra(modo);
+                        carregado = modo;
                     }
                 }
             }
