@@ -235,12 +235,14 @@ int controladorFormaDeCompra::carregarFormasdeCompra()
                 // The mode object holds FC for the first accepted row, then the
                 // previous accepted row's mode.
                 int carregado = fc;
+                std::unordered_map<int, bool> permitido; // mode -> allowed for TF
                 for (int i = 0; i < linhas; ++i) {
                     if (i > 0 && pesquisa.Proximo() <= 0)
                         break;
                     const int modo = pesquisa.getCodFormaDeCompra();
-                    const bool aceita = (modo == -1 && pesquisa.getCodTipoFaturamento() == tf)
-                                        || (modo > 0 && FormadeCompra().existeFormadeCompraGlobalporTipoFaturamento(modo, tf) > 0);
+                    if (modo > 0 && !permitido.count(modo))
+                        permitido[modo] = FormadeCompra().existeFormadeCompraGlobalporTipoFaturamento(modo, tf) > 0;
+                    const bool aceita = (modo == -1 && pesquisa.getCodTipoFaturamento() == tf) || (modo > 0 && permitido[modo]);
                     if (!aceita)
                         continue;
                     std::optional<TDesconto> e;
