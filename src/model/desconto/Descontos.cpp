@@ -1,16 +1,22 @@
 #include "model/desconto/Descontos.h"
 
 #include "foundation/connection/DataModule.h"
+#include "foundation/connection/DmQuillotra.h"
+#include "foundation/db/Statement.h"
 #include "model/common/Pacotes.h"
 
 #include <QDate>
 #include <QTime>
+
+#include <set>
 
 Q_MODEL_PACKAGE("_Desconto", "z8VERSAO=1.31.2.11")
 
 namespace {
 
 const QString Sim = QStringLiteral("S");
+// VARCHAR size of BUSCA_DESCONTO's product list.
+constexpr qsizetype kTamanhoListaProdutos = 16384;
 
 } // namespace
 
@@ -133,9 +139,30 @@ int Desconto::buscaDescontoProduto(int codTipoFaturamento, int codFormaCompra, c
     return entity::capturando("Desconto::buscaDescontoProduto", [&] {
         fechaClientDataSetsAtivos(&m_dm);
         const model::Triplo &busca = m_dm.qryBuscaDescontoProduto;
-        const int linhas = model::abrir(busca, {{"P_TIPOFATURAMENTO", codTipoFaturamento},
-                                                {"P_FORMACOMPRA", codFormaCompra},
-                                                {"P_CODPRODUTO", codigosProduto}});
+        // The procedure reads the products from VALIDACAO_CODPRODUTO (and
+        // empties it): they go there in the transaction that reads them.
+        TransacaoCorrente tr;
+        {
+            db::Statement lista(tr.get(), QStringLiteral("INSERT INTO VALIDACAO_CODPRODUTO (CODPRODUTO) VALUES (?)"));
+            std::set<int> vistos;
+            for (const QString &parte : codigosProduto.split(u',', Qt::SkipEmptyParts)) {
+                bool ok = false;
+                const int cod = parte.trimmed().toInt(&ok);
+                if (!ok || !vistos.insert(cod).second)
+                    continue;
+                lista.bind(0, cod);
+                lista.execute();
+            }
+        }
+        busca.dsp.clearParameters();
+        busca.dsp.setParam(QStringLiteral("P_TIPOFATURAMENTO"), qint64(codTipoFaturamento));
+        busca.dsp.setParam(QStringLiteral("P_FORMACOMPRA"), qint64(codFormaCompra));
+        // The argument is not read any more; a long list would not fit it.
+        busca.dsp.setParam(QStringLiteral("P_CODPRODUTO"),
+                           codigosProduto.size() <= kTamanhoListaProdutos ? codigosProduto : QString());
+        busca.dsp.open(busca.cds, tr.get());
+        tr.commit();
+        const int linhas = busca.cds.recordCount();
         pacote = model::pacote(busca);
         return linhas > 0 ? linhas : -1;
     });

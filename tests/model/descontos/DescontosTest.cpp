@@ -101,8 +101,18 @@ TEST_F(Descontos, ProductDiscountsThroughTheProcedure)
     duasRegras();
     Desconto d;
     QVariant pacote;
-    // The schema's procedure is not available in this database: a failure.
-    EXPECT_EQ(d.buscaDescontoProduto(5, 12, QStringLiteral("1,2"), pacote), -1);
+    // The schema's procedure reads the listed products from its work table,
+    // which it empties: rule 1 (every item) once, whatever its search rows.
+    ASSERT_EQ(d.buscaDescontoProduto(5, 12, QStringLiteral("1,2,1"), pacote), 1);
+    {
+        ds::DataSet linhas;
+        linhas.setData(pacote.value<ds::DataPacket>());
+        EXPECT_EQ(linhas.current().asInteger(QStringLiteral("R_CODDESCONTO")), 1);
+        EXPECT_EQ(linhas.current().asInteger(QStringLiteral("R_GRANULARIDADE")), 1);
+    }
+    EXPECT_EQ(testsupport::count(banco(), QStringLiteral("VALIDACAO_CODPRODUTO")), 0);
+    // No product listed: nothing, not even the rule of every item.
+    EXPECT_EQ(d.buscaDescontoProduto(5, 12, QString(), pacote), -1);
 
     testsupport::immediate(banco(), QStringLiteral(
         "ALTER PROCEDURE BUSCA_DESCONTO (P_TIPOFATURAMENTO INTEGER, P_FORMACOMPRA INTEGER, P_CODPRODUTO VARCHAR(16384))"

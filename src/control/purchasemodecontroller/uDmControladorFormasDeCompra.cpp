@@ -1,0 +1,7 @@
+#include "control/purchasemodecontroller/uDmControladorFormasDeCompra.h"
+
+TDmControladorFormasDeCompra &DmControladorFormasDeCompra()
+{
+    static TDmControladorFormasDeCompra dm;
+    return dm;
+}
