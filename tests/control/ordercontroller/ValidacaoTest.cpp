@@ -138,6 +138,7 @@ TEST_F(ValidacaoTest, EachOrderOverItsOwnItemsUntilOneFails)
     auto c = controlador();
     EXPECT_EQ(c->validarInformacoesComerciais(), -8);
     ds::DataSet &p = dm().cdsPedido;
+    EXPECT_EQ(p.fieldByName(QStringLiteral("CODPEDIDO")).asInteger(), 51);   // the order that failed
     p.first();
     EXPECT_EQ(p.fieldByName(QStringLiteral("VALORTOTAL")).asMoney(), dinheiro("8.00"));
 }
