@@ -40,7 +40,8 @@ protected:
             {3, "PRODUTO TRES", "1.00", "2C", 1}, {4, "PRODUTO QUATRO", "1.00", "1D", 0}};
         for (const auto &p : produtos) {
             insere("PRODUTO", {{"CODPRODUTO", p.cod}, {"CODCATEGORIA", 1}, {"CODLABORATORIO", 1},
-                               {"DESCRICAO", p.descricao}, {"PESO", p.peso}});
+                               {"DESCRICAO", p.descricao}, {"PESO", p.peso},
+                               {"CODPRODUTOFORNEC", QStringLiteral("F%1").arg(p.cod)}});
             insere("PRECOPRODUTO", {{"CODPRECOPRODUTO", p.cod}, {"CODPRODUTO", p.cod}, {"CODLABORATORIO", 1},
                                     {"DESCRICAO", p.descricao}, {"PESO", p.peso}, {"ESTADOATIVACAO", p.ativo},
                                     {"DATADESATIVACAO", QDate(1900, 1, 1)}, {"CODCATEGORIAFORNEC", p.categoriaFornec}});
@@ -314,6 +315,55 @@ TEST_F(ControladorPedidoSap, OrderChecksStopAtTheFirstFailureWithItsMessage)
             EXPECT_EQ(campoPedido(dm().cdsPedido, "VALORTOTAL"), custo.toString(2, u'.', QChar()));
             EXPECT_EQ(campoPedido(dm().cdsPedido, "PESOTOTAL"), c.restantes == QStringList{"1"} ? "1.00" : "2.00");
         }
+    }
+}
+
+// Discounts show for a mode whose flag is 3, or 2 with a customer whose flag
+// is 1; never without a mode.
+TEST_F(ControladorPedidoSap, DiscountsShown)
+{
+    const struct { int formaDeCompra, flagForma, flagCliente; bool mostra; } casos[] = {
+        {5, 3, 0, true}, {5, 2, 1, true}, {5, 2, 0, false}, {5, 1, 1, false}, {-1, 3, 1, false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(testing::Message() << c.formaDeCompra << " " << c.flagForma << " " << c.flagCliente);
+        exec(QStringLiteral("UPDATE FORMADECOMPRA SET FLAGDESCONTO = %1").arg(c.flagForma));
+        exec(QStringLiteral("UPDATE CLIENTE SET FLAGDESCONTO = %1").arg(c.flagCliente));
+        PedidoTest::pedido(1, c.formaDeCompra, 1, {});
+        controladorPedido controlador(&pedidos, &itens, nullptr, nullptr);
+        EXPECT_EQ(controlador.verificarMostraDesconto(), c.mostra);
+    }
+}
+
+// The older check over the whole condition-price search: the list's weight
+// is taken as a whole number (0.50 -> 0, half to even) and the item-product
+// rows carry no discount.
+TEST_F(ControladorPedidoSap, OlderProductCheckOverTheSearch)
+{
+    const struct { int semCondicao; QStringList precos, pesos, descontos, removidos, finais; } casos[] = {
+        {0, {"12.34", "7.50", "5.00", "5.00"}, {"0.00", "4.00", "0.00", "0.00"}, {"10.00", "0.00", "0.00", "0.00"},
+         {"3", "4"}, {"24.68", "15.00"}},
+        {1, {"12.34", "7.50", "0.00", "5.00"}, {"0.00", "4.00", "2.00", "0.00"}, {"0.00", "0.00", "0.00", "0.00"},
+         {"4"}, {"24.68", "15.00", "0.00"}},
+    };
+    mostraDescontos(true);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.semCondicao);
+        pedido({{1, 2, "5.00"}, {2, 2, "5.00"}, {3, 2, "5.00"}, {4, 2, "5.00"}});
+        controladorPedido controlador(&pedidos, &itens, nullptr, nullptr);
+        controlador.gerarItensProdutoSAP = true;
+        EXPECT_EQ(controlador.verificaProdutoemPromocaoSAP("SP", "01", "RJ", 1, 5, c.semCondicao, 0), -7);
+        EXPECT_EQ(controlador.produtosRetorno, c.removidos);
+        EXPECT_EQ(controlador.mensagensRetorno.last(),
+                  QStringLiteral("%1 produto(s) não estão disponíveis para as condições informadas no pedido.")
+                      .arg(c.removidos.size()));
+        EXPECT_EQ(coluna(dm().cdsItemPedido, "PRECO"), c.precos);
+        EXPECT_EQ(coluna(dm().cdsItemPedido, "PESO"), c.pesos);
+        EXPECT_EQ(coluna(dm().cdsItemPedido, "DESCONTO"), c.descontos);
+        EXPECT_EQ(coluna(dm().cdsItemPedidoProdutoSAP, "PRECOFINAL"), c.finais);
+        EXPECT_EQ(coluna(dm().cdsItemPedidoProdutoSAP, "PRECOQUANTIDADE"), c.finais);
+        EXPECT_EQ(coluna(dm().cdsItemPedidoProdutoSAP, "LABORATORIOCODLABORATORIO"),
+                  QStringList(c.finais.size(), QStringLiteral("1")));
     }
 }
 
