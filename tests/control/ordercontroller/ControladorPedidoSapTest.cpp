@@ -367,4 +367,80 @@ TEST_F(ControladorPedidoSap, OlderProductCheckOverTheSearch)
     }
 }
 
+struct CasoAntigo
+{
+    const char *nome;
+    int descontoPrazoUnico;
+    int cliente, formaDeCompra;
+    const char *minimo;
+    int resultado;
+    const char *mensagem;
+    QStringList linhas;       // mensagensRetorno: the removed products
+    QStringList restantes;
+};
+
+// The older form: mode 6 of customer 1 at branch 1 under billing type 1.
+// Product 1 has a discount row and a term row of the pair, product 2 only a
+// discount row, but it is the one the single discount-term rule lists;
+// product 99 is unknown (distributor code X99).
+TEST_F(ControladorPedidoSap, OlderOrderChecks)
+{
+    formaDeCompra(6, QStringLiteral("Z200"), QStringLiteral("CONDICAO Z200"));
+    insere("CLIENTEFORMADECOMPRA", {{"CODCLIENTEFORMADECOMPRA", 1}, {"CODCLIENTE", 1}, {"CODFORMADECOMPRA", 6}});
+    insere("FILIALFORMADECOMPRA", {{"CODFILIALFORMADECOMPRA", 1}, {"CODFILIAL", 1}, {"CODFORMADECOMPRA", 6}});
+    insere("FORMADECOMPRATIPOFATURAMENTO", {{"CODFORMADECOMPRATIPOFAT", 1}, {"CODFORMADECOMPRA", 6}, {"CODTIPOFATURAMENTO", 1}});
+    insere("CLIENTETIPOFATURAMENTO", {{"CODCLIENTETIPOFATURAMENTO", 1}, {"CODCLIENTE", 1}, {"CODTIPOFATURAMENTO", 1}});
+    insere("FILIALTIPOFATURAMENTO", {{"CODFILIALTIPOFATURAMENTO", 1}, {"CODFILIAL", 1}, {"CODTIPOFATURAMENTO", 1}});
+    insere("DESCONTO", {{"CODDESCONTO", 1}, {"PRIORIDADE", 1}, {"GRANULARIDADE", 2}, {"VALORMINIMO", "0"}});
+    insere("PESQUISADESCONTO", {{"CODPESQUISADESCONTO", 1}, {"CODTIPOFATURAMENTO", 1}, {"CODFORMADECOMPRA", 6}, {"CODDESCONTO", 1}});
+    for (int p : {1, 2})
+        insere("ITEMDESCONTO", {{"CODITEMDESCONTO", p}, {"CODDESCONTO", 1}, {"CODPRODUTO", p}});
+    insere("PESQUISAPRAZO", {{"CODPESQUISAPRAZO", 2}, {"CODTIPOFATURAMENTO", 1}, {"CODFORMADECOMPRA", 6}, {"CODPRAZO", 1}});
+    insere("ITEMPRAZO", {{"CODITEMPRAZO", 1}, {"CODPRAZO", 1}, {"CODPRODUTO", 1}, {"QUANTIDADEMINIMAOBRIGATORIA", 0},
+                         {"QUANTIDADEMINIMA", 0}});
+    insere("DESCONTOPRAZO", {{"CODDESCONTOPRAZO", 1}, {"PRIORIDADE", 1}, {"GRANULARIDADE", 2}, {"VALORMINIMO", "0"},
+                             {"TIPOPRAZO", 2}, {"PRAZOINICIAL", 30}, {"TOTALPARCELAS", 1}, {"INTERVALO", 0},
+                             {"QUANTIDADEMINIMA", 0}, {"DESCONTO", 0}, {"DESCONTOFINANCEIRO", 0}});
+    insere("PESQUISADESCONTOPRAZO", {{"CODPESQUISADESCONTOPRAZO", 1}, {"CODTIPOFATURAMENTO", 1}, {"CODFORMADECOMPRA", 6},
+                                     {"CODDESCONTOPRAZO", 1}});
+    insere("ITEMDESCONTOPRAZO", {{"CODITEMDESCONTOPRAZO", 1}, {"CODDESCONTOPRAZO", 1}, {"CODPRODUTO", 2}});
+
+    {
+        controladorPedido controlador;
+        EXPECT_EQ(controlador.verificaProdutoEmPromocaoVantorim(1, 6, 1), 1);
+        EXPECT_EQ(controlador.verificaProdutoEmPromocaoVantorim(1, 6, 2), 0);
+        EXPECT_EQ(controlador.verificaProdutoDescontoPrazoUnico(1, 6, 2), 1);
+        EXPECT_EQ(controlador.verificaProdutoDescontoPrazoUnico(1, 6, 1), 0);
+    }
+
+    const CasoAntigo casos[] = {
+        {"discount and term rows", 0, 1, 6, "0", 0, "", {"F2|PRODUTO DOIS", "X99|Produto desconhecido"}, {"1"}},
+        {"single discount-term rule", 1, 1, 6, "0", 0, "", {"F1|PRODUTO UM", "X99|Produto desconhecido"}, {"2"}},
+        {"below the minimum", 0, 1, 6, "100.00", -1, "O pedido abaixo do valor mínimo de R$ 100,00 para compra.",
+         {"F2|PRODUTO DOIS", "X99|Produto desconhecido"}, {"1"}},
+        {"customer gone", 0, 9, 6, "0", -1, "Cliente do pedido não disponível.", {}, {"1", "2", "99"}},
+        {"mode not at the branch", 0, 1, 5, "0", -1, "Condição de pagamento do pedido não disponível.", {}, {"1", "2", "99"}},
+        {"no mode and no text", 0, 1, -1, "0", -1, "Condição de pagamento do pedido não disponível.", {}, {"1", "2", "99"}},
+    };
+    for (const CasoAntigo &c : casos) {
+        SCOPED_TRACE(c.nome);
+        (*configuracao)->DESCONTOPRAZOUNICO = c.descontoPrazoUnico;
+        exec(QStringLiteral("UPDATE DESCONTO SET VALORMINIMO = %1").arg(QLatin1String(c.minimo)));
+        PedidoTest::pedido(1, c.formaDeCompra, 1, {{1, 2, "12.34"}, {2, 1, "7.50"}, {99, 1, "1.00"}});
+        pedidos.edit();
+        pedidos.fieldByName(QStringLiteral("CODCLIENTE")).setInteger(c.cliente);
+        pedidos.post();
+        itens.last();
+        itens.edit();
+        itens.fieldByName(QStringLiteral("CODPRODUTOFORNEC")).setString(QStringLiteral("X99"));
+        itens.post();
+        controladorPedido controlador(&pedidos, &itens, nullptr, nullptr);
+        QString mensagem;
+        EXPECT_EQ(controlador.validarCondicoesComerciaisVantorim(mensagem), c.resultado);
+        EXPECT_EQ(mensagem, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(controlador.mensagensRetorno, c.linhas);
+        EXPECT_EQ(itensCampo("CODPRODUTO"), c.restantes);
+    }
+}
+
 } // namespace
