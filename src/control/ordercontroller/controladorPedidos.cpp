@@ -718,16 +718,16 @@ int controladorPedido::carregarFilialDestino(ds::DataSet *destino, int codClient
     const model::Triplo &t = m_dm.qryFilialDestino;
     model::abrir(t, {{"P_CODCLIENTE", codCliente}});
     bool normal = false;
-    bool especial = false;
+    bool outra = false;
     for (t.cds.first(); !t.cds.eof(); t.cds.next()) {
         if (t.cds.fieldByName(QStringLiteral("FILIALPADRAO")).asInteger() == 1) {
             if (!normal)
                 linhaLista(*destino, 1, QStringLiteral("NORMAL"), 1);
             normal = true;
         } else {
-            if (!especial)
+            if (!outra)
                 linhaLista(*destino, 0, QStringLiteral("ESPECIAL"), 0);
-            especial = true;
+            outra = true;
         }
     }
     t.cds.close();

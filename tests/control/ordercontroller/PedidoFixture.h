@@ -4,6 +4,7 @@
 #include "control/ordercontroller/uDmControladorPedidos.h"
 #include "control/ordersets/ConjuntosPedido.h"
 #include "foundation/config/Configuracao.h"
+#include "foundation/utils/Edition.h"
 #include "foundation/utils/Globals.h"
 #include "foundation/utils/Messages.h"
 #include "model/common/ModelTestFixture.h"
@@ -72,6 +73,16 @@ protected:
         ModelTest::TearDown();
     }
 
+    // The edition FERROLO.INI names (read again by the term controller).
+    void edicao(const QString &nome)
+    {
+        const int i = int(Utils::CCompanyStr().indexOf(nome));
+        ASSERT_GE(i, 0);
+        testsupport::writeFile(programa + QStringLiteral("FERROLO.INI"),
+                               QStringLiteral("[SORVANE]\r\nSUBMODEL=%1\r\n").arg(Utils::CSubModelStr().at(i)).toLatin1());
+        Utils::prepareCompanyStr();
+    }
+
     void insere(const QString &tabela, const QVariantMap &valores) { testsupport::insert(banco(), tabela, valores); }
     void exec(const QString &sql, const QVariantMap &p = {}) { testsupport::exec(banco(), sql, p); }
     QVariant escalar(const QString &sql, const QVariantMap &p = {}) { return testsupport::scalar(banco(), sql, p); }
@@ -129,6 +140,7 @@ protected:
         f("CODTIPOFATURAMENTO").setInteger(tipoFaturamento);
         f("CODFORMACOMPRA").setInteger(formaDeCompra);
         f("FORMADECOMPRA").setString(textoForma);
+        f("PRAZOESTIMADO").setString(QStringLiteral(" "));
         f("CODCLIENTE").setInteger(1);
         f("CODFILIAL").setInteger(1);
         f("CODUSUARIO").setInteger(1);
@@ -171,8 +183,10 @@ protected:
     {
         QStringList v;
         ds::DataSet &s = dm().cdsItemPedido;
-        for (s.first(); !s.eof(); s.next())
-            v << s.fieldByName(QString::fromLatin1(nome)).asString();
+        for (s.first(); !s.eof(); s.next()) {
+            const ds::Field f = s.fieldByName(QString::fromLatin1(nome));
+            v << (f.type() == ds::FieldType::Money ? f.asMoney().toString(2) : f.asString());
+        }
         return v;
     }
 
