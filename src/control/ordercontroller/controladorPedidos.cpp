@@ -333,16 +333,24 @@ int controladorPedido::validarInformacoesComerciais()
     ds::DataSet &itens = m_dm.cdsItemPedido;
     if (!pedidos.isActive() || pedidos.isEmpty())
         return 0;
-    int resultado = 0;
-    for (pedidos.first(); !pedidos.eof() && resultado == 0; pedidos.next()) {
-        if (itens.isActive() && !itens.isEmpty()) {
-            itens.setFilter(conjuntos::itensDoPedido(itens, inteiro(pedidos, "CODPEDIDO")));
+    // The order that fails stays the current one.
+    for (pedidos.first(); !pedidos.eof(); pedidos.next()) {
+        if (!itens.isActive() || itens.isEmpty())
+            continue;
+        itens.setFilter(conjuntos::itensDoPedido(itens, inteiro(pedidos, "CODPEDIDO")));
+        int resultado = 0;
+        try {
             if (!itens.isEmpty())
                 resultado = validarUmPedido();
+        } catch (...) {
             itens.clearFilter();
+            throw;
         }
+        itens.clearFilter();
+        if (resultado != 0)
+            return resultado;
     }
-    return resultado;
+    return 0;
 }
 
 int controladorPedido::validarUmPedido()
@@ -617,10 +625,15 @@ int controladorPedido::adicionarPedido()
 
     const int quantidadePedidos = pedidos.isActive() ? pedidos.recordCount() : 0;
     int resultado = 0;
-    if (objeto(m_pedido).adicionarPedido(QVariant::fromValue(pedidos.data())) != 0)
-        resultado = -3;
-    else if (objeto(m_itemPedido).adicionarItemPedido(QVariant::fromValue(itens.data())) != 0)
-        resultado = -4;
+    try {
+        if (objeto(m_pedido).adicionarPedido(QVariant::fromValue(pedidos.data())) != 0)
+            resultado = -3;
+        else if (objeto(m_itemPedido).adicionarItemPedido(QVariant::fromValue(itens.data())) != 0)
+            resultado = -4;
+    } catch (...) {
+        desfaz();
+        throw;
+    }
     if (resultado != 0) {
         desfaz();
         mensagensRetorno << naoAdicionado;

@@ -1,6 +1,7 @@
 #include "control/ordercontroller/controladorPedidos.h"
 
 #include "control/ordercontroller/uDmControladorPedidos.h"
+#include "core/RegionalFormat.h"
 #include "control/ordersets/ConjuntosPedido.h"
 #include "control/paymenttermcontroller/controladoraPrazos.h"
 #include "control/productprices/PrecoProdutos.h"
@@ -542,7 +543,7 @@ int controladorPedido::validarCondicoesComerciaisVantorim(QString &mensagem)
     if (formaDeCompra > 0) {
         const Money minimo = getValorMinimo(formaDeCompra, tipoFaturamento);
         if (minimo > conjuntos::valorTotalItens(itens)) {
-            mensagem = QStringLiteral("O pedido abaixo do valor mínimo de ") + minimo.toString(2)
+            mensagem = QStringLiteral("O pedido abaixo do valor mínimo de ") + core::RegionalFormat::current().formatCurrency(minimo)
                 + QStringLiteral(" para compra.");
             return -1;
         }

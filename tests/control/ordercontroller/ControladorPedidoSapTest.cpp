@@ -40,7 +40,8 @@ protected:
             {3, "PRODUTO TRES", "1.00", "2C", 1}, {4, "PRODUTO QUATRO", "1.00", "1D", 0}};
         for (const auto &p : produtos) {
             insere("PRODUTO", {{"CODPRODUTO", p.cod}, {"CODCATEGORIA", 1}, {"CODLABORATORIO", 1},
-                               {"DESCRICAO", p.descricao}, {"PESO", p.peso}});
+                               {"DESCRICAO", p.descricao}, {"PESO", p.peso},
+                               {"CODPRODUTOFORNEC", QStringLiteral("F%1").arg(p.cod)}});
             insere("PRECOPRODUTO", {{"CODPRECOPRODUTO", p.cod}, {"CODPRODUTO", p.cod}, {"CODLABORATORIO", 1},
                                     {"DESCRICAO", p.descricao}, {"PESO", p.peso}, {"ESTADOATIVACAO", p.ativo},
                                     {"DATADESATIVACAO", QDate(1900, 1, 1)}, {"CODCATEGORIAFORNEC", p.categoriaFornec}});
@@ -314,6 +315,131 @@ TEST_F(ControladorPedidoSap, OrderChecksStopAtTheFirstFailureWithItsMessage)
             EXPECT_EQ(campoPedido(dm().cdsPedido, "VALORTOTAL"), custo.toString(2, u'.', QChar()));
             EXPECT_EQ(campoPedido(dm().cdsPedido, "PESOTOTAL"), c.restantes == QStringList{"1"} ? "1.00" : "2.00");
         }
+    }
+}
+
+// Discounts show for a mode whose flag is 3, or 2 with a customer whose flag
+// is 1; never without a mode.
+TEST_F(ControladorPedidoSap, DiscountsShown)
+{
+    const struct { int formaDeCompra, flagForma, flagCliente; bool mostra; } casos[] = {
+        {5, 3, 0, true}, {5, 2, 1, true}, {5, 2, 0, false}, {5, 1, 1, false}, {-1, 3, 1, false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(testing::Message() << c.formaDeCompra << " " << c.flagForma << " " << c.flagCliente);
+        exec(QStringLiteral("UPDATE FORMADECOMPRA SET FLAGDESCONTO = %1").arg(c.flagForma));
+        exec(QStringLiteral("UPDATE CLIENTE SET FLAGDESCONTO = %1").arg(c.flagCliente));
+        PedidoTest::pedido(1, c.formaDeCompra, 1, {});
+        controladorPedido controlador(&pedidos, &itens, nullptr, nullptr);
+        EXPECT_EQ(controlador.verificarMostraDesconto(), c.mostra);
+    }
+}
+
+// The older check over the whole condition-price search: the list's weight
+// is taken as a whole number (0.50 -> 0, half to even) and the item-product
+// rows carry no discount.
+TEST_F(ControladorPedidoSap, OlderProductCheckOverTheSearch)
+{
+    const struct { int semCondicao; QStringList precos, pesos, descontos, removidos, finais; } casos[] = {
+        {0, {"12.34", "7.50", "5.00", "5.00"}, {"0.00", "4.00", "0.00", "0.00"}, {"10.00", "0.00", "0.00", "0.00"},
+         {"3", "4"}, {"24.68", "15.00"}},
+        {1, {"12.34", "7.50", "0.00", "5.00"}, {"0.00", "4.00", "2.00", "0.00"}, {"0.00", "0.00", "0.00", "0.00"},
+         {"4"}, {"24.68", "15.00", "0.00"}},
+    };
+    mostraDescontos(true);
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.semCondicao);
+        pedido({{1, 2, "5.00"}, {2, 2, "5.00"}, {3, 2, "5.00"}, {4, 2, "5.00"}});
+        controladorPedido controlador(&pedidos, &itens, nullptr, nullptr);
+        controlador.gerarItensProdutoSAP = true;
+        EXPECT_EQ(controlador.verificaProdutoemPromocaoSAP("SP", "01", "RJ", 1, 5, c.semCondicao, 0), -7);
+        EXPECT_EQ(controlador.produtosRetorno, c.removidos);
+        EXPECT_EQ(controlador.mensagensRetorno.last(),
+                  QStringLiteral("%1 produto(s) não estão disponíveis para as condições informadas no pedido.")
+                      .arg(c.removidos.size()));
+        EXPECT_EQ(coluna(dm().cdsItemPedido, "PRECO"), c.precos);
+        EXPECT_EQ(coluna(dm().cdsItemPedido, "PESO"), c.pesos);
+        EXPECT_EQ(coluna(dm().cdsItemPedido, "DESCONTO"), c.descontos);
+        EXPECT_EQ(coluna(dm().cdsItemPedidoProdutoSAP, "PRECOFINAL"), c.finais);
+        EXPECT_EQ(coluna(dm().cdsItemPedidoProdutoSAP, "PRECOQUANTIDADE"), c.finais);
+        EXPECT_EQ(coluna(dm().cdsItemPedidoProdutoSAP, "LABORATORIOCODLABORATORIO"),
+                  QStringList(c.finais.size(), QStringLiteral("1")));
+    }
+}
+
+struct CasoAntigo
+{
+    const char *nome;
+    int descontoPrazoUnico;
+    int cliente, formaDeCompra;
+    const char *minimo;
+    int resultado;
+    const char *mensagem;
+    QStringList linhas;       // mensagensRetorno: the removed products
+    QStringList restantes;
+};
+
+// The older form: mode 6 of customer 1 at branch 1 under billing type 1.
+// Product 1 has a discount row and a term row of the pair, product 2 only a
+// discount row, but it is the one the single discount-term rule lists;
+// product 99 is unknown (distributor code X99).
+TEST_F(ControladorPedidoSap, OlderOrderChecks)
+{
+    formaDeCompra(6, QStringLiteral("Z200"), QStringLiteral("CONDICAO Z200"));
+    insere("CLIENTEFORMADECOMPRA", {{"CODCLIENTEFORMADECOMPRA", 1}, {"CODCLIENTE", 1}, {"CODFORMADECOMPRA", 6}});
+    insere("FILIALFORMADECOMPRA", {{"CODFILIALFORMADECOMPRA", 1}, {"CODFILIAL", 1}, {"CODFORMADECOMPRA", 6}});
+    insere("FORMADECOMPRATIPOFATURAMENTO", {{"CODFORMADECOMPRATIPOFAT", 1}, {"CODFORMADECOMPRA", 6}, {"CODTIPOFATURAMENTO", 1}});
+    insere("CLIENTETIPOFATURAMENTO", {{"CODCLIENTETIPOFATURAMENTO", 1}, {"CODCLIENTE", 1}, {"CODTIPOFATURAMENTO", 1}});
+    insere("FILIALTIPOFATURAMENTO", {{"CODFILIALTIPOFATURAMENTO", 1}, {"CODFILIAL", 1}, {"CODTIPOFATURAMENTO", 1}});
+    insere("DESCONTO", {{"CODDESCONTO", 1}, {"PRIORIDADE", 1}, {"GRANULARIDADE", 2}, {"VALORMINIMO", "0"}});
+    insere("PESQUISADESCONTO", {{"CODPESQUISADESCONTO", 1}, {"CODTIPOFATURAMENTO", 1}, {"CODFORMADECOMPRA", 6}, {"CODDESCONTO", 1}});
+    for (int p : {1, 2})
+        insere("ITEMDESCONTO", {{"CODITEMDESCONTO", p}, {"CODDESCONTO", 1}, {"CODPRODUTO", p}});
+    insere("PESQUISAPRAZO", {{"CODPESQUISAPRAZO", 2}, {"CODTIPOFATURAMENTO", 1}, {"CODFORMADECOMPRA", 6}, {"CODPRAZO", 1}});
+    insere("ITEMPRAZO", {{"CODITEMPRAZO", 1}, {"CODPRAZO", 1}, {"CODPRODUTO", 1}, {"QUANTIDADEMINIMAOBRIGATORIA", 0},
+                         {"QUANTIDADEMINIMA", 0}});
+    insere("DESCONTOPRAZO", {{"CODDESCONTOPRAZO", 1}, {"PRIORIDADE", 1}, {"GRANULARIDADE", 2}, {"VALORMINIMO", "0"},
+                             {"TIPOPRAZO", 2}, {"PRAZOINICIAL", 30}, {"TOTALPARCELAS", 1}, {"INTERVALO", 0},
+                             {"QUANTIDADEMINIMA", 0}, {"DESCONTO", 0}, {"DESCONTOFINANCEIRO", 0}});
+    insere("PESQUISADESCONTOPRAZO", {{"CODPESQUISADESCONTOPRAZO", 1}, {"CODTIPOFATURAMENTO", 1}, {"CODFORMADECOMPRA", 6},
+                                     {"CODDESCONTOPRAZO", 1}});
+    insere("ITEMDESCONTOPRAZO", {{"CODITEMDESCONTOPRAZO", 1}, {"CODDESCONTOPRAZO", 1}, {"CODPRODUTO", 2}});
+
+    {
+        controladorPedido controlador;
+        EXPECT_EQ(controlador.verificaProdutoEmPromocaoVantorim(1, 6, 1), 1);
+        EXPECT_EQ(controlador.verificaProdutoEmPromocaoVantorim(1, 6, 2), 0);
+        EXPECT_EQ(controlador.verificaProdutoDescontoPrazoUnico(1, 6, 2), 1);
+        EXPECT_EQ(controlador.verificaProdutoDescontoPrazoUnico(1, 6, 1), 0);
+    }
+
+    const CasoAntigo casos[] = {
+        {"discount and term rows", 0, 1, 6, "0", 0, "", {"F2|PRODUTO DOIS", "X99|Produto desconhecido"}, {"1"}},
+        {"single discount-term rule", 1, 1, 6, "0", 0, "", {"F1|PRODUTO UM", "X99|Produto desconhecido"}, {"2"}},
+        {"below the minimum", 0, 1, 6, "100.00", -1, "O pedido abaixo do valor mínimo de R$ 100,00 para compra.",
+         {"F2|PRODUTO DOIS", "X99|Produto desconhecido"}, {"1"}},
+        {"customer gone", 0, 9, 6, "0", -1, "Cliente do pedido não disponível.", {}, {"1", "2", "99"}},
+        {"mode not at the branch", 0, 1, 5, "0", -1, "Condição de pagamento do pedido não disponível.", {}, {"1", "2", "99"}},
+        {"no mode and no text", 0, 1, -1, "0", -1, "Condição de pagamento do pedido não disponível.", {}, {"1", "2", "99"}},
+    };
+    for (const CasoAntigo &c : casos) {
+        SCOPED_TRACE(c.nome);
+        (*configuracao)->DESCONTOPRAZOUNICO = c.descontoPrazoUnico;
+        exec(QStringLiteral("UPDATE DESCONTO SET VALORMINIMO = %1").arg(QLatin1String(c.minimo)));
+        PedidoTest::pedido(1, c.formaDeCompra, 1, {{1, 2, "12.34"}, {2, 1, "7.50"}, {99, 1, "1.00"}});
+        pedidos.edit();
+        pedidos.fieldByName(QStringLiteral("CODCLIENTE")).setInteger(c.cliente);
+        pedidos.post();
+        itens.last();
+        itens.edit();
+        itens.fieldByName(QStringLiteral("CODPRODUTOFORNEC")).setString(QStringLiteral("X99"));
+        itens.post();
+        controladorPedido controlador(&pedidos, &itens, nullptr, nullptr);
+        QString mensagem;
+        EXPECT_EQ(controlador.validarCondicoesComerciaisVantorim(mensagem), c.resultado);
+        EXPECT_EQ(mensagem, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(controlador.mensagensRetorno, c.linhas);
+        EXPECT_EQ(itensCampo("CODPRODUTO"), c.restantes);
     }
 }
 

@@ -78,6 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
                       linhas({"O produto AAS não faz parte da Condição de pagamento PROMO A",
                               "1 produto não está na Condição de pagamento informada!"}),
                       {"2"}},
+        CasoValidacao{"umForaDaPromocao", "QUORVELDA", 5, " ", "100.00", {1, 2}, Lista::Promocao, -7,
+                      linhas({"O produto AAS não faz parte da promoção PROMO A",
+                              "1 produto não está na promoção informada!"}),
+                      {"2"}},
         CasoValidacao{"foraDaPromocao", "QUORVELDA", 5, " ", "100.00", {2, 1, 3}, Lista::Promocao, -7,
                       linhas({"O produto AAS não faz parte da promoção PROMO A",
                               "O produto GAZE não faz parte da promoção PROMO A",
@@ -138,6 +142,7 @@ TEST_F(ValidacaoTest, EachOrderOverItsOwnItemsUntilOneFails)
     auto c = controlador();
     EXPECT_EQ(c->validarInformacoesComerciais(), -8);
     ds::DataSet &p = dm().cdsPedido;
+    EXPECT_EQ(p.fieldByName(QStringLiteral("CODPEDIDO")).asInteger(), 51);   // the order that failed
     p.first();
     EXPECT_EQ(p.fieldByName(QStringLiteral("VALORTOTAL")).asMoney(), dinheiro("8.00"));
 }
