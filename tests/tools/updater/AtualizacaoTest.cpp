@@ -46,6 +46,7 @@ protected:
     {
         Utils::setMessageSink(&mensagens);
         qputenv("XDG_DATA_HOME", inst.pastaDados().toUtf8());
+        qputenv("XDG_CACHE_HOME", inst.pastaDados().toUtf8());
     }
     void TearDown() override { Utils::setMessageSink(nullptr); }
 

@@ -136,6 +136,7 @@ int Instalacao::executar(const QString &argumento, int timeoutMs)
     env.insert(QStringLiteral("LD_LIBRARY_PATH"), QStringLiteral(Q_TEST_DIST_DIR "/lib"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), pastaRuntime());
     env.insert(QStringLiteral("XDG_DATA_HOME"), pastaDados());
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), pastaDados());
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.start(m_raiz + QStringLiteral("Atualizador"), argumento.isEmpty() ? QStringList() : QStringList{argumento});
