@@ -1,5 +1,6 @@
 #include "tools/maintenance/Programas.h"
 
+#include "platform/Paths.h"
 #include "platform/Process.h"
 
 namespace maintenance {
@@ -91,6 +92,43 @@ int encerrarPrograma(Programa programa)
     int ended = 0;
     for (const platform::ProcessInfo &p : platform::listProcesses()) {
         if (p.exeName == binario(programa) && p.pid != self && platform::terminateProcess(p.pid))
+            ++ended;
+    }
+    return ended;
+}
+
+namespace {
+
+QString executavelEm(Programa programa, const QString &pasta)
+{
+    QString p = platform::shortPath(pasta);
+    if (p.isEmpty())
+        return {};
+    if (!p.endsWith(u'/'))
+        p += u'/';
+    return p + binario(programa);
+}
+
+} // namespace
+
+bool programaEmExecucao(Programa programa, const QString &pasta)
+{
+    const QString exe = executavelEm(programa, pasta);
+    const qint64 self = platform::currentPid();
+    for (const platform::ProcessInfo &p : platform::listProcesses()) {
+        if (!exe.isEmpty() && p.exePath == exe && p.pid != self)
+            return true;
+    }
+    return false;
+}
+
+int encerrarPrograma(Programa programa, const QString &pasta)
+{
+    const QString exe = executavelEm(programa, pasta);
+    const qint64 self = platform::currentPid();
+    int ended = 0;
+    for (const platform::ProcessInfo &p : platform::listProcesses()) {
+        if (!exe.isEmpty() && p.exePath == exe && p.pid != self && platform::terminateProcess(p.pid))
             ++ended;
     }
     return ended;

@@ -45,4 +45,10 @@ bool programaEmExecucao(Programa programa);
 // Ends every process of the program but this one; the number ended.
 int encerrarPrograma(Programa programa);
 
+// The same for the program of one installation folder only: processes whose
+// executable is exactly <pasta>/<binary>, so another installation's
+// programs are left alone.
+bool programaEmExecucao(Programa programa, const QString &pasta);
+int encerrarPrograma(Programa programa, const QString &pasta);
+
 } // namespace maintenance

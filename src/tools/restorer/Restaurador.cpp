@@ -89,18 +89,18 @@ int Restaurador::verificarProgramasAbertos(const QString &operacao, bool princip
 {
     QStringList linhas{QStringLiteral("Não é possível ") + operacao
                        + QStringLiteral(" com o(s) seguintes programa(s) aberto(s):")};
-    if (principal && maintenance::programaEmExecucao(Programa::Quillotra)) {
-        if (maintenance::encerrarPrograma(Programa::Quillotra) > 0)
+    if (principal && maintenance::programaEmExecucao(Programa::Quillotra, m_amb.pastas.sistema)) {
+        if (maintenance::encerrarPrograma(Programa::Quillotra, m_amb.pastas.sistema) > 0)
             esperar(m_amb.esperaMs);
         else
             linhas << QStringLiteral("Zentaro Vantorim");
     }
-    if (atualizador && maintenance::programaEmExecucao(Programa::Atualizador))
+    if (atualizador && maintenance::programaEmExecucao(Programa::Atualizador, m_amb.pastas.raiz))
         linhas << QStringLiteral("Atualizador");
     if (m_amb.argumentoRestore.compare(QLatin1String("s"), Qt::CaseInsensitive) == 0
-        && maintenance::encerrarPrograma(Programa::SchemaUpdater) > 0)
+        && maintenance::encerrarPrograma(Programa::SchemaUpdater, m_amb.pastas.sistema) > 0)
         esperar(m_amb.esperaMs);
-    if (maintenance::programaEmExecucao(Programa::SchemaUpdater))
+    if (maintenance::programaEmExecucao(Programa::SchemaUpdater, m_amb.pastas.sistema))
         linhas << QStringLiteral("Atualizador de Banco de Dados");
     if (linhas.size() == 1)
         return 0;

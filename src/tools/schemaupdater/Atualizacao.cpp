@@ -121,7 +121,7 @@ bool Atualizacao::executar(const QString &argumento)
         m_sucesso = m_versaoLida;
     } else {
         if (argumento == QLatin1String("finalize")) {
-            if (maintenance::encerrarPrograma(Programa::Quillotra) == 0) {
+            if (maintenance::encerrarPrograma(Programa::Quillotra, m_pastas.sistema) == 0) {
                 m_tela.mostrar({Caixa::Icone::Aviso, Atencao,
                                 QStringLiteral("Não foi possível fechar o Quillotra de Pedidos antes de atualizar!")});
                 m_banco->desconectarBanco();
@@ -188,9 +188,9 @@ int Atualizacao::verificarProgramasAbertos(const QString &operacao, bool princip
 {
     QStringList linhas{QStringLiteral("Não é possível ") + operacao
                        + QStringLiteral(" com o(s) seguintes programa(s) aberto(s):")};
-    if (principal && maintenance::programaEmExecucao(Programa::Quillotra))
+    if (principal && maintenance::programaEmExecucao(Programa::Quillotra, m_pastas.sistema))
         linhas << QStringLiteral("Zentaro Vantorim");
-    if (maintenance::programaEmExecucao(Programa::Restaurador))
+    if (maintenance::programaEmExecucao(Programa::Restaurador, m_pastas.raiz))
         linhas << QStringLiteral("Restaurador");
     if (linhas.size() == 1)
         return 0;
@@ -294,7 +294,7 @@ int Atualizacao::fechar()
 {
     if (!m_restauracaoPendente || m_backup.isEmpty())
         return 0;
-    if (maintenance::encerrarPrograma(Programa::Atualizador) > 0)
+    if (maintenance::encerrarPrograma(Programa::Atualizador, m_pastas.raiz) > 0)
         esperar(m_tempos.esperaEncerramentoMs);
     int codigo = 0;
     const QString restaurador = m_pastas.raiz + maintenance::binario(Programa::Restaurador);
