@@ -62,17 +62,18 @@ void Instalacao::configurar(const std::function<void(maintenance::Configuracao &
 Instalacao::Resultado Instalacao::executar(const QString &programa, const QStringList &args, int timeoutMs) const
 {
     Resultado r;
-    const QString caixas = raiz() + QStringLiteral("caixas.txt");
+    const QString caixas = m_aux.file(QStringLiteral("caixas.txt"));
     QFile::remove(caixas);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("LD_LIBRARY_PATH"), QStringLiteral(Q_TEST_DIST_DIR "/lib"));
     env.insert(QStringLiteral("FIREBIRD"), QStringLiteral(Q_TEST_FIREBIRD_ROOT));
     env.insert(QStringLiteral("Q_MAINTENANCE_BOXES"), caixas);
-    env.insert(QStringLiteral("HOME"), raiz() + QStringLiteral("home"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), raiz() + QStringLiteral("run"));
-    QDir().mkpath(raiz() + QStringLiteral("run"));
-    QFile::setPermissions(raiz() + QStringLiteral("run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    env.insert(QStringLiteral("HOME"), m_aux.file(QStringLiteral("home")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_aux.file(QStringLiteral("run")));
+    QDir().mkpath(m_aux.file(QStringLiteral("run")));
+    QFile::setPermissions(m_aux.file(QStringLiteral("run")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcess p;
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -48,6 +48,7 @@ public:
 
 private:
     testsupport::TempDir m_dir;
+    testsupport::TempDir m_aux; // the programs' home, runtime folder and box record
 };
 
 } // namespace maintenancetest
