@@ -114,6 +114,19 @@ bool Atualizacao::executar(const QString &argumento)
         return true;
     }
 
+    // What a killed rebuild left beside the database.
+    Reconstrucao{caminhoBanco(*m_config, m_pastas.sistema), {}, {}}.limparSobras();
+
+    // A run killed among its rows left the flag set and the database half
+    // updated: the backup taken before that run comes back instead.
+    if (m_config->FLAGATAULIZACAOBANCO.compare(QLatin1String("SIM"), Qt::CaseInsensitive) == 0) {
+        m_tela.registrar(QStringLiteral("A atualização anterior do banco de dados foi interrompida antes do fim!"));
+        prepararRestauracao();
+        m_tela.setInformacao(NaoAtualizado);
+        apagarMarcadores();
+        return false;
+    }
+
     if (!verificarVersaoBanco()) {
         m_config->FLAGATAULIZACAOBANCO = QStringLiteral("NAO");
         m_config->Gravar();

@@ -59,26 +59,32 @@ void Instalacao::configurar(const std::function<void(maintenance::Configuracao &
     c.Gravar();
 }
 
-Instalacao::Resultado Instalacao::executar(const QString &programa, const QStringList &args, int timeoutMs) const
+void Instalacao::iniciar(QProcess &p, const QString &programa, const QStringList &args) const
 {
-    Resultado r;
-    const QString caixas = m_aux.file(QStringLiteral("caixas.txt"));
-    QFile::remove(caixas);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("LD_LIBRARY_PATH"), QStringLiteral(Q_TEST_DIST_DIR "/lib"));
     env.insert(QStringLiteral("FIREBIRD"), QStringLiteral(Q_TEST_FIREBIRD_ROOT));
-    env.insert(QStringLiteral("Q_MAINTENANCE_BOXES"), caixas);
+    env.insert(QStringLiteral("Q_MAINTENANCE_BOXES"), m_aux.file(QStringLiteral("caixas.txt")));
     env.insert(QStringLiteral("HOME"), m_aux.file(QStringLiteral("home")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_aux.file(QStringLiteral("run")));
     QDir().mkpath(m_aux.file(QStringLiteral("run")));
     QFile::setPermissions(m_aux.file(QStringLiteral("run")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QProcess p;
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.setStandardOutputFile(QProcess::nullDevice());
     p.start(programa, args);
+    p.waitForStarted();
+}
+
+Instalacao::Resultado Instalacao::executar(const QString &programa, const QStringList &args, int timeoutMs) const
+{
+    Resultado r;
+    const QString caixas = m_aux.file(QStringLiteral("caixas.txt"));
+    QFile::remove(caixas);
+    QProcess p;
+    iniciar(p, programa, args);
     if (!p.waitForFinished(timeoutMs)) {
         p.kill();
         p.waitForFinished();

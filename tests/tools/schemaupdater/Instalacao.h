@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QProcess;
+
 namespace maintenance { class Configuracao; }
 
 // A laid-out installation in a temporary folder: the root with BACKUP/,
@@ -45,6 +47,8 @@ public:
         QString caixasJuntas() const { return caixas.join(u'\n'); }
     };
     Resultado executar(const QString &programa, const QStringList &args, int timeoutMs = 120000) const;
+    // Starts the program in `processo` with the same environment, without waiting.
+    void iniciar(QProcess &processo, const QString &programa, const QStringList &args) const;
 
 private:
     testsupport::TempDir m_dir;

@@ -147,6 +147,20 @@ TEST_F(SchemaUpdaterTest, FailingRowRestoresTheArchiveOfTheOldestMarker)
     EXPECT_TRUE(platform::listFiles(inst.backup(), QStringLiteral("*.BKP")).isEmpty());
 }
 
+TEST_F(SchemaUpdaterTest, AnInterruptedRunBringsBackTheBackupInsteadOfGoingOn)
+{
+    // A run killed among its rows leaves the flag set and the old version stored.
+    sql(QStringLiteral("UPDATE VERSAOFDB SET VERSAO = 30"));
+    inst.configurar([](maintenance::Configuracao &c) { c.FLAGATAULIZACAOBANCO = QStringLiteral("SIM"); });
+    marcador(QStringLiteral("VANTORIM_5.04.03_01-01-2026_10-00-00.BKP"), 5);
+
+    const auto r = inst.executar(programa, {});
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_EQ(versao(), 30);
+    EXPECT_EQ(restaurador(), QStringLiteral("restore|") + inst.backup()
+                                 + QStringLiteral("VANTORIM_5.04.03_01-01-2026_10-00-00.ZIP|s"));
+}
+
 TEST_F(SchemaUpdaterTest, TransitionStopsWhenTheImporterFails)
 {
     // A database of schema 7: the commands bring it to 31, then the
