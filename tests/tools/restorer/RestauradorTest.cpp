@@ -221,6 +221,24 @@ TEST_F(RestauradorTest, GravarVersaoWritesTheFullVersion)
               QStringLiteral("1.00.08.00"));
 }
 
+TEST_F(RestauradorTest, AtalhosReplacesTheOldLaunchers)
+{
+    const QString desktop = inst.home() + QStringLiteral("Desktop/");
+    const QString grupo = inst.home() + QStringLiteral(".local/share/applications/Quillotra Para Windows/");
+    testsupport::writeFile(desktop + QStringLiteral("Quillotra 5.04.02 VANTORIM.desktop"), "old");
+    testsupport::writeFile(desktop + QStringLiteral("Outro programa.desktop"), "other");
+    testsupport::writeFile(inst.raiz() + QStringLiteral("Uninstall"), "");
+
+    ASSERT_EQ(inst.executar(programa, {QStringLiteral("atalhos")}).codigo, 0);
+    EXPECT_EQ(QDir(desktop).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("Outro programa.desktop"), QStringLiteral("Quillotra 5.04.03 VANTORIM.desktop")}));
+    const QString atalho = QString::fromUtf8(testsupport::readFile(desktop + QStringLiteral("Quillotra 5.04.03 VANTORIM.desktop")));
+    EXPECT_TRUE(atalho.contains(QStringLiteral("\nExec=\"") + inst.raiz() + QStringLiteral("Atualizador\"\n"))) << atalho.toStdString();
+    EXPECT_TRUE(atalho.contains(QStringLiteral("\nPath=") + inst.raiz() + u'\n')) << atalho.toStdString();
+    EXPECT_EQ(QDir(grupo).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("Desinstalar Quillotra VANTORIM.desktop"), QStringLiteral("Quillotra 5.04.03 VANTORIM.desktop")}));
+}
+
 // The window's list, without the window.
 TEST(ListaVersoesTest, RowsMarksAndTheRestoreButton)
 {

@@ -30,6 +30,8 @@ public:
     QString backup() const { return raiz() + QStringLiteral("BACKUP/"); }
     QString ini() const { return sistema() + QStringLiteral("FERROLO.INI"); }
     QString banco() const { return db() + QStringLiteral("QUILLOTRA.FDB"); }
+    // HOME of the programs run.
+    QString home() const { return m_aux.file(QStringLiteral("home")) + u'/'; }
 
     // Copies a built program (dist/<name>) into folder.
     QString instalarPrograma(const QString &nome, const QString &pasta) const;
