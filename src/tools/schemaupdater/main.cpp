@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
 #include "tools/maintenance/Diretorios.h"
+#include "tools/maintenance/TSplash.h"
 #include "tools/maintenance/Utilitarios.h"
 #include "tools/schemaupdater/Atualizacao.h"
 #include "tools/schemaupdater/JanelaAtualizacao.h"
@@ -14,6 +15,7 @@
 #include "foundation/utils/Messages.h"
 
 #include <QApplication>
+#include <QScreen>
 
 namespace {
 
@@ -68,7 +70,16 @@ int main(int argc, char **argv)
         return schemaupdater::restaurarBancoFDB(edicao, pastas.db, janela);
     }
 
+    // The window goes right under the splash.
+    TSplash splash;
+    splash.show();
+    splash.presenter().step(QStringLiteral("Aguarde!"));
     janela.show();
+    const QRect tela = splash.screen() ? splash.screen()->availableGeometry() : QRect();
+    const maintenance::Posicao pos = maintenance::posicionarJanela(tela.height(), splash.y(), splash.x(), splash.height(),
+                                                                   janela.height(), 107);
+    splash.move(splash.x(), pos.splashTop);
+    janela.move(pos.windowLeft, pos.windowTop);
     schemaupdater::Atualizacao atualizacao(pastas, janela);
     janela.setAoFechar([&atualizacao] { atualizacao.fechar(); });
     if (atualizacao.executar(argumento))
