@@ -23,15 +23,6 @@ const char *const OrdemGravacao[] = {
     "TENTATIVASDEATUALIZACAO", "DATAATUALIZADOR", "DATARESTAURADOR", "DATASCHEMAUPDATER", "DATAUNINSTALL",
 };
 
-const C::Chave *chave(const char *nome)
-{
-    for (const C::Chave &c : C::chaves()) {
-        if (qstrcmp(c.nome, nome) == 0)
-            return &c;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 const QList<Configuracao::Chave> &Configuracao::chaves()
@@ -137,17 +128,32 @@ int Configuracao::Gravar()
 {
     if (!m_ini)
         return -1;
-    const Criptografa cifra;
+    // Without an edition section its keys cannot be written: [QUILLOTRA]
+    // still is, and the result says the write was incomplete.
+    int resultado = 0;
     for (const char *nome : OrdemGravacao) {
-        const Chave *c = chave(nome);
-        const QString secao = c->secao == Secao::Edicao ? secaoEdicao : Quillotra;
-        QString valor = c->inteiro ? QString::number(this->*c->inteiro) : this->*c->texto;
-        if (c->flags & Cifrada)
-            valor = cifra.Cifrar(valor, secaoEdicao);
-        if (escrever(secao, QString::fromLatin1(nome), valor) != 0)
-            return -1;
+        if (gravarChave(QString::fromLatin1(nome)) != 0)
+            resultado = -1;
     }
-    return 0;
+    return resultado;
+}
+
+int Configuracao::gravarChave(const QString &nome)
+{
+    if (!m_ini)
+        return -1;
+    for (const Chave &c : chaves()) {
+        if (nome.compare(QLatin1String(c.nome), Qt::CaseInsensitive) != 0)
+            continue;
+        if (c.flags & SomenteLeitura)
+            return -1;
+        const QString secao = c.secao == Secao::Edicao ? secaoEdicao : Quillotra;
+        QString valor = c.inteiro ? QString::number(this->*c.inteiro) : this->*c.texto;
+        if (c.flags & Cifrada)
+            valor = Criptografa().Cifrar(valor, secaoEdicao);
+        return escrever(secao, QString::fromLatin1(c.nome), valor);
+    }
+    return -1;
 }
 
 int Configuracao::gravarDescontoPrazoUnico()

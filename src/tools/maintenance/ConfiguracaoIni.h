@@ -30,8 +30,13 @@ public:
     // integer key holding something else stops the reading at that key; an
     // enciphered value that does not decipher too).
     int Ler();
-    // Writes every writable key with the object's value; 0 or -1.
+    // Writes every writable key with the object's value; 0, or -1 when a
+    // key could not be written (the others are written all the same).
     int Gravar();
+
+    // Writes one key of the table with the object's value; 0, or -1 for a
+    // read-only or unknown key or a failed write.
+    int gravarChave(const QString &nome);
 
     // Edition writers: 0, or -1 when the file is not open or a write fails.
     int gravarDescontoPrazoUnico();   // DESCONTOPRAZOUNICO := "1"

@@ -1,7 +1,8 @@
 #include "tools/maintenance/Programas.h"
 
-#include "platform/Paths.h"
 #include "platform/Process.h"
+
+#include <QFileInfo>
 
 namespace maintenance {
 
@@ -76,62 +77,44 @@ QString nomeWindowsDoBinario(const QString &nomeBinario)
     return {};
 }
 
-bool programaEmExecucao(Programa programa)
+QList<qint64> processosDoBinario(const QString &nomeBinario, const QString &pasta)
 {
-    const qint64 self = platform::currentPid();
-    for (const platform::ProcessInfo &p : platform::listProcesses()) {
-        if (p.exeName == binario(programa) && p.pid != self)
-            return true;
+    QString dir;
+    if (!pasta.isEmpty()) {
+        dir = QFileInfo(pasta).canonicalFilePath();
+        if (dir.isEmpty())
+            return {};
     }
-    return false;
+    const qint64 self = platform::currentPid();
+    QList<qint64> pids;
+    for (const platform::ProcessInfo &p : platform::listProcesses()) {
+        if (p.pid == self || p.exeName != nomeBinario)
+            continue;
+        if (!dir.isEmpty() && QFileInfo(p.exePath).absolutePath() != dir)
+            continue;
+        pids << p.pid;
+    }
+    return pids;
 }
 
-int encerrarPrograma(Programa programa)
+int encerrarProcessos(const QString &nomeBinario, const QString &pasta)
 {
-    const qint64 self = platform::currentPid();
     int ended = 0;
-    for (const platform::ProcessInfo &p : platform::listProcesses()) {
-        if (p.exeName == binario(programa) && p.pid != self && platform::terminateProcess(p.pid))
+    for (const qint64 pid : processosDoBinario(nomeBinario, pasta)) {
+        if (platform::terminateProcess(pid))
             ++ended;
     }
     return ended;
 }
 
-namespace {
-
-QString executavelEm(Programa programa, const QString &pasta)
-{
-    QString p = platform::shortPath(pasta);
-    if (p.isEmpty())
-        return {};
-    if (!p.endsWith(u'/'))
-        p += u'/';
-    return p + binario(programa);
-}
-
-} // namespace
-
 bool programaEmExecucao(Programa programa, const QString &pasta)
 {
-    const QString exe = executavelEm(programa, pasta);
-    const qint64 self = platform::currentPid();
-    for (const platform::ProcessInfo &p : platform::listProcesses()) {
-        if (!exe.isEmpty() && p.exePath == exe && p.pid != self)
-            return true;
-    }
-    return false;
+    return !processosDoBinario(binario(programa), pasta).isEmpty();
 }
 
 int encerrarPrograma(Programa programa, const QString &pasta)
 {
-    const QString exe = executavelEm(programa, pasta);
-    const qint64 self = platform::currentPid();
-    int ended = 0;
-    for (const platform::ProcessInfo &p : platform::listProcesses()) {
-        if (!exe.isEmpty() && p.exePath == exe && p.pid != self && platform::terminateProcess(p.pid))
-            ++ended;
-    }
-    return ended;
+    return encerrarProcessos(binario(programa), pasta);
 }
 
 } // namespace maintenance

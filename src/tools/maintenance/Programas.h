@@ -40,15 +40,14 @@ QString binarioDe(const QString &nomeWindows);
 // The Windows name of a Linux binary file name (exact); empty when not in the table.
 QString nomeWindowsDoBinario(const QString &binario);
 
-// Processes of the program, matched by the exact binary name (never a substring).
-bool programaEmExecucao(Programa programa);
-// Ends every process of the program but this one; the number ended.
-int encerrarPrograma(Programa programa);
+// Processes but this one whose executable's file name is exactly binario
+// (never a substring); with pasta, only those whose executable lies in that
+// folder (one installation's programs, not another's).
+QList<qint64> processosDoBinario(const QString &binario, const QString &pasta = {});
+// Ends them (SIGTERM, then SIGKILL); the number ended.
+int encerrarProcessos(const QString &binario, const QString &pasta = {});
 
-// The same for the program of one installation folder only: processes whose
-// executable is exactly <pasta>/<binary>, so another installation's
-// programs are left alone.
-bool programaEmExecucao(Programa programa, const QString &pasta);
-int encerrarPrograma(Programa programa, const QString &pasta);
+bool programaEmExecucao(Programa programa, const QString &pasta = {});
+int encerrarPrograma(Programa programa, const QString &pasta = {});
 
 } // namespace maintenance

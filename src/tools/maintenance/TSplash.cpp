@@ -26,7 +26,7 @@ TSplash::TSplash(const QString &caption, QWidget *parent)
     m_logo->setAlignment(Qt::AlignCenter);
     const QString logo = maintenance::arquivoLogo(QDir::currentPath());
     if (!logo.isEmpty())
-        m_logo->setPixmap(QPixmap(logo).scaled(maintenance::SplashWidth, 200, Qt::KeepAspectRatio));
+        m_logo->setPixmap(QPixmap(logo).scaledToHeight(200));
 
     m_step = new QLabel(maintenance::SplashPresenter::textoInicial(), this);
     m_step->setGeometry(10, 210, maintenance::SplashWidth - 60, 30);
