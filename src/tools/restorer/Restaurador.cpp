@@ -76,7 +76,7 @@ int gravarVersao(const maintenance::Diretorios &pastas)
 {
     maintenance::Configuracao c(arquivoConfiguracao(pastas.sistema));
     c.RESTAURADOR = versaoCompleta();
-    return c.Gravar();
+    return c.gravarChave(QStringLiteral("RESTAURADOR"));
 }
 
 void Restaurador::avisar(const QString &texto)

@@ -62,7 +62,7 @@ int gravarVersao(const maintenance::Diretorios &pastas)
 {
     maintenance::Configuracao c(arquivoConfiguracao(pastas.sistema));
     c.SCHEMAUPDATER = versaoCompleta();
-    return c.Gravar();
+    return c.gravarChave(QStringLiteral("SCHEMAUPDATER"));
 }
 
 QString localizarBackup(const QString &pastaBackup)

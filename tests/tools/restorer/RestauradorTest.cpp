@@ -18,6 +18,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -238,6 +239,54 @@ TEST_F(RestauradorTest, AtalhosReplacesTheOldLaunchers)
     EXPECT_EQ(QDir(grupo).entryList(QDir::Files, QDir::Name),
               (QStringList{QStringLiteral("Desinstalar Quillotra VANTORIM.desktop"), QStringLiteral("Quillotra 5.04.03 VANTORIM.desktop")}));
 }
+
+// Programs of the installation running during a backup: the main program
+// is ended and the backup goes on; the program updater refuses it.
+struct CasoPrograma
+{
+    const char *nome;
+    const char *binario;
+    bool naRaiz;
+    int codigo;
+    bool encerrado;
+};
+
+void PrintTo(const CasoPrograma &c, std::ostream *os)
+{
+    *os << c.nome;
+}
+
+class ProgramaAbertoTest : public RestauradorTest, public ::testing::WithParamInterface<CasoPrograma>
+{
+};
+
+TEST_P(ProgramaAbertoTest, Backup)
+{
+    const CasoPrograma c = GetParam();
+    const QString exe = (c.naRaiz ? inst.raiz() : inst.sistema()) + QString::fromLatin1(c.binario);
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), exe));
+    QFile::setPermissions(exe, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcess rodando;
+    rodando.start(exe, {QStringLiteral("60")});
+    ASSERT_TRUE(rodando.waitForStarted());
+
+    const auto r = inst.executar(programa, {QStringLiteral("backup")});
+    EXPECT_EQ(r.codigo, c.codigo) << r.caixasJuntas().toStdString();
+    EXPECT_EQ(rodando.waitForFinished(3000), c.encerrado);
+    EXPECT_EQ(platform::listFiles(inst.backup(), QStringLiteral("*.ZIP")).size(), c.codigo == 0 ? 1 : 0);
+    if (c.codigo != 0) {
+        EXPECT_TRUE(r.caixasJuntas().contains(QStringLiteral("Não é possível criar backup com o(s) seguintes "
+                                                             "programa(s) aberto(s):\\nAtualizador")))
+            << r.caixasJuntas().toStdString();
+    }
+    rodando.kill();
+    rodando.waitForFinished();
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ProgramaAbertoTest,
+                         ::testing::Values(CasoPrograma{"Principal", "Quillotra", false, 0, true},
+                                           CasoPrograma{"AtualizadorDeProgramas", "Atualizador", true, 1, false}),
+                         [](const auto &info) { return std::string(info.param.nome); });
 
 // The window's list, without the window.
 TEST(ListaVersoesTest, RowsMarksAndTheRestoreButton)
