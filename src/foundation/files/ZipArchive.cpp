@@ -294,8 +294,10 @@ bool ZipWriter::addFile(const QString &name, QIODevice &source, const QString &s
     }
     QuaZipNewInfo info(name, sourcePath);
     QuaZipFile out(d->zip.get());
-    if (!out.open(QIODevice::WriteOnly, info, password.isEmpty() ? nullptr : password.constData(), crc, Z_DEFLATED,
-                  level))
+    // An empty entry has nothing to hide, and encrypted it fails the password
+    // check of other unzip programs: it is stored plain.
+    const bool cifrar = !password.isEmpty() && source.size() > 0;
+    if (!out.open(QIODevice::WriteOnly, info, cifrar ? password.constData() : nullptr, crc, Z_DEFLATED, level))
         return false;
     const bool ok = copyData(source, out);
     out.close();
