@@ -4,7 +4,9 @@
 
 #include "Instalacao.h"
 
+#include "core/IniFile.h"
 #include "support/db/TestDatabase.h"
+#include "tools/schema/Schema.h"
 #include "tools/maintenance/ConfiguracaoIni.h"
 
 #include <QElapsedTimer>
@@ -81,6 +83,71 @@ TEST(RebuildKillTest, LiveDatabaseIsAlwaysWhole)
     EXPECT_EQ(ler(inst.banco()).versao, 31);
     EXPECT_FALSE(QFileInfo::exists(inst.db() + QStringLiteral("QUILLOTRA.GBK")));
     EXPECT_FALSE(QFileInfo::exists(inst.banco() + QStringLiteral(".reconstruindo")));
+}
+
+// The update killed among its rows: the next run either finds nothing
+// begun and finishes, or finds the run interrupted and brings back the
+// backup without running a row.
+TEST(UpdateKillTest, NextRunNeverGoesOnWithAHalfUpdatedDatabase)
+{
+    Instalacao inst;
+    inst.instalarBanco();
+    const QString programa = inst.instalarPrograma(QStringLiteral("SchemaUpdater"), inst.sistema());
+    inst.instalarScript(inst.raiz() + QStringLiteral("Restaurador"),
+                        "printf '%s|%s|%s\\n' \"$1\" \"$2\" \"$3\" >> \"$(dirname \"$0\")/restaurador.txt\"\n");
+    testsupport::TempDir modelo;
+    const QString v17 = modelo.file(QStringLiteral("V17.FDB"));
+    schema::buildDatabase(v17, 17, QStringLiteral("VANTORIM"), maintenancetest::Usuario, maintenancetest::Senha).detach();
+    const QString marcador = inst.backup() + QStringLiteral("VANTORIM_5.04.03_01-01-2026_10-00-00.BKP");
+    const QString restaurador = inst.raiz() + QStringLiteral("restaurador.txt");
+    auto preparar = [&] {
+        QFile::remove(inst.banco());
+        QFile::copy(v17, inst.banco());
+        QFile::setPermissions(inst.banco(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        inst.configurar([](maintenance::Configuracao &c) { c.FLAGATAULIZACAOBANCO = QStringLiteral("NAO"); });
+        testsupport::writeFile(marcador, {});
+        QFile::remove(restaurador);
+    };
+
+    preparar();
+    QElapsedTimer relogio;
+    relogio.start();
+    ASSERT_EQ(inst.executar(programa, {}).codigo, 0);
+    const qint64 duracao = relogio.elapsed();
+
+    const unsigned semente = std::random_device{}();
+    std::mt19937 gerador(semente);
+    std::uniform_int_distribution<qint64> momento(0, duracao);
+    int interrompidas = 0;
+    for (int i = 0; i < 5; ++i) {
+        preparar();
+        const qint64 ms = momento(gerador);
+        QProcess p;
+        inst.iniciar(p, programa, {});
+        if (!p.waitForFinished(static_cast<int>(ms))) {
+            p.kill();
+            p.waitForFinished();
+        }
+        const bool interrompida = core::IniFile(inst.ini()).readString(QStringLiteral("QUILLOTRA"),
+                                                                       QStringLiteral("FLAGATAULIZACAOBANCO")) == QLatin1String("SIM");
+        const int depoisDoKill = ler(inst.banco()).versao;
+        testsupport::writeFile(marcador, {});
+        const auto r = inst.executar(programa, {});
+        const QString contexto = QStringLiteral("seed %1 kill at %2 ms").arg(semente).arg(ms);
+        if (interrompida) {
+            ++interrompidas;
+            EXPECT_EQ(r.codigo, 1) << contexto.toStdString();
+            EXPECT_EQ(ler(inst.banco()).versao, depoisDoKill) << contexto.toStdString();
+            EXPECT_EQ(QString::fromUtf8(testsupport::readFile(restaurador)).trimmed(),
+                      QStringLiteral("restore|") + marcador.chopped(4) + QStringLiteral(".ZIP|s"))
+                << contexto.toStdString();
+        } else {
+            EXPECT_EQ(r.codigo, 0) << contexto.toStdString();
+            EXPECT_EQ(ler(inst.banco()).versao, 31) << contexto.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(restaurador)) << contexto.toStdString();
+        }
+    }
+    ::testing::Test::RecordProperty("interrupted", interrompidas);
 }
 
 } // namespace
