@@ -102,7 +102,7 @@ void JanelaAtualizacao::mostrarLog()
 
 void JanelaAtualizacao::closeEvent(QCloseEvent *event)
 {
-    if (m_fechando) {
+    if (m_fechando || !m_podeFechar) {
         event->ignore();
         return;
     }

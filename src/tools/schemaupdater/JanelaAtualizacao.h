@@ -39,6 +39,8 @@ public:
     // Shows the log band and the close link ("Nenhum log foi criado!" when empty).
     void mostrarLog();
     void setAoFechar(std::function<void()> f) { m_aoFechar = std::move(f); }
+    // While the run works the window refuses to close.
+    void setPodeFechar(bool pode) { m_podeFechar = pode; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -50,6 +52,7 @@ private:
     QPushButton *m_fechar;
     std::function<void()> m_aoFechar;
     bool m_fechando = false;
+    bool m_podeFechar = true;
 };
 
 } // namespace schemaupdater

@@ -82,7 +82,10 @@ int main(int argc, char **argv)
     janela.move(pos.windowLeft, pos.windowTop);
     schemaupdater::Atualizacao atualizacao(pastas, janela);
     janela.setAoFechar([&atualizacao] { atualizacao.fechar(); });
-    if (atualizacao.executar(argumento))
+    janela.setPodeFechar(false);
+    const bool fim = atualizacao.executar(argumento);
+    janela.setPodeFechar(true);
+    if (fim)
         return atualizacao.sucesso() ? 0 : 1;
     // A failed run: the window stays with its log until it is closed, and
     // closing it restores the backup that predates the run.
