@@ -293,6 +293,10 @@ bool ZipWriter::addFile(const QString &name, QIODevice &source, const QString &s
             return false;
     }
     QuaZipNewInfo info(name, sourcePath);
+    // The entry holds the bytes read, so a link among the sources is stored
+    // as the regular file it points to, never as a link entry.
+    if (QFileInfo(sourcePath).isSymLink())
+        info.externalAttr = (info.externalAttr & 0x0FFFFFFFu) | (quint32(0100000) << 16);
     QuaZipFile out(d->zip.get());
     // An empty entry has nothing to hide, and encrypted it fails the password
     // check of other unzip programs: it is stored plain.

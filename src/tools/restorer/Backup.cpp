@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace restaurador {
 
@@ -49,6 +51,34 @@ bool trocar(const QString &a, const QString &b)
 {
     const QByteArray x = QFile::encodeName(a), y = QFile::encodeName(b);
     return ::renameat2(AT_FDCWD, x.constData(), AT_FDCWD, y.constData(), RENAME_EXCHANGE) == 0;
+}
+
+// The installation's own links (an engine root's links to the system's
+// folders) are not in the archives, which may hold none: those of the old
+// tree come over to the new one where it has nothing at their place.
+bool preservarLinks(const QString &antigoTree, const QString &novoTree)
+{
+    QDirIterator it(antigoTree, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    const QDir base(antigoTree);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        const QFileInfo fi(f);
+        if (!fi.isSymLink())
+            continue;
+        const QString alvo = novoTree + u'/' + base.relativeFilePath(f);
+        const QFileInfo destino(alvo);
+        if (destino.exists() || destino.isSymLink() || !QFileInfo(destino.absolutePath()).isDir())
+            continue;
+        char texto[4096];
+        const ssize_t n = ::readlink(QFile::encodeName(f).constData(), texto, sizeof texto - 1);
+        if (n < 0)
+            return false;
+        texto[n] = 0;
+        if (::symlink(texto, QFile::encodeName(alvo).constData()) != 0)
+            return false;
+    }
+    return true;
 }
 
 void falha(QString *erro, const QString &texto)
@@ -203,6 +233,8 @@ bool restaurarSistema(const QString &arquivo, const QString &sistema, const QStr
         motivo = QStringLiteral("entrada recusada: ") + link;
     else if (!recriarPastas(novo + u'/' + QLatin1String(ListaPastas), base, novo))
         motivo = QStringLiteral("Um ou mais diretórios não puderam ser restaurados!");
+    else if (QFileInfo(base).isDir() && !preservarLinks(base, novo))
+        motivo = QStringLiteral("não foi possível recriar os links de ") + base;
     if (!motivo.isEmpty()) {
         platform::removeTree(novo);
         falha(erro, motivo);

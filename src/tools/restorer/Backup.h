@@ -59,7 +59,8 @@ bool compactarSistema(const QString &sistema, const QString &pastaBackup, const 
 
 // Restores the archive into `sistema`: extracted with the password into
 // the sibling folder "<root>/.Sistema.restaurando", the folders of its list
-// recreated there, and only then exchanged with `sistema` in one rename;
+// recreated there, the links of the old tree that the archive cannot hold
+// carried over, and only then exchanged with `sistema` in one rename;
 // the old tree is removed after. Entries with "..", absolute names or links
 // refuse the archive. A run killed at any moment leaves `sistema` complete,
 // old or new. false with the reason in erro.

@@ -66,6 +66,9 @@ Ambiente Ambiente::daInstalacao(const QString &programFolder)
     a.pastas = maintenance::Diretorios::programaNaRaiz(programFolder);
     a.edicao = maintenance::edicaoInstalacao(a.pastas.sistema, a.pastas.raiz);
     a.versao = versaoPrincipal(a.pastas);
+    // Without a main program of known version the backup still gets a name.
+    if (a.versao.isEmpty())
+        a.versao = QStringLiteral("0.00.00");
     a.senha = core::IniFile(arquivoConfiguracao(a.pastas.sistema))
                   .readString(QStringLiteral("RESTAURADOR"), QStringLiteral("SENHABACKUP"),
                               QString::fromLatin1(SenhaPadrao));

@@ -116,6 +116,14 @@ TEST_F(RestauradorTest, BackupNamesTheArchiveLeavesAMarkerAndKeepsTheLimit)
 
 TEST_F(RestauradorTest, RestoreBringsBackTheTreeWithItsEmptyFolders)
 {
+    // The installation's own links, as in its engine root: a folder and a file elsewhere.
+    testsupport::TempDir fora;
+    QDir().mkpath(fora.file(QStringLiteral("plugins")));
+    testsupport::writeFile(fora.file(QStringLiteral("firebird.msg")), "msg");
+    QDir().mkpath(inst.sistema() + QStringLiteral("firebird"));
+    ASSERT_TRUE(QFile::link(fora.file(QStringLiteral("plugins")), inst.sistema() + QStringLiteral("firebird/plugins")));
+    ASSERT_TRUE(QFile::link(fora.file(QStringLiteral("firebird.msg")), inst.sistema() + QStringLiteral("firebird/firebird.msg")));
+
     ASSERT_EQ(inst.executar(programa, {QStringLiteral("backup")}).codigo, 0);
     const QString arquivo = platform::listFiles(inst.backup(), QStringLiteral("*.ZIP")).value(0);
     const auto original = arvore(inst.sistema());
@@ -129,6 +137,8 @@ TEST_F(RestauradorTest, RestoreBringsBackTheTreeWithItsEmptyFolders)
                                             QStringLiteral("/another/place/") + QFileInfo(arquivo).fileName()});
     ASSERT_EQ(r.codigo, 0) << r.caixasJuntas().toStdString();
     EXPECT_EQ(arvore(inst.sistema()), original);
+    EXPECT_EQ(QFileInfo(inst.sistema() + QStringLiteral("firebird/plugins")).symLinkTarget(),
+              fora.file(QStringLiteral("plugins")));
     EXPECT_FALSE(QFileInfo::exists(inst.raiz() + QStringLiteral(".Sistema.restaurando")));
 }
 
