@@ -293,9 +293,15 @@ bool ZipWriter::addFile(const QString &name, QIODevice &source, const QString &s
             return false;
     }
     QuaZipNewInfo info(name, sourcePath);
+    // The entry holds the bytes read, so a link among the sources is stored
+    // as the regular file it points to, never as a link entry.
+    if (QFileInfo(sourcePath).isSymLink())
+        info.externalAttr = (info.externalAttr & 0x0FFFFFFFu) | (quint32(0100000) << 16);
     QuaZipFile out(d->zip.get());
-    if (!out.open(QIODevice::WriteOnly, info, password.isEmpty() ? nullptr : password.constData(), crc, Z_DEFLATED,
-                  level))
+    // An empty entry has nothing to hide, and encrypted it fails the password
+    // check of other unzip programs: it is stored plain.
+    const bool cifrar = !password.isEmpty() && source.size() > 0;
+    if (!out.open(QIODevice::WriteOnly, info, cifrar ? password.constData() : nullptr, crc, Z_DEFLATED, level))
         return false;
     const bool ok = copyData(source, out);
     out.close();

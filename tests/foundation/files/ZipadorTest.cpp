@@ -112,6 +112,8 @@ TEST_F(ZipadorTest, AddsToAnExistingArchive)
 // Encrypted entries open with the standard unzip program.
 TEST_F(ZipadorTest, PasswordArchivesOpenWithUnzip)
 {
+    // An empty file among them: encrypted, other programs refuse its password.
+    writeFile(src + "/vazio.txt", "");
     zipador z;
     z.setSenha("s3gr3do");
     ASSERT_EQ(z.zip(src, dir.path(), "senha.zip", "*.*", 1, false), 0) << z.erro.toStdString();
