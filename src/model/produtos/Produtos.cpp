@@ -62,7 +62,7 @@ int Produto::recuperaTodosProdutos()
 int Produto::categoriaELaboratorio(const std::vector<int> &codigos,
                                    std::unordered_map<int, std::pair<int, int>> &porProduto)
 {
-    constexpr size_t PorComando = 500;
+    constexpr size_t PorComando = 200;
     return entity::capturando("Produto::categoriaELaboratorio", [&] {
         int achados = 0;
         for (size_t i = 0; i < codigos.size(); i += PorComando) {
