@@ -362,7 +362,9 @@ void ControladorPrazo::aplicaProdutos(TPrazo &e, int n, bool faixas)
     if (!vantorim() && !telvano()) {
         for (m_itens->first(); !m_itens->eof(); m_itens->next()) {
             const auto linha = linhaDe(m_itens->fieldByName(kCodProduto).asInteger());
-            if (linha && m_itens->fieldByName(kQuantidade).asInteger() >= linha->asInteger(QStringLiteral("QUANTIDADEMINIMAOBRIGATORIA")))
+            if (linha
+                && m_itens->fieldByName(kQuantidade).asInteger()
+                       >= linha->asInteger(QStringLiteral("QUANTIDADEMINIMAOBRIGATORIA")))
                 ++e.quantidadeItens;
         }
         aplica = r >= 1 && e.quantidadeItens >= 1 && e.quantidadeItens >= r;
@@ -409,7 +411,9 @@ void ControladorPrazo::aplicaProdutos(TPrazo &e, int n, bool faixas)
         const auto doItem = faixasDoItem.find(linha->asInteger(QStringLiteral("CODITEMPRAZO")));
         if (doItem != faixasDoItem.end()) {
             const auto faixa = std::find_if(doItem->second.begin(), doItem->second.end(),
-                                            [quantidade](const std::pair<int, int> &f) { return f.first <= quantidade; });
+                                            [quantidade](const std::pair<int, int> &f) {
+                                                return f.first <= quantidade;
+                                            });
             if (faixa != doItem->second.end())
                 prazo = faixa->second;
         }
