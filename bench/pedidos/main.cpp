@@ -4,16 +4,19 @@
 // condition (aplicarDesconto: controladorFormaDeCompra with its rule list)
 // and its terms (aplicarPrazo: ControladorPrazo::calcularPrazos), for orders
 // of 50, 500 and 5 000 items, against a baseline measured in the same run on
-// the same database: reading the rows that work needs (the condition's rules
-// with their product, band, category and laboratory rows, the terms with
-// their rows, and the order's price-list rows) with plain statements.
+// the same database: reading every row set that work reads, each with a
+// plain statement of its own (the condition's rules with their product,
+// band, category and laboratory rows; the terms with their product, band,
+// category and laboratory rows; the order's products; the customer's price
+// list by the very statement the checks run).
 //
 // The customer and branch are the first with one price group (its price
 // list built first, not timed); the condition is the billing type with the
 // most rules for any purchase mode (-1); the items are products of the
 // price list spread over it, their units made up from the code.
 //
-// Prints, per size, the medians, the ratio work / baseline (goal: at most 2)
+// Prints, per size, the medians, the baseline's rows and time per step, the
+// ratio work / baseline (goal: at most 2)
 // and the growth from 500 to 5 000 items (goal: at most 12, i.e. linear).
 //
 //   bench_pedidos [runs=5]
@@ -21,6 +24,7 @@
 #include "control/ordercontroller/controladorPedidos.h"
 #include "control/ordersets/ConjuntosPedido.h"
 #include "control/paymenttermcontroller/controladoraPrazos.h"
+#include "control/productprices/uDmPrecoProduto.h"
 #include "control/purchasemodecontroller/controladorFormasDeCompra.h"
 #include "core/LocalTime.h"
 #include "foundation/config/Configuracao.h"
@@ -83,60 +87,122 @@ QList<int> inteiros(db::Transaction &tr, const QString &sql, const QVariantMap &
     return v;
 }
 
-// The rows the pricing reads, read with plain statements in one transaction.
-int baseline(db::Database d, int tf, int grupo, const std::vector<ItemCatalogo> &itens)
+// A statement taken from a provider (its text and its parameters' values),
+// as the priced work last ran it.
+struct Comando
+{
+    QString sql;
+    QVariantMap params;
+};
+
+Comando comandoDe(const ds::Provider &dsp)
+{
+    Comando c{dsp.sql(), {}};
+    for (const QString &nome : dsp.params().names()) {
+        const QVariant v = ds::toVariant(dsp.params().value(nome));
+        if (v.isValid())
+            c.params.insert(nome, v);
+    }
+    return c;
+}
+
+// Rows read by one step of the baseline.
+struct Passo
+{
+    const char *nome;
+    int linhas = 0;
+    double segundos = 0;
+};
+
+// The rows the pricing reads, each row set with its own statement, in one
+// transaction: the condition's discount rules with their product, band,
+// category and laboratory rows; the billing type's terms with their product,
+// band, category and laboratory rows; the order's products (category and
+// laboratory, PorComando codes to a statement, when a term has category or
+// laboratory rows); the customer's price list by the statement the checks
+// run.
+constexpr int PorComando = 200;
+std::vector<Passo> baseline(db::Database d, int tf, const Comando &listaDePrecos, const std::vector<ItemCatalogo> &itens)
 {
     db::Transaction tr(d, db::TransactionOptions::readOnlyCommitted());
-    int linhas = 0;
+    std::vector<Passo> passos{{"rules"}, {"terms"}, {"products"}, {"price list"}};
+    const auto mede = [&](Passo &p, const auto &leitura) {
+        const bench::Time t = bench::timed([&] { p.linhas += leitura(); });
+        p.segundos += t.wall;
+    };
     std::set<int> doPedido;
     for (const ItemCatalogo &p : itens)
         doPedido.insert(p.cod);
     const QVariantMap par{{"TF", tf}};
-    const QList<int> regras = inteiros(tr, QStringLiteral("SELECT D.CODDESCONTO FROM DESCONTO D JOIN PESQUISADESCONTO P"
-                                                          " ON P.CODDESCONTO = D.CODDESCONTO WHERE P.CODTIPOFATURAMENTO = :TF"
-                                                          " AND P.CODFORMADECOMPRA = -1"), par);
-    linhas += regras.size();
-    for (int r : regras) {
-        const QVariantMap rp{{"R", r}};
-        linhas += le(tr, QStringLiteral("SELECT * FROM DESCONTO WHERE CODDESCONTO = :R"), rp);
-        // The product rows, and the bands of those of the order's products.
-        db::Statement itens(tr, QStringLiteral("SELECT * FROM ITEMDESCONTO WHERE CODDESCONTO = :R"));
-        itens.bind(QStringLiteral("R"), r);
-        itens.execute();
-        QList<int> comBandas;
-        while (itens.next()) {
-            for (int i = 0; i < itens.columnCount(); ++i)
-                (void)itens.value(i);
-            ++linhas;
-            if (doPedido.count(itens.toInt(QStringLiteral("CODPRODUTO"))))
-                comBandas << itens.toInt(QStringLiteral("CODITEMDESCONTO"));
+    mede(passos[0], [&] {
+        int linhas = 0;
+        const QList<int> regras = inteiros(tr, QStringLiteral("SELECT D.CODDESCONTO FROM DESCONTO D JOIN PESQUISADESCONTO P"
+                                                              " ON P.CODDESCONTO = D.CODDESCONTO WHERE P.CODTIPOFATURAMENTO = :TF"
+                                                              " AND P.CODFORMADECOMPRA = -1"), par);
+        linhas += regras.size();
+        for (int r : regras) {
+            const QVariantMap rp{{"R", r}};
+            linhas += le(tr, QStringLiteral("SELECT * FROM DESCONTO WHERE CODDESCONTO = :R"), rp);
+            // The product rows, and the bands of those of the order's products.
+            db::Statement itens(tr, QStringLiteral("SELECT * FROM ITEMDESCONTO WHERE CODDESCONTO = :R"));
+            itens.bind(QStringLiteral("R"), r);
+            itens.execute();
+            QList<int> comBandas;
+            while (itens.next()) {
+                for (int i = 0; i < itens.columnCount(); ++i)
+                    (void)itens.value(i);
+                ++linhas;
+                if (doPedido.count(itens.toInt(QStringLiteral("CODPRODUTO"))))
+                    comBandas << itens.toInt(QStringLiteral("CODITEMDESCONTO"));
+            }
+            itens.close();
+            for (int item : comBandas)
+                linhas += le(tr, QStringLiteral("SELECT * FROM INTERVALODESCONTOITEM WHERE CODITEMDESCONTO = :I"), {{"I", item}});
+            linhas += le(tr, QStringLiteral("SELECT * FROM CATEGORIADESCONTO WHERE CODDESCONTO = :R"), rp);
+            linhas += le(tr, QStringLiteral("SELECT * FROM LABORATORIODESCONTO WHERE CODDESCONTO = :R"), rp);
         }
-        itens.close();
-        for (int item : comBandas)
-            linhas += le(tr, QStringLiteral("SELECT * FROM INTERVALODESCONTOITEM WHERE CODITEMDESCONTO = :I"), {{"I", item}});
-        linhas += le(tr, QStringLiteral("SELECT * FROM CATEGORIADESCONTO WHERE CODDESCONTO = :R"), rp);
-        linhas += le(tr, QStringLiteral("SELECT * FROM LABORATORIODESCONTO WHERE CODDESCONTO = :R"), rp);
+        return linhas;
+    });
+    int grupos = 0;
+    mede(passos[1], [&] {
+        int linhas = 0;
+        const QList<int> termos = inteiros(tr, QStringLiteral("SELECT CODPRAZO FROM PESQUISAPRAZO WHERE CODTIPOFATURAMENTO = :TF"), par);
+        linhas += termos.size();
+        for (int t : termos) {
+            const QVariantMap tp{{"T", t}};
+            linhas += le(tr, QStringLiteral("SELECT * FROM PRAZO WHERE CODPRAZO = :T"), tp);
+            linhas += le(tr, QStringLiteral("SELECT * FROM ITEMPRAZO WHERE CODPRAZO = :T"), tp);
+            linhas += le(tr, QStringLiteral("SELECT B.* FROM ITEMPRAZO I JOIN INTERVALOITEMPRAZO B"
+                                            " ON B.CODITEMPRAZO = I.CODITEMPRAZO WHERE I.CODPRAZO = :T"
+                                            " PLAN JOIN (I INDEX (FKPRAZO_ITEMPRAZO), B INDEX (FKITEMPRAZO_INTERVALOITEMPRAZO))"), tp);
+            const int g = le(tr, QStringLiteral("SELECT * FROM CATEGORIAPRAZO WHERE CODPRAZO = :T"), tp)
+                          + le(tr, QStringLiteral("SELECT * FROM LABORATORIOPRAZO WHERE CODPRAZO = :T"), tp);
+            linhas += g;
+            grupos += g;
+        }
+        return linhas;
+    });
+    if (grupos > 0) {
+        mede(passos[2], [&] {
+            int linhas = 0;
+            const std::vector<int> codigos(doPedido.begin(), doPedido.end());
+            for (size_t i = 0; i < codigos.size(); i += PorComando) {
+                const size_t n = std::min(codigos.size() - i, size_t(PorComando));
+                QStringList marcas;
+                QVariantMap valores;
+                for (size_t j = 0; j < n; ++j) {
+                    marcas << QStringLiteral(":C%1").arg(j);
+                    valores.insert(QStringLiteral("C%1").arg(j), codigos[i + j]);
+                }
+                linhas += le(tr, QStringLiteral("SELECT * FROM PRODUTO WHERE CODPRODUTO IN (%1)").arg(marcas.join(u',')),
+                             valores);
+            }
+            return linhas;
+        });
     }
-    const QList<int> termos = inteiros(tr, QStringLiteral("SELECT CODPRAZO FROM PESQUISAPRAZO WHERE CODTIPOFATURAMENTO = :TF"), par);
-    linhas += termos.size();
-    for (int t : termos) {
-        const QVariantMap tp{{"T", t}};
-        linhas += le(tr, QStringLiteral("SELECT * FROM PRAZO WHERE CODPRAZO = :T"), tp);
-        linhas += le(tr, QStringLiteral("SELECT * FROM ITEMPRAZO WHERE CODPRAZO = :T"), tp);
-        linhas += le(tr, QStringLiteral("SELECT * FROM CATEGORIAPRAZO WHERE CODPRAZO = :T"), tp);
-        linhas += le(tr, QStringLiteral("SELECT * FROM LABORATORIOPRAZO WHERE CODPRAZO = :T"), tp);
-    }
-    // The order's rows of the price list, 500 to a statement.
-    for (size_t i = 0; i < itens.size(); i += 500) {
-        QStringList codigos;
-        for (size_t j = i; j < std::min(itens.size(), i + 500); ++j)
-            codigos << QString::number(itens[j].cod);
-        linhas += le(tr, QStringLiteral("SELECT * FROM PRECOPRODUTO WHERE CODGRUPOPRECO = :G AND CODPRODUTO IN (%1)")
-                             .arg(codigos.join(u',')),
-                     {{"G", grupo}});
-    }
+    mede(passos[3], [&] { return le(tr, listaDePrecos.sql, listaDePrecos.params); });
     tr.commit();
-    return linhas;
+    return passos;
 }
 
 struct Conjuntos
@@ -189,6 +255,8 @@ struct Result
 {
     int itens = 0, regras = 0, descontados = 0, linhasLidas = 0, verificacao = 0;
     std::vector<double> verifica, desconto, prazo, base;
+    std::vector<std::vector<double>> passos;   // per baseline step
+    std::vector<int> linhasPorPasso;
 };
 
 } // namespace
@@ -282,8 +350,10 @@ int main(int argc, char **argv)
                 const bench::Time verifica = bench::timed([&] { r.verificacao = c.validarInformacoesComerciais(); });
                 const bench::Time desconto = bench::timed([&] { c.aplicarDesconto(); });
                 const bench::Time prazo = bench::timed([&] { c.aplicarPrazo(); });
-                int linhas = 0;
-                const bench::Time base = bench::timed([&] { linhas = baseline(d, tf, grupo, lista); });
+                // The price list by the statement the checks ran last.
+                const Comando listaDePrecos = comandoDe(CriaDmPrecoProduto().sqlPrecoProduto.dsp);
+                std::vector<Passo> passos;
+                const bench::Time base = bench::timed([&] { passos = baseline(d, tf, listaDePrecos, lista); });
                 if (run == 0)
                     continue; // warm-up
                 r.regras = int(controladorFormaDeCompra(&p.pedido, &p.itens, nullptr, nullptr).listaDescontos().size());
@@ -294,7 +364,14 @@ int main(int argc, char **argv)
                 r.descontados = 0;
                 for (itens.first(); !itens.eof(); itens.next())
                     r.descontados += itens.fieldByName(QStringLiteral("DESCONTO")).asMoney() > core::Money() ? 1 : 0;
-                r.linhasLidas = linhas;
+                r.linhasLidas = 0;
+                r.passos.resize(passos.size());
+                r.linhasPorPasso.assign(passos.size(), 0);
+                for (size_t i = 0; i < passos.size(); ++i) {
+                    r.linhasLidas += passos[i].linhas;
+                    r.linhasPorPasso[i] = passos[i].linhas;
+                    r.passos[i].push_back(passos[i].segundos);
+                }
                 r.verifica.push_back(verifica.wall);
                 r.desconto.push_back(desconto.wall);
                 r.prazo.push_back(prazo.wall);
@@ -310,7 +387,11 @@ int main(int argc, char **argv)
     }
 
     std::printf("pricing one order (billing type %d, any purchase mode) through the order controller against reading "
-                "its rule and item rows; median of %d runs\n", tf, runs);
+                "the rows it needs; median of %d runs\n", tf, runs);
+    std::printf("reads: the condition's discount rules with their product, band, category and laboratory rows; the "
+                "billing type's terms with their product, band, category and laboratory rows; the order's products "
+                "(%d codes to a statement); the customer's price list by the statement the checks run (they run it "
+                "twice, the reads once)\n", PorComando);
     std::printf("%6s %6s %5s %10s %7s | %10s %10s %10s %10s | %10s | %6s %6s %6s %6s\n", "items", "rules", "check",
                 "discounted", "rows", "checks", "discounts", "terms", "all", "reads", "ratio", "chk", "disc", "term");
     const auto total = [](const Result &r) {
@@ -322,6 +403,16 @@ int main(int argc, char **argv)
         std::printf("%6d %6d %5d %10d %7d | %8.2fms %8.2fms %8.2fms %8.2fms | %8.2fms | %6.2f %6.2f %6.2f %6.2f\n",
                     r.itens, r.regras, r.verificacao, r.descontados, r.linhasLidas, chk * 1000, dsc * 1000, prz * 1000,
                     total(r) * 1000, base * 1000, total(r) / base, chk / base, dsc / base, prz / base);
+    }
+    std::printf("reads by step (rows, ms):\n%6s", "items");
+    for (const char *nome : {"rules", "terms", "products", "price list"})
+        std::printf(" | %20s", nome);
+    std::printf("\n");
+    for (const Result &r : resultados) {
+        std::printf("%6d", r.itens);
+        for (size_t i = 0; i < r.passos.size(); ++i)
+            std::printf(" | %7d %10.2fms", r.linhasPorPasso[i], bench::median(r.passos[i]) * 1000);
+        std::printf("\n");
     }
     const Result &a = resultados[1], &b = resultados[2];
     std::printf("growth 500 -> 5000 items (x10): checks %.2f, discounts %.2f, terms %.2f, all %.2f, reads %.2f "

@@ -22,7 +22,10 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <set>
+#include <unordered_map>
+#include <vector>
 
 Q_MODEL_PACKAGE("_PaymentTermController", "z8VERSAO=1.29.2.11")
 
@@ -92,6 +95,20 @@ void logInconsistencia(int pf, int tf)
 {
     Utils::gravarLogQuillotra(QStringLiteral("Inconsistência na carga: mais de um prazo possível para codFormadeCompra: ")
                               + QString::number(pf) + QStringLiteral(" e codTipoFaturamento: ") + QString::number(tf));
+}
+
+// The first visible row of each CODITEMPEDIDO, as a bookmark (what a locate
+// by item code finds).
+std::unordered_map<int, ds::DataSet::Bookmark> primeiraLinhaPorItem(ds::DataSet *set)
+{
+    std::unordered_map<int, ds::DataSet::Bookmark> linhas;
+    if (!set || !set->isActive() || set->isEmpty())
+        return linhas;
+    const int campo = set->fieldIndex(kCodItemPedido);
+    for (set->first(); !set->eof(); set->next())
+        linhas.emplace(set->current().asInteger(campo), set->bookmark());
+    set->first();
+    return linhas;
 }
 
 } // namespace
@@ -258,7 +275,8 @@ void ControladorPrazo::gravaPrazoItem(int codItemPedido, int codProduto, int pra
 {
     if (!m_itensDesconto)
         return;
-    if (m_itensDesconto->locate(kCodItemPedido, ds::Value(qint64(codItemPedido))))
+    const auto achado = m_linhaAlocada.find(codItemPedido);
+    if (achado != m_linhaAlocada.end() && m_itensDesconto->gotoBookmark(achado->second))
         m_itensDesconto->edit();
     else
         m_itensDesconto->append();
@@ -266,6 +284,8 @@ void ControladorPrazo::gravaPrazoItem(int codItemPedido, int codProduto, int pra
     m_itensDesconto->fieldByName(kCodProduto).setInteger(codProduto);
     m_itensDesconto->fieldByName(kPrazo).setInteger(prazo);
     m_itensDesconto->post();
+    if (achado == m_linhaAlocada.end())
+        m_linhaAlocada.emplace(codItemPedido, m_itensDesconto->bookmark());
 }
 
 void ControladorPrazo::aplicaPrazo()
@@ -281,6 +301,7 @@ void ControladorPrazo::aplicaPrazo()
             m_itensDesconto->open();
         }
     }
+    m_linhaAlocada = primeiraLinhaPorItem(m_itensDesconto);
     if (!m_pedidoSet || !itensComLinhas())
         return;
 
@@ -303,9 +324,10 @@ void ControladorPrazo::aplicaPrazo()
     }
 
     if (m_itensDesconto && m_itensDesconto->isActive() && !m_itensDesconto->isEmpty()) {
+        const auto linhaDoItem = primeiraLinhaPorItem(m_itens);
         for (m_itensDesconto->first(); !m_itensDesconto->eof(); m_itensDesconto->next()) {
-            const qint64 item = m_itensDesconto->fieldByName(kCodItemPedido).asInt64();
-            if (m_itens->locate(kCodItemPedido, ds::Value(item))) {
+            const auto achado = linhaDoItem.find(m_itensDesconto->fieldByName(kCodItemPedido).asInteger());
+            if (achado != linhaDoItem.end() && m_itens->gotoBookmark(achado->second)) {
                 m_itens->edit();
                 m_itens->fieldByName(kPrazo).setInteger(m_itensDesconto->fieldByName(kPrazo).asInteger());
                 m_itens->post();
@@ -316,67 +338,140 @@ void ControladorPrazo::aplicaPrazo()
 
 void ControladorPrazo::aplicaProdutos(TPrazo &e, int n, bool faixas)
 {
+    // The term's rows read once, in their order (days, then key); each
+    // product's first row is the one a look-up by product finds.
     ItemPrazo itemPrazo;
+    const int r = itemPrazo.buscarItemPrazo(e.codPrazo);
+    ds::DataSet &lista = criaDmControladoraPrazos().cdsControladoraPrazos;
+    std::unordered_map<int, int> linhaDoProduto;
+    if (r > 0) {
+        lista.close();
+        lista.setData(itemPrazo.getItemsPrazo().value<ds::DataPacket>());
+        const int p = lista.fieldIndex(kCodProduto);
+        for (int i = 0; i < lista.recordCount(); ++i)
+            linhaDoProduto.emplace(lista.rowAt(i).asInteger(p), i);
+    }
+    const auto linhaDe = [&](int produto) -> std::optional<ds::Row> {
+        const auto achada = linhaDoProduto.find(produto);
+        if (achada == linhaDoProduto.end())
+            return std::nullopt;
+        return lista.rowAt(achada->second);
+    };
+
     bool aplica = true;
     if (!vantorim() && !telvano()) {
         for (m_itens->first(); !m_itens->eof(); m_itens->next()) {
-            const int produto = m_itens->fieldByName(kCodProduto).asInteger();
-            if (itemPrazo.buscarItemPrazo(e.codPrazo, produto) > 0
-                && m_itens->fieldByName(kQuantidade).asInteger() >= itemPrazo.getQuantidadeMinimaObrigatoria())
+            const auto linha = linhaDe(m_itens->fieldByName(kCodProduto).asInteger());
+            if (linha
+                && m_itens->fieldByName(kQuantidade).asInteger()
+                       >= linha->asInteger(QStringLiteral("QUANTIDADEMINIMAOBRIGATORIA")))
                 ++e.quantidadeItens;
         }
-    }
-    const int r = itemPrazo.buscarItemPrazo(e.codPrazo);
-    if (!vantorim() && !telvano())
         aplica = r >= 1 && e.quantidadeItens >= 1 && e.quantidadeItens >= r;
-    if (!aplica || r <= 0)
+    }
+    if (!aplica || r <= 0) {
+        if (r > 0)
+            lista.close();
         return;
+    }
 
-    ds::DataSet &lista = criaDmControladoraPrazos().cdsControladoraPrazos;
-    lista.close();
-    lista.setData(itemPrazo.getItemsPrazo().value<ds::DataPacket>());
-    IntervaloItemPrazo faixa;
+    // The bands of every item of the term, largest threshold first: the
+    // first one an item's quantity reaches applies.
+    std::unordered_map<int, std::vector<std::pair<int, int>>> faixasDoItem;
+    if (faixas) {
+        IntervaloItemPrazo intervalos;
+        if (intervalos.buscarIntervalosDoPrazo(e.codPrazo) > 0) {
+            ds::DataSet bandas;
+            bandas.setData(intervalos.getIntervalos().value<ds::DataPacket>());
+            const int item = bandas.fieldIndex(QStringLiteral("CODITEMPRAZO"));
+            const int minima = bandas.fieldIndex(QStringLiteral("QUANTIDADEMINIMA"));
+            const int prazo = bandas.fieldIndex(kPrazo);
+            for (int i = 0; i < bandas.recordCount(); ++i) {
+                const ds::Row b = bandas.rowAt(i);
+                faixasDoItem[b.asInteger(item)].emplace_back(b.asInteger(minima), b.asInteger(prazo));
+            }
+        }
+    }
+
     m_itens->first();
     for (int i = 0; i < n && !m_itens->eof(); ++i, m_itens->next()) {
         const int produto = m_itens->fieldByName(kCodProduto).asInteger();
-        if (!lista.locate(kCodProduto, ds::Value(qint64(produto))))
+        const auto linha = linhaDe(produto);
+        if (!linha)
             continue;
         const int item = m_itens->fieldByName(kCodItemPedido).asInteger();
         const int quantidade = m_itens->fieldByName(kQuantidade).asInteger();
-        const int prazoLinha = lista.fieldByName(kPrazo).asInteger();
+        const int prazoLinha = linha->asInteger(kPrazo);
         if (!faixas) {
-            if (quantidade >= lista.fieldByName(QStringLiteral("QUANTIDADEMINIMA")).asInteger())
+            if (quantidade >= linha->asInteger(QStringLiteral("QUANTIDADEMINIMA")))
                 gravaPrazoItem(item, produto, prazoLinha);
-        } else if (faixa.dadosIntervaloItemPrazo(lista.fieldByName(QStringLiteral("CODITEMPRAZO")).asInteger(), quantidade) > 0
-                   && quantidade >= faixa.getQuantidadeMinima()) {
-            gravaPrazoItem(item, produto, faixa.getPrazo());
-        } else {
-            gravaPrazoItem(item, produto, prazoLinha);
+            continue;
         }
+        int prazo = prazoLinha;
+        const auto doItem = faixasDoItem.find(linha->asInteger(QStringLiteral("CODITEMPRAZO")));
+        if (doItem != faixasDoItem.end()) {
+            const auto faixa = std::find_if(doItem->second.begin(), doItem->second.end(),
+                                            [quantidade](const std::pair<int, int> &f) {
+                                                return f.first <= quantidade;
+                                            });
+            if (faixa != doItem->second.end())
+                prazo = faixa->second;
+        }
+        gravaPrazoItem(item, produto, prazo);
     }
     lista.close();
 }
 
-template<typename Linhas, typename Codigo, typename Nome>
-static void aplicaGrupos(ControladorPrazo &c, ds::DataSet &itens, Linhas &linhas, Codigo codigoProduto,
-                         Nome nome, const std::function<void(int, int, int)> &grava)
+template<typename Linhas, typename Nome>
+static void aplicaGrupos(ControladorPrazo &c, ds::DataSet &itens, Linhas &linhas, bool porCategoria, Nome nome,
+                         const std::function<void(int, int, int)> &grava)
 {
-    Produto produto;
     const int q = linhas.quantidade();
-    for (int i = 0; i < q; ++i) {
-        if (i > 0 && linhas.proximo() == -1)
-            break;
-        Money soma;
+    if (q > 0) {
+        // The items in order, grouped by their product's category or
+        // laboratory; the products are read once, all together.
+        struct Item
+        {
+            int codItem;
+            int codProduto;
+            Money preco;
+        };
+        std::vector<Item> lidos;
+        std::vector<int> codigos;
+        const int codItem = itens.fieldIndex(kCodItemPedido);
+        const int codProduto = itens.fieldIndex(kCodProduto);
+        const int preco = itens.fieldIndex(kPreco);
         for (itens.first(); !itens.eof(); itens.next()) {
-            const int cod = itens.fieldByName(kCodProduto).asInteger();
-            if (produto.dadosProduto(cod) > 0 && codigoProduto(produto) == linhas.getCodGrupo()) {
-                grava(itens.fieldByName(kCodItemPedido).asInteger(), cod, linhas.getPrazoInicial());
-                soma += itens.fieldByName(kPreco).asMoney();
-            }
+            const ds::Row r = itens.current();
+            lidos.push_back({r.asInteger(codItem), r.asInteger(codProduto), r.asMoney(preco)});
+            codigos.push_back(r.asInteger(codProduto));
         }
-        if (soma > Money())
-            c.calcularPrazoNormal(linhas.getPrazoInicial(), linhas.getTotalParcelas(), linhas.getIntervalo(), soma,
-                                  nome(linhas));
+        std::sort(codigos.begin(), codigos.end());
+        codigos.erase(std::unique(codigos.begin(), codigos.end()), codigos.end());
+        std::unordered_map<int, std::pair<int, int>> grupos;
+        Produto produto;
+        produto.categoriaELaboratorio(codigos, grupos);
+        std::unordered_map<int, std::vector<const Item *>> itensDoGrupo;
+        for (const Item &i : lidos) {
+            const auto g = grupos.find(i.codProduto);
+            if (g != grupos.end())
+                itensDoGrupo[porCategoria ? g->second.first : g->second.second].push_back(&i);
+        }
+        for (int i = 0; i < q; ++i) {
+            if (i > 0 && linhas.proximo() == -1)
+                break;
+            Money soma;
+            const auto doGrupo = itensDoGrupo.find(linhas.getCodGrupo());
+            if (doGrupo != itensDoGrupo.end()) {
+                for (const Item *item : doGrupo->second) {
+                    grava(item->codItem, item->codProduto, linhas.getPrazoInicial());
+                    soma += item->preco;
+                }
+            }
+            if (soma > Money())
+                c.calcularPrazoNormal(linhas.getPrazoInicial(), linhas.getTotalParcelas(), linhas.getIntervalo(), soma,
+                                      nome(linhas));
+        }
     }
     itens.first();
 }
@@ -399,7 +494,7 @@ void ControladorPrazo::aplicaCategorias(const TPrazo &e)
 {
     m_linhasPrazo.clear();
     Categorias linhas(e.codPrazo);
-    aplicaGrupos(*this, *m_itens, linhas, [](Produto &p) { return p.getCodCategoria(); },
+    aplicaGrupos(*this, *m_itens, linhas, true,
                  [](Categorias &l) { return l.getCategoria(); },
                  [this](int item, int produto, int prazo) { gravaPrazoItem(item, produto, prazo); });
 }
@@ -408,7 +503,7 @@ void ControladorPrazo::aplicaLaboratorios(const TPrazo &e)
 {
     m_linhasPrazo.clear();
     Laboratorios linhas(e.codPrazo);
-    aplicaGrupos(*this, *m_itens, linhas, [](Produto &p) { return p.getCodLaboratorio(); },
+    aplicaGrupos(*this, *m_itens, linhas, false,
                  [](Laboratorios &l) { return l.getLaboratorio(); },
                  [this](int item, int produto, int prazo) { gravaPrazoItem(item, produto, prazo); });
 }

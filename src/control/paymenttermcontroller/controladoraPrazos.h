@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 // One term entry the order's condition grants.
@@ -105,6 +106,8 @@ private:
     core::Money m_valorTotalItens;
     QStringList m_linhasPrazo;
     QString m_prazoSAP;
+    // Allocation rows by CODITEMPEDIDO while item terms are applied.
+    std::unordered_map<int, ds::DataSet::Bookmark> m_linhaAlocada;
 };
 
 // PRAZOESTIMADO from the term lines: joined with ", ", cut to 63 characters

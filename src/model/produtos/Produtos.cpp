@@ -2,6 +2,7 @@
 
 #include "model/common/Pacotes.h"
 
+#include <algorithm>
 #include <string_view>
 
 Q_MODEL_PACKAGE("_Produtos", "z8VERSAO=1.30.2.11")
@@ -56,6 +57,37 @@ int Produto::filtrarProdutos(const QDateTime &de, const QDateTime &ate)
 int Produto::recuperaTodosProdutos()
 {
     return lista(Ramo::Todos, {{"P_TODOS_LIKE", model::Sim}}, true);
+}
+
+int Produto::categoriaELaboratorio(const std::vector<int> &codigos,
+                                   std::unordered_map<int, std::pair<int, int>> &porProduto)
+{
+    constexpr size_t PorComando = 200;
+    return entity::capturando("Produto::categoriaELaboratorio", [&] {
+        int achados = 0;
+        for (size_t i = 0; i < codigos.size(); i += PorComando) {
+            const size_t n = std::min(codigos.size() - i, PorComando);
+            model::Parametros parametros;
+            std::vector<QByteArray> nomes(n);
+            for (size_t j = 0; j < n; ++j) {
+                nomes[j] = QByteArray("P_LISTA_") + QByteArray::number(qulonglong(j));
+                parametros.emplace_back(nomes[j].constData(), codigos[i + j]);
+            }
+            const model::Triplo &t = m_dm.produtosDaLista(int(n));
+            pesquisar(t, parametros);
+            const int codigo = t.cds.fieldIndex(QStringLiteral("CODPRODUTO"));
+            const int categoria = t.cds.fieldIndex(QStringLiteral("CODCATEGORIA"));
+            const int laboratorio = t.cds.fieldIndex(QStringLiteral("CODLABORATORIO"));
+            for (int r = 0; r < t.cds.recordCount(); ++r) {
+                const ds::Row linha = t.cds.rowAt(r);
+                if (porProduto.emplace(linha.asInteger(codigo), std::make_pair(linha.asInteger(categoria),
+                                                                               linha.asInteger(laboratorio)))
+                        .second)
+                    ++achados;
+            }
+        }
+        return achados;
+    });
 }
 
 void Produto::getData(QVariant &pacote)

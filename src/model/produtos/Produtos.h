@@ -3,6 +3,10 @@
 #include "model/common/EntidadeModelo.h"
 #include "model/produtos/uDmProdutos.h"
 
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
 // The 17 loaded columns of PRODUTO, in load order. CODLINHA holds a whole
 // number written as its decimal text; FLAGKIT is kept as loaded (kit() is
 // the flag).
@@ -55,6 +59,11 @@ public:
     int filtrarProdutos(const QDateTime &de, const QDateTime &ate);
     // Every available product: the count; -1 when none or on error.
     int recuperaTodosProdutos();
+    // The category and laboratory of each available product among the codes
+    // (codes absent or unavailable are left out), read a few hundred codes
+    // to a statement: the products found; -1 on error.
+    int categoriaELaboratorio(const std::vector<int> &codigos,
+                              std::unordered_map<int, std::pair<int, int>> &porProduto);
     void getData(QVariant &pacote);
 
     // Recomputes ESTADOATIVACAO of every product not removed: 0, -1 on error.

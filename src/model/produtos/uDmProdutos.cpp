@@ -60,3 +60,18 @@ const model::Triplo &TdmProdutos::produtos(Ramo r)
     }
     return sqlProduto;
 }
+
+const model::Triplo &TdmProdutos::produtosDaLista(int n)
+{
+    QStringList marcas;
+    for (int i = 0; i < n; ++i)
+        marcas << QStringLiteral(":P_LISTA_%1").arg(i);
+    // No ORDER BY: the rows are taken by code.
+    const QString sql = model::selectDe<Produto>() + QStringLiteral(" WHERE CODPRODUTO IN (")
+                        + marcas.join(QStringLiteral(", ")) + u')' + disponivel;
+    if (sqlProduto.dsp.sql() != sql) {
+        sqlProduto.cds.close();
+        sqlProduto.dsp.setSql(sql);
+    }
+    return sqlProduto;
+}

@@ -22,6 +22,9 @@ public:
 
     // The product list with the statement of that branch.
     const model::Triplo &produtos(Ramo ramo);
+    // The product list with the statement of the available products whose
+    // code is one of n parameters P_LISTA_0 .. P_LISTA_n-1.
+    const model::Triplo &produtosDaLista(int n);
 
     model::Triplo sqlProduto;             // the product list (all 17 loaded columns)
     model::Triplo qryProdutoImportacao;   // TMP_PRODUTO

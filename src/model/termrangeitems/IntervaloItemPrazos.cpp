@@ -39,6 +39,16 @@ int IntervaloItemPrazo::listarIntervaloItemPrazo()
     return achados({{"P_TODOS", model::Sim}});
 }
 
+int IntervaloItemPrazo::buscarIntervalosDoPrazo(int codPrazo)
+{
+    return achados({{"P_CODPRAZO", codPrazo}, {"P_DO_PRAZO", model::Sim}});
+}
+
+QVariant IntervaloItemPrazo::getIntervalos()
+{
+    return model::pacote(m_dm.sqlIntervaloItemPrazo);
+}
+
 int IntervaloItemPrazo::dadosIntervaloItemPrazo()
 {
     return entity::capturando("IntervaloItemPrazo::dadosIntervaloItemPrazo", [&] {

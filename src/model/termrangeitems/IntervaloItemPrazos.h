@@ -29,6 +29,10 @@ public:
     int buscarIntervaloItemPrazo(int codItemPrazo);
     int dadosIntervaloItemPrazo(int codItemPrazo);   // buscarIntervaloItemPrazo
     int listarIntervaloItemPrazo();
+    // The bands of every item of the term.
+    int buscarIntervalosDoPrazo(int codPrazo);
+    // The list as a data packet.
+    QVariant getIntervalos();
     // The current row into the object: the row count (0 when the list is
     // closed or empty); -1 on error.
     int dadosIntervaloItemPrazo();

@@ -13,6 +13,10 @@ TdmIntervaloItemPrazos::TdmIntervaloItemPrazos()
               + QStringLiteral(" OR ")
               + model::sql::ramo(QStringLiteral("CODITEMPRAZO = :P_CODITEMPRAZO AND QUANTIDADEMINIMA <= :P_QUANTIDADE"),
                                  QStringLiteral("P_QUANT"))
+              + QStringLiteral(" OR ")
+              + model::sql::ramo(QStringLiteral("CODITEMPRAZO IN"
+                                                " (SELECT CODITEMPRAZO FROM ITEMPRAZO WHERE CODPRAZO = :P_CODPRAZO)"),
+                                 QStringLiteral("P_DO_PRAZO"))
               + QStringLiteral(" OR ") + model::sql::ramo(QStringLiteral("1 = 1"), QStringLiteral("P_TODOS"))
               // The first row is the band that applies; equal thresholds in order of key.
               + QStringLiteral(" ORDER BY QUANTIDADEMINIMA DESC, CODINTERVALOITEMPRAZO")))

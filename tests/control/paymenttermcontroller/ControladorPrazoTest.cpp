@@ -157,6 +157,29 @@ TEST_F(ControladorPrazoTest, ItemTermsByGranularityAndTheLinesTheyGive)
     }
 }
 
+// Two category rows of the same category reach the same item: its one
+// allocation row takes the days of the last, both rows give their lines; a
+// product no longer available belongs to no category.
+TEST_F(ControladorPrazoTest, ItemReachedByTwoRowsAndAnUnavailableProduct)
+{
+    limpa();
+    edicao(QStringLiteral("Z8SOFTWARE"));
+    prazo(10, {{"GRANULARIDADE", 4}});
+    pesquisa(1, 1, -1, 10);
+    categoria(1, 1, 30, 1, 0);
+    categoria(2, 1, 60, 1, 0);
+    testsupport::exec(banco(), QStringLiteral("UPDATE PRODUTO SET REMOVIDO = 1 WHERE CODPRODUTO = 3"));
+    pedido(5, 1, {{1, 1, "100"}, {3, 1, "40"}, {2, 1, "10"}});
+    auto c = controlador();
+    c->calcularPrazos(true);
+    EXPECT_EQ(prazos(), (std::vector<int>{60, 0, 0}));
+    EXPECT_EQ(c->linhasPrazo(), (QStringList{"GENERICOS  30 dias 100,00", "GENERICOS  60 dias 100,00"}));
+    ASSERT_EQ(alocacao.recordCount(), 1);
+    alocacao.first();
+    EXPECT_EQ(alocacao.fieldByName(QStringLiteral("CODITEMPEDIDO")).asInteger(), 101);
+    EXPECT_EQ(alocacao.fieldByName(QStringLiteral("PRAZO")).asInteger(), 60);
+}
+
 struct Carga
 {
     const char *nome;

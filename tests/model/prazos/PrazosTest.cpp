@@ -8,6 +8,7 @@
 #include "model/termsearch/PesquisaPrazos.h"
 
 #include "model/common/ModelTestFixture.h"
+#include "foundation/dataset/DataPacket.h"
 
 #include <functional>
 #include <memory>
@@ -305,6 +306,18 @@ TEST_F(Prazos, QuantityBandsTheLargestThresholdNotAboveTheQuantityApplies)
     criaDMIntervaloItemPrazos().sqlIntervaloItemPrazo.cds.last();
     EXPECT_EQ(b.dadosIntervaloItemPrazo(), 5);
     EXPECT_EQ(b.getQuantidadeMinima(), 1);
+
+    // The bands of every item of a term, and of no other term.
+    prazo(11, 1);
+    inserir("ITEMPRAZO", {{"CODITEMPRAZO", 30}, {"CODPRAZO", 11}, {"CODPRODUTO", 1}});
+    inserir("INTERVALOITEMPRAZO", {{"CODINTERVALOITEMPRAZO", 10}, {"CODITEMPRAZO", 30}, {"QUANTIDADEMINIMA", 5}});
+    EXPECT_EQ(b.buscarIntervalosDoPrazo(10), 5);
+    ds::DataSet todas;
+    todas.setData(b.getIntervalos().value<ds::DataPacket>());
+    EXPECT_EQ(codigos(todas, "CODINTERVALOITEMPRAZO"), (QStringList{"3", "4", "1", "2", "9"}));
+    EXPECT_EQ(b.buscarIntervalosDoPrazo(11), 1);
+    EXPECT_EQ(b.getCodIntervaloItemPrazo(), 10);
+    EXPECT_EQ(b.buscarIntervalosDoPrazo(12), -1);
 }
 
 TEST_F(Prazos, SearchRowsByEachKey)

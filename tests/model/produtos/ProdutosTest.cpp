@@ -94,6 +94,29 @@ TEST_F(Produtos, SearchesByDistributorCodeAndRegistrationDate)
     EXPECT_EQ(pacote.value<ds::DataPacket>().recordCount(), 3);
 }
 
+TEST_F(Produtos, CategoryAndLaboratoryOfTheAvailableProductsAmongManyCodes)
+{
+    insere(QStringLiteral("CATEGORIA"), {{QStringLiteral("CODCATEGORIA"), 2}});
+    insere(QStringLiteral("LABORATORIO"), {{QStringLiteral("CODLABORATORIO"), 2}});
+    testsupport::exec(banco(), QStringLiteral("UPDATE PRODUTO SET CODCATEGORIA = 1, CODLABORATORIO = 2"));
+    testsupport::exec(banco(), QStringLiteral("UPDATE PRODUTO SET CODCATEGORIA = 2, CODLABORATORIO = 1 WHERE CODPRODUTO = 6"));
+    // Codes 1 to 450 take several statements; 2, 3 and 4 are unavailable,
+    // 7 and above do not exist.
+    std::vector<int> codigos;
+    for (int c = 450; c >= 1; --c)
+        codigos.push_back(c);
+    std::unordered_map<int, std::pair<int, int>> grupos;
+    Produto p;
+    EXPECT_EQ(p.categoriaELaboratorio(codigos, grupos), 3);
+    const std::unordered_map<int, std::pair<int, int>> esperado{{1, {1, 2}}, {5, {1, 2}}, {6, {2, 1}}};
+    EXPECT_EQ(grupos, esperado);
+
+    semBanco();
+    grupos.clear();
+    EXPECT_EQ(p.categoriaELaboratorio({1}, grupos), -1);
+    EXPECT_TRUE(grupos.empty());
+}
+
 TEST_F(Produtos, LookUpErrorsGiveMinusOne)
 {
     Produto p;
