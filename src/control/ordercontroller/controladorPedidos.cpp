@@ -365,10 +365,12 @@ int controladorPedido::validarUmPedido()
     }
     PrecoProduto &preco = objeto(m_precoProduto);
     const int grupo = preco.getCodGrupoPreco(inteiro(pedidos, "CODCLIENTE"), inteiro(pedidos, "CODFILIAL"));
-    if (preco.recuperarListaPrecoProduto(grupo) < 1) {
+    const int produtos = preco.recuperarListaPrecoProduto(grupo);
+    if (produtos < 1) {
         mensagensRetorno << QStringLiteral("Nenhum produto disponível para o cliente e filial selecionada!");
         return -10;
     }
+    m_listaLida = std::make_pair(grupo, produtos);
     const int resultado = verificaProdutoemPromocao();
     if (resultado != 0)
         return resultado;
@@ -405,6 +407,7 @@ void controladorPedido::atualizaItemDaLista(const ds::Row &linha)
 
 int controladorPedido::verificaProdutoemPromocao()
 {
+    const std::optional<std::pair<int, int>> listaLida = std::exchange(m_listaLida, std::nullopt);
     ds::DataSet &pedidos = m_dm.cdsPedido;
     ds::DataSet &itens = m_dm.cdsItemPedido;
     if (!itens.isActive() || itens.isEmpty())
@@ -438,8 +441,12 @@ int controladorPedido::verificaProdutoemPromocao()
             preco.setCodTipoFaturamento(-1);
             preco.setCodFormadeCompra(-1);
             const int grupo = preco.getCodGrupoPreco(cliente, filial);
-            linhas = edicao("TELVANO") ? preco.recuperarListaPrecoProdutoPromocao(grupo, 1)
-                                       : preco.recuperarListaPrecoProduto(grupo);
+            if (edicao("TELVANO"))
+                linhas = preco.recuperarListaPrecoProdutoPromocao(grupo, 1);
+            else if (listaLida && listaLida->first == grupo)
+                linhas = listaLida->second; // the same statement, just read
+            else
+                linhas = preco.recuperarListaPrecoProduto(grupo);
         }
         ds::DataSet &lista = m_dm.cdsPrecoProduto;
         lista.close();
