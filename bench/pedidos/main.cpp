@@ -390,8 +390,8 @@ int main(int argc, char **argv)
                 "the rows it needs; median of %d runs\n", tf, runs);
     std::printf("reads: the condition's discount rules with their product, band, category and laboratory rows; the "
                 "billing type's terms with their product, band, category and laboratory rows; the order's products "
-                "(%d codes to a statement); the customer's price list by the statement the checks run (they run it "
-                "twice, the reads once)\n", PorComando);
+                "(%d codes to a statement); the customer's price list by the statement the checks run\n",
+                PorComando);
     std::printf("%6s %6s %5s %10s %7s | %10s %10s %10s %10s | %10s | %6s %6s %6s %6s\n", "items", "rules", "check",
                 "discounted", "rows", "checks", "discounts", "terms", "all", "reads", "ratio", "chk", "disc", "term");
     const auto total = [](const Result &r) {
