@@ -1,6 +1,7 @@
 #include "control/ordercontroller/controladorPedidos.h"
 
 #include "control/ordercontroller/uDmControladorPedidos.h"
+#include "control/ordersets/CamposPedido.h"
 #include "control/ordersets/ConjuntosPedido.h"
 #include "control/paymenttermcontroller/controladoraPrazos.h"
 #include "control/productprices/PrecoProdutos.h"
@@ -33,21 +34,13 @@
 
 Q_MODEL_PACKAGE("_OrderController", "z8VERSAO=1.29.2.13")
 
+using namespace conjuntos::campos;
+
 namespace {
 
-const QString kCodPedido = QStringLiteral("CODPEDIDO");
-const QString kCodItemPedido = QStringLiteral("CODITEMPEDIDO");
-const QString kCodProduto = QStringLiteral("CODPRODUTO");
-const QString kQuantidade = QStringLiteral("QUANTIDADE");
-const QString kDesconto = QStringLiteral("DESCONTO");
-const QString kPreco = QStringLiteral("PRECO");
-const QString kPrazo = QStringLiteral("PRAZO");
-const QString kPeso = QStringLiteral("PESO");
-const QString kDataAtualizacao = QStringLiteral("DATAATUALIZACAO");
 const QString kCodPromocao = QStringLiteral("CODPROMOCAO");
 const QString kDescricao = QStringLiteral("DESCRICAO");
 const QString kCodFormaDeCompra = QStringLiteral("CODFORMADECOMPRA");
-const QString kCorExibicao = QStringLiteral("COREXIBICAO");
 
 // The set reloaded from the source's packet; without a source it stays closed.
 void copia(ds::DataSet &destino, ds::DataSet *origem)

@@ -1,6 +1,7 @@
 #include "control/ordercontroller/controladorPedidos.h"
 
 #include "control/ordercontroller/uDmControladorPedidos.h"
+#include "control/ordersets/CamposPedido.h"
 #include "core/RegionalFormat.h"
 #include "control/ordersets/ConjuntosPedido.h"
 #include "control/paymenttermcontroller/controladoraPrazos.h"
@@ -23,17 +24,11 @@
 
 using core::Money;
 
+using namespace conjuntos::campos;
+
 namespace {
 
-const QString kCodPedido = QStringLiteral("CODPEDIDO");
-const QString kCodItemPedido = QStringLiteral("CODITEMPEDIDO");
-const QString kCodProduto = QStringLiteral("CODPRODUTO");
-const QString kQuantidade = QStringLiteral("QUANTIDADE");
-const QString kPreco = QStringLiteral("PRECO");
-const QString kPeso = QStringLiteral("PESO");
-const QString kDesconto = QStringLiteral("DESCONTO");
 const QString kPrecoCusto = QStringLiteral("PRECOCUSTO");
-const QString kDataAtualizacao = QStringLiteral("DATAATUALIZACAO");
 const QString kCodFormaCompra = QStringLiteral("CODFORMACOMPRA");
 const QString kCodTipoFaturamento = QStringLiteral("CODTIPOFATURAMENTO");
 const QString kCodCliente = QStringLiteral("CODCLIENTE");

@@ -1,5 +1,6 @@
 #include "control/paymenttermcontroller/controladoraPrazos.h"
 
+#include "control/ordersets/CamposPedido.h"
 #include "control/paymenttermcontroller/uDmControladoraPrazos.h"
 #include "core/RegionalFormat.h"
 #include "foundation/config/Configuracao.h"
@@ -31,13 +32,10 @@ Q_MODEL_PACKAGE("_PaymentTermController", "z8VERSAO=1.29.2.11")
 
 using core::Money;
 
+using namespace conjuntos::campos;
+
 namespace {
 
-const QString kCodItemPedido = QStringLiteral("CODITEMPEDIDO");
-const QString kCodProduto = QStringLiteral("CODPRODUTO");
-const QString kQuantidade = QStringLiteral("QUANTIDADE");
-const QString kPreco = QStringLiteral("PRECO");
-const QString kPrazo = QStringLiteral("PRAZO");
 
 bool edicao(const char *nome)
 {

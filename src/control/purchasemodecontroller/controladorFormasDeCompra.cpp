@@ -1,5 +1,6 @@
 #include "control/purchasemodecontroller/controladorFormasDeCompra.h"
 
+#include "control/ordersets/CamposPedido.h"
 #include "control/ordersets/ConjuntosPedido.h"
 #include "control/purchasemodecontroller/uDmControladorFormasDeCompra.h"
 #include "foundation/config/Configuracao.h"
@@ -27,15 +28,10 @@ Q_MODEL_PACKAGE("_purchaseModeController", "z8VERSAO=1.29.2.11")
 
 using core::Money;
 
+using namespace conjuntos::campos;
+
 namespace {
 
-const QString kCodItemPedido = QStringLiteral("CODITEMPEDIDO");
-const QString kCodProduto = QStringLiteral("CODPRODUTO");
-const QString kQuantidade = QStringLiteral("QUANTIDADE");
-const QString kPreco = QStringLiteral("PRECO");
-const QString kDesconto = QStringLiteral("DESCONTO");
-const QString kPrazo = QStringLiteral("PRAZO");
-const QString kCorExibicao = QStringLiteral("COREXIBICAO");
 
 bool edicao(const char *nome) { return Utils::CompanyStr == QLatin1String(nome); }
 bool vantorim() { return edicao("VANTORIM"); }
@@ -660,42 +656,40 @@ int controladorFormaDeCompra::laboratorioDoProduto(int codProduto)
     return m_produtos[codProduto].second;
 }
 
-void controladorFormaDeCompra::granularidade4(const TDesconto &e)
+// Granularities 4 and 5: every item whose product's category (laboratory) has
+// a row of the rule and whose quantity reaches its minimum; replaces earlier
+// allocations. `chave` gives the product's category or laboratory, -1 when
+// unknown; `localizar` makes the rule's row of that key current.
+template <typename Linhas, typename Chave, typename Localizar>
+void controladorFormaDeCompra::alocaPorGrupo(const TDesconto &e, Linhas &linhas, Chave chave, Localizar localizar)
 {
-    CategoriaDesconto categorias(e.codDesconto);
-    if (categorias.quantidade() <= 0)
+    if (linhas.quantidade() <= 0)
         return;
     const int codItem = m_itens->fieldIndex(kCodItemPedido);
     const int produto = m_itens->fieldIndex(kCodProduto);
     const int quantidade = m_itens->fieldIndex(kQuantidade);
     for (m_itens->first(); !m_itens->eof(); m_itens->next()) {
         const ds::Row item = m_itens->current();
-        const int categoria = categoriaDoProduto(item.asInteger(produto));
-        if (categoria < 0 || !categorias.localizarCategoria(categoria)
-            || item.asInteger(quantidade) < categorias.getQuantidadeMinima())
+        const int grupo = chave(item.asInteger(produto));
+        if (grupo < 0 || !localizar(grupo) || item.asInteger(quantidade) < linhas.getQuantidadeMinima())
             continue;
         alocarItem(item.asInteger(codItem), item.asInteger(produto), e.corExibicao, true,
-                   descontoPorTipo(e.tipoDesconto, categorias.getDesconto(), categorias.getDescontoFinanceiro()));
+                   descontoPorTipo(e.tipoDesconto, linhas.getDesconto(), linhas.getDescontoFinanceiro()));
     }
+}
+
+void controladorFormaDeCompra::granularidade4(const TDesconto &e)
+{
+    CategoriaDesconto categorias(e.codDesconto);
+    alocaPorGrupo(e, categorias, [this](int p) { return categoriaDoProduto(p); },
+                  [&](int c) { return categorias.localizarCategoria(c); });
 }
 
 void controladorFormaDeCompra::granularidade5(const TDesconto &e)
 {
     LaboratorioDesconto laboratorios(e.codDesconto);
-    if (laboratorios.quantidade() <= 0)
-        return;
-    const int codItem = m_itens->fieldIndex(kCodItemPedido);
-    const int produto = m_itens->fieldIndex(kCodProduto);
-    const int quantidade = m_itens->fieldIndex(kQuantidade);
-    for (m_itens->first(); !m_itens->eof(); m_itens->next()) {
-        const ds::Row item = m_itens->current();
-        const int laboratorio = laboratorioDoProduto(item.asInteger(produto));
-        if (laboratorio < 0 || !laboratorios.localizarLaboratorio(laboratorio)
-            || item.asInteger(quantidade) < laboratorios.getQuantidadeMinima())
-            continue;
-        alocarItem(item.asInteger(codItem), item.asInteger(produto), e.corExibicao, true,
-                   descontoPorTipo(e.tipoDesconto, laboratorios.getDesconto(), laboratorios.getDescontoFinanceiro()));
-    }
+    alocaPorGrupo(e, laboratorios, [this](int p) { return laboratorioDoProduto(p); },
+                  [&](int l) { return laboratorios.localizarLaboratorio(l); });
 }
 
 // ------------------------------------------------- the single discount-term mode

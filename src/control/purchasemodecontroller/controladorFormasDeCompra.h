@@ -120,6 +120,8 @@ private:
     void granularidade3(TDesconto &e);
     void granularidade4(const TDesconto &e);
     void granularidade5(const TDesconto &e);
+    template <typename Linhas, typename Chave, typename Localizar>
+    void alocaPorGrupo(const TDesconto &e, Linhas &linhas, Chave chave, Localizar localizar);
     int categoriaDoProduto(int codProduto);
     int laboratorioDoProduto(int codProduto);
     void leProduto(int codProduto);
