@@ -244,4 +244,23 @@ TEST_F(Preparacao, ListaDeDescontosQueFalhaAvisa)
         QStringLiteral("ERRO:Não foi possível recuperar os descontos da condição de pagamento do pedido!Motivo: ")));
 }
 
+// The dictionary of the condition-price edition replaces the list: every
+// available product, once, without prices; the count goes to SYSPARAM.
+TEST_F(Preparacao, DicionarioDeProdutosSubstituiALista)
+{
+    linha(9, QStringLiteral("DA LISTA ANTERIOR"));
+    const QDate hoje = QDate::currentDate();
+    const struct { int produto; QDate desativacao; } produtos[] = {
+        {1, precostest::SemData}, {2, hoje.addDays(1)}, {3, hoje.addDays(-1)}};
+    for (const auto &p : produtos)
+        insere(QStringLiteral("PRODUTO"), {{"CODPRODUTO", p.produto}, {"CODCATEGORIA", 1}, {"CODLABORATORIO", 1},
+                                           {"ESTADOATIVACAO", 1}, {"REMOVIDO", 0}, {"DATADESATIVACAO", p.desativacao}});
+    PrecoProduto p;
+    EXPECT_EQ(p.atualizaPrecoProdutoSAP(), 0);
+    EXPECT_EQ(testsupport::column(banco(), QStringLiteral("SELECT CODPRODUTO || ' ' || CAST(PRECOCUSTO AS VARCHAR(12)) "
+                                                         "FROM PRECOPRODUTO ORDER BY CODPRODUTO")),
+              (QStringList{QStringLiteral("1 0.00"), QStringLiteral("2 0.00")}));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT QUANTIDADEPRECOPRODUTO FROM SYSPARAM")).toInt(), 2);
+}
+
 } // namespace
