@@ -40,18 +40,14 @@
 
 namespace {
 
-const QString User = QStringLiteral("SYSDBA");
-const QString Password = QStringLiteral("masterkey");
+using bench::Password;
+using bench::User;
 
 using bench::Time;
 
 QString freshCopy(const QString &folder, const QString &name)
 {
-    const QString path = folder + u'/' + name;
-    QFile::remove(path);
-    if (!QFile::copy(QStringLiteral(Q_BENCH_REFDB), path))
-        throw std::runtime_error("cannot copy the reference database");
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString path = bench::copyDatabase(QStringLiteral(Q_BENCH_REFDB), folder + u'/' + name);
     return path;
 }
 

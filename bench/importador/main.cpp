@@ -30,17 +30,8 @@
 
 namespace {
 
-const QString User = QStringLiteral("SYSDBA");
-const QString Password = QStringLiteral("masterkey");
-
-QString freshCopy(const QString &from, const QString &path)
-{
-    QFile::remove(path);
-    if (!QFile::copy(from, path))
-        throw std::runtime_error("cannot copy a database");
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return path;
-}
+using bench::Password;
+using bench::User;
 
 QString quoted(const QString &name)
 {
@@ -228,7 +219,7 @@ int main(int argc, char **argv)
     const QString &work = trabalho.path();
     int status = 0;
     try {
-        const QString source = freshCopy(catalogue::fixtureDatabasePath(), work + QStringLiteral("/CATALOGO.FDB"));
+        const QString source = bench::copyDatabase(catalogue::fixtureDatabasePath(), work + QStringLiteral("/CATALOGO.FDB"));
         const QString files = work + QStringLiteral("/arquivos");
         QDir().mkpath(files);
         const std::vector<Table> tables = writeFiles(source, files);
@@ -239,8 +230,8 @@ int main(int argc, char **argv)
 
         std::vector<double> importer, bare;
         for (int run = 0; run < runs; ++run) {
-            const QString a = freshCopy(QStringLiteral(Q_BENCH_REFDB), work + QStringLiteral("/IMPORTADOR.FDB"));
-            const QString b = freshCopy(QStringLiteral(Q_BENCH_REFDB), work + QStringLiteral("/BASE.FDB"));
+            const QString a = bench::copyDatabase(QStringLiteral(Q_BENCH_REFDB), work + QStringLiteral("/IMPORTADOR.FDB"));
+            const QString b = bench::copyDatabase(QStringLiteral(Q_BENCH_REFDB), work + QStringLiteral("/BASE.FDB"));
             const QString folderA = work + QStringLiteral("/Retorno");
             const QString folderB = work + QStringLiteral("/base");
             copyFiles(files, folderA, tables);

@@ -38,8 +38,8 @@ using bench::median;
 using bench::Time;
 using bench::timed;
 
-const QString User = QStringLiteral("SYSDBA");
-const QString Password = QStringLiteral("masterkey");
+using bench::Password;
+using bench::User;
 constexpr int Runs = 3;
 
 const char *const InsertSql =
@@ -145,11 +145,7 @@ void exec(db::Database &d, const QString &sql)
 // A copy of the reference database with the parents every product names.
 QString freshCopy(const QString &folder, const QString &name)
 {
-    const QString path = folder + u'/' + name;
-    QFile::remove(path);
-    if (!QFile::copy(QStringLiteral(Q_BENCH_REFDB), path))
-        throw std::runtime_error("cannot copy the reference database");
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString path = bench::copyDatabase(QStringLiteral(Q_BENCH_REFDB), folder + u'/' + name);
     db::Database d = db::Database::attach(path, User, Password);
     exec(d, "INSERT INTO CATEGORIA (CODCATEGORIA, NOMECATEGORIA, DESCRICAO, DATAATUALIZACAO, REMOVIDO, CODCATEGORIAFORNEC) "
             "VALUES (1, 'C', 'C', CURRENT_TIMESTAMP, 0, 'C1')");

@@ -45,8 +45,8 @@
 
 namespace {
 
-const QString User = QStringLiteral("SYSDBA");
-const QString Password = QStringLiteral("masterkey");
+using bench::Password;
+using bench::User;
 const int Sizes[] = {50, 500, 5000};
 
 struct ItemCatalogo

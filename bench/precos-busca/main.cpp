@@ -28,8 +28,8 @@
 
 namespace {
 
-const QString User = QStringLiteral("SYSDBA");
-const QString Password = QStringLiteral("masterkey");
+using bench::Password;
+using bench::User;
 constexpr int Rows = 50;
 
 struct Result

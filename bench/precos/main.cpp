@@ -35,8 +35,8 @@
 
 namespace {
 
-const QString User = QStringLiteral("SYSDBA");
-const QString Password = QStringLiteral("masterkey");
+using bench::Password;
+using bench::User;
 
 using bench::Time;
 
@@ -63,15 +63,6 @@ const char *const BareInsert =
     "LEFT JOIN UNIDADEVENDA UV ON UV.CODPRODUTO = P.CODPRODUTO AND UV.FLAGUNIDADEPADRAO = 1 AND UV.REMOVIDO = 0 "
     "LEFT JOIN UNIDADEESTOQUE UE ON UE.CODUNIDADEESTOQUE = UV.CODUNIDADEESTOQUE AND UE.REMOVIDO = 0 "
     "WHERE PR.CODGRUPOPRECO = :PRECO AND P.ESTADOATIVACAO = 1 AND P.REMOVIDO = 0 AND L.REMOVIDO = 0";
-
-QString freshCopy(const QString &from, const QString &path)
-{
-    QFile::remove(path);
-    if (!QFile::copy(from, path))
-        throw std::runtime_error("cannot copy " + from.toStdString());
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return path;
-}
 
 // One statement in a read-committed transaction of its own, committed.
 void run(db::Database d, const QString &sql, const QVariantMap &params = {})
@@ -210,7 +201,7 @@ int main(int argc, char **argv)
             } else {
                 const QString files = folder + QStringLiteral("/carga-") + QString::number(scale);
                 catalogue::generate(files, scale);
-                freshCopy(QStringLiteral(Q_BENCH_REFDB), path);
+                bench::copyDatabase(QStringLiteral(Q_BENCH_REFDB), path);
                 db::Database d = db::Database::attach(path, User, Password);
                 for (const catalogue::TableLoad &t : catalogue::loadCatalogue(d, files))
                     if (t.result != 0)

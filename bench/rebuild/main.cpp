@@ -26,17 +26,8 @@
 
 namespace {
 
-const QString User = QStringLiteral("SYSDBA");
-const QString Password = QStringLiteral("masterkey");
-
-QString freshCopy(const QString &from, const QString &path)
-{
-    QFile::remove(path);
-    if (!QFile::copy(from, path))
-        throw std::runtime_error("cannot copy a database");
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return path;
-}
+using bench::Password;
+using bench::User;
 
 // The tool's credentials travel in its environment.
 void gbak(const QStringList &args)
@@ -66,8 +57,8 @@ int main(int argc, char **argv)
         std::printf("catalogue database: %.1f MB\n", double(QFileInfo(fonte).size()) / (1024 * 1024));
         std::vector<double> nossa, ferramenta;
         for (int run = 0; run < runs; ++run) {
-            const QString a = freshCopy(fonte, work + QStringLiteral("/REBUILD.FDB"));
-            const QString b = freshCopy(fonte, work + QStringLiteral("/GBAK.FDB"));
+            const QString a = bench::copyDatabase(fonte, work + QStringLiteral("/REBUILD.FDB"));
+            const QString b = bench::copyDatabase(fonte, work + QStringLiteral("/GBAK.FDB"));
             schemaupdater::Reconstrucao r{a, User, Password};
             QString erro;
             int codigo = 0;

@@ -1,6 +1,7 @@
 #include "BenchSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QUuid>
 
@@ -12,6 +13,15 @@
 #include <stdexcept>
 
 namespace bench {
+
+QString copyDatabase(const QString &from, const QString &path)
+{
+    QFile::remove(path);
+    if (!QFile::copy(from, path))
+        throw std::runtime_error("cannot copy " + from.toStdString());
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return path;
+}
 
 double threadCpuSeconds()
 {

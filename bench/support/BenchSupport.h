@@ -15,6 +15,14 @@
 // the engine's object-oriented API called directly.
 namespace bench {
 
+// The owner the benchmarks attach as.
+inline const QString User = QStringLiteral("SYSDBA");
+inline const QString Password = QStringLiteral("masterkey");
+
+// Copies a database file to `path` (replacing it), owner read-write only;
+// returns `path`. Throws std::runtime_error when the copy fails.
+QString copyDatabase(const QString &from, const QString &path);
+
 // Wall-clock time, and the processor time of the calling thread (where the
 // embedded engine does the work of a statement), which a busy machine
 // disturbs less.

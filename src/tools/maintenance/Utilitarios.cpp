@@ -212,4 +212,14 @@ bool testarArquivoZip(const QString &archive, const QByteArray &password, QStrin
     return true;
 }
 
+QString versaoDoMarcador(const char *marcador)
+{
+    return QString::fromLatin1(marcador).toUpper().remove(QStringLiteral("Z8VERSAO="));
+}
+
+QString versaoExibida(const QString &versao)
+{
+    return versao.section(u'.', 0, 2);
+}
+
 } // namespace maintenance

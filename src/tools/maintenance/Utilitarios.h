@@ -47,4 +47,9 @@ QString compactar(const QString &archive, const QString &baseFolder, const QStri
 // false with the reason in error.
 bool testarArquivoZip(const QString &archive, const QByteArray &password, QString *error = nullptr);
 
+// The version a "z8VERSAO=..." marker carries ("1.11.00.00"), and its first
+// three groups as windows show it ("1.11.00").
+QString versaoDoMarcador(const char *marcador);
+QString versaoExibida(const QString &versao);
+
 } // namespace maintenance

@@ -52,12 +52,12 @@ void esperar(int ms)
 
 QString versaoCompleta()
 {
-    return QString::fromLatin1(MarcadorVersao).toUpper().remove(QStringLiteral("Z8VERSAO="));
+    return maintenance::versaoDoMarcador(MarcadorVersao);
 }
 
 QString tituloJanela()
 {
-    return QStringLiteral("Restaurador - Versão ") + versaoCompleta().section(u'.', 0, 2);
+    return QStringLiteral("Restaurador - Versão ") + maintenance::versaoExibida(versaoCompleta());
 }
 
 Ambiente Ambiente::daInstalacao(const QString &programFolder)

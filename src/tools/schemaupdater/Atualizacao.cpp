@@ -39,12 +39,12 @@ QString caminhoBanco(const maintenance::Configuracao &c, const QString &sistema)
 
 QString versaoCompleta()
 {
-    return QString::fromLatin1(MarcadorVersao).toUpper().remove(QStringLiteral("Z8VERSAO="));
+    return maintenance::versaoDoMarcador(MarcadorVersao);
 }
 
 QString versaoExibida()
 {
-    return versaoCompleta().section(u'.', 0, 2);
+    return maintenance::versaoExibida(versaoCompleta());
 }
 
 QString tituloJanela()

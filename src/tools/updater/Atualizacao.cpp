@@ -83,12 +83,12 @@ Copia copiarSobre(const QString &source, const QString &target)
 
 QString versaoCompleta()
 {
-    return QString::fromLatin1(VersaoAtualizador).toUpper().remove(QStringLiteral("Z8VERSAO="));
+    return maintenance::versaoDoMarcador(VersaoAtualizador);
 }
 
 QString versaoExibida()
 {
-    return versaoCompleta().section(u'.', 0, 2);
+    return maintenance::versaoExibida(versaoCompleta());
 }
 
 QString titulo()
