@@ -29,6 +29,7 @@ const std::vector<std::pair<std::string, int>> &layers()
         {"foundation/load", 4},
         {"foundation/entity", 4},
         {"foundation/entidades", 4},
+        {"foundation/xmlpacket", 4},
         {"model", 5},
         {"control", 6},
         {"exchange", 7},

@@ -1,0 +1,174 @@
+#pragma once
+
+#include "foundation/dataset/DataSet.h"
+#include "screens/order/presenter/VisaoPedido.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <memory>
+
+class Categoria;
+class Cliente;
+class Configuracao;
+class ControladorPrazo;
+class controladorFormaDeCompra;
+class controladorPedido;
+class Desconto;
+class Filial;
+class FormadeCompra;
+class ItemPedido;
+class ItemPedidoProduto;
+class Laboratorio;
+class Pedido;
+class PrecoProduto;
+class TBuscarProdutos;
+class Usuario;
+
+namespace pedidotela {
+
+// The packages the order screen opens; tests give a fake.
+class PacotesTela
+{
+public:
+    virtual ~PacotesTela() = default;
+    // _LaboratoryScreen's "IniciarProcesso2" with the ten values; the result
+    // text, or nullopt-like empty text when the package could not be opened.
+    virtual QString escolherLaboratorio(const QVariantList &argumentos) = 0;
+    // _KitListScreen with "<font size>|<product code>".
+    virtual void mostrarKit(const QString &argumento) = 0;
+};
+
+// The logic of the order form (new order or edition): its lifecycle, the
+// commercial conditions and the product search. The form forwards user
+// events here and draws what the VisaoPedido calls ask.
+class TelaPedido
+{
+public:
+    TelaPedido(VisaoPedido &visao, PacotesTela &pacotes);
+    virtual ~TelaPedido();
+    TelaPedido(const TelaPedido &) = delete;
+    TelaPedido &operator=(const TelaPedido &) = delete;
+
+    // ---- Entry and lifecycle --------------------------------------------
+    int codPedidoParam = 0;    // order to edit; 0 for a new order
+    int flagEnviarPedido = 0;  // 1 when finished and saved
+    bool _flagDividirPedido = false;
+
+    void ativar();             // first activation of the modal form
+    void F10();                // close button
+    bool podeFechar();         // close query
+    void aoFechar();           // the form closes
+
+    // ---- Commercial conditions --------------------------------------------
+    virtual void carregarClientes();
+    virtual void carregarFilialDestino();
+    virtual void carregarFiliais();
+    virtual void carregarClassedeCondicao();
+    virtual void carregarCondicaoPagamento();
+    virtual void carregarTV() {}
+    virtual void verificarCliente();
+    virtual void verificarFilialDestino();
+    virtual void verificarFilial();
+    virtual void verificarClassedeCondicao();
+    virtual void verificarCondicaoPagamento();
+    virtual void verificarTV() {}
+    virtual void prepararPesquisa();
+    void setCondicoesComerciaisNoPedido();
+    void verificarCliente_CondicaoDefault();
+    void setUltimosSelecionados(int nivel);
+    // Combo events: the user chose the row with this key (the list's cursor
+    // is on it); runs the combo's check.
+    void escolhido(Controle combo);
+    // Typed condition code box.
+    void condicaoDigitadaEnter();
+    void entrarCondicaoDigitada();
+    void sairCondicaoDigitada();
+
+    // ---- Product search ---------------------------------------------------
+    virtual void buscaProdutos(int tipo);
+    virtual int getMinimoBuscaProdutos();
+    void getInformacoesProdutos();
+    virtual void verificarFiltro();
+    virtual void verificarCategoria();
+    virtual void verificarSubCategoria();
+    virtual void carregarCategoria();
+    void carregarFiltro();
+    void atualizarStringCategorias();
+    void setInformacaoTipoFiltro(const QString &texto);
+    void setTipoInformacaoEstoque();
+    virtual void LoadListarKits();
+    void pesquisaEnter();        // Enter in the search box
+    void entrarPesquisa();       // the search box gets the focus
+    void tickPesquisa();         // packet timer
+    void exibirTodosClicado();   // "show all products of the condition" clicked by the user
+    void filtroEstoqueClicado(); // stock filter clicked
+    void fecharResultado();      // closes the product result (saves the quantity cache)
+
+    // ---- Basket hooks (the basket's logic fills these) ----------------------
+    virtual void atualizaVisibilidadeDesconto() {}
+    virtual void verificaItensNasCondicoes() {}     // re-check of the items
+    virtual void colorirProdutosOutrasCondicoes() {}
+    virtual void salvarCacheQuantidades() {}
+    virtual void limparCacheQuantidades();          // PACOTES_ITEMPEDIDO emptied
+    virtual void colocarNoCache(int codProduto, qint64 quantidade, const QVariant &desconto) { (void)codProduto; (void)quantidade; (void)desconto; }
+
+    // ---- State --------------------------------------------------------------
+    // Order and its items, as they will be written.
+    ds::DataSet cdsPedido;
+    ds::DataSet cdsItemPedido;
+    ds::DataSet cdsItemPedidoProduto; // basket
+    // Condition lists.
+    ds::DataSet cdsCliente, cdsPromocao, cdsFilial, cdsTipoFaturamento, cdsTV;
+    // Search lists and result.
+    ds::DataSet cdsFiltro, cdsCategoria, cdsSubCategoria;
+    ds::DataSet cdsPrecoProduto;
+
+    // Order flags (lifecycle).
+    bool pedidoNaoGravado = false;   // order row not yet in PEDIDO
+    bool pedidoNovoNestaTela = false;
+    bool numeroAvancado = false;     // this screen advanced the user's next number
+    bool aguardandoPrimeiroItem = false;
+    bool trabalhandoNoPedido = false;
+    int proximoCodItemPedido = 0;
+
+    // Remembered choices (-1: none).
+    int clienteSel = -1, destinoSel = -1, filialSel = -1, classeSel = -1, condicaoSel = -1;
+    int condicaoPadraoCliente = -1;
+    bool listaPropria = false;                 // purchase mode of type 2
+    bool marcaClienteFilialAlterado = false;
+    bool marcaCondicaoAlterada = false;
+    bool marcaCondicoesAplicadas = false;
+    bool marcaCondicaoPadrao = false;          // take the customer's default condition
+
+    // Search state.
+    int filtroSel = -1;
+    int codLaboratorio = -1;
+    QString descricaoLaboratorio;
+    QString listaCategorias;
+    bool _buscou = false;
+    bool tickEmAndamento = false;
+
+    // Owned objects.
+    VisaoPedido &visao;
+    PacotesTela &pacotes;
+    std::unique_ptr<FormadeCompra> formaDeCompra;
+    std::unique_ptr<Pedido> pedido;
+    std::unique_ptr<Categoria> categoria;
+    std::unique_ptr<ItemPedidoProduto> itemPedidoProduto;
+    std::unique_ptr<ItemPedido> itemPedido;
+    std::unique_ptr<PrecoProduto> precoProduto;
+    std::unique_ptr<Laboratorio> laboratorio;
+    std::unique_ptr<Filial> filial;
+    std::unique_ptr<Cliente> cliente;
+    std::unique_ptr<Desconto> desconto;
+    std::unique_ptr<controladorPedido> controlador;
+    std::unique_ptr<Usuario> usuario;
+    std::unique_ptr<TBuscarProdutos> buscador;
+    std::unique_ptr<ControladorPrazo> controladorPrazo;
+    std::unique_ptr<controladorFormaDeCompra> controladorDesconto;
+};
+
+} // namespace pedidotela
