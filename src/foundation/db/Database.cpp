@@ -55,6 +55,13 @@ public:
         st.check();
         return *this;
     }
+    Xpb &byte(unsigned char t, unsigned char value)
+    {
+        Status st;
+        m_builder->insertBytes(st.get(), t, &value, 1);
+        st.check();
+        return *this;
+    }
     unsigned length()
     {
         Status st;
@@ -95,7 +102,7 @@ void connectionParameters(Xpb &dpb, const QString &user, const QString &password
 
 std::shared_ptr<detail::Connection> connect(const QString &path, const QString &user,
                                             const QString &password, bool create, int pageSize = 0,
-                                            bool garbageCollection = true)
+                                            bool garbageCollection = true, bool forcedWrites = true)
 {
     if (path.isEmpty())
         throw Error(QStringLiteral("no database file given"));
@@ -106,6 +113,8 @@ std::shared_ptr<detail::Connection> connect(const QString &path, const QString &
             .text(isc_dpb_set_db_charset, QStringLiteral("WIN1252"));
         if (pageSize > 0)
             dpb.number(isc_dpb_page_size, pageSize);
+        if (!forcedWrites)
+            dpb.number(isc_dpb_force_write, 0);
     }
     if (!garbageCollection)
         dpb.number(isc_dpb_no_garbage_collect, 1);
@@ -126,9 +135,10 @@ std::shared_ptr<detail::Connection> connect(const QString &path, const QString &
 
 } // namespace
 
-Database Database::create(const QString &path, const QString &user, const QString &password, int pageSize)
+Database Database::create(const QString &path, const QString &user, const QString &password, int pageSize,
+                          ForcedWrites forcedWrites)
 {
-    return Database(connect(path, user, password, true, pageSize));
+    return Database(connect(path, user, password, true, pageSize, true, forcedWrites == ForcedWrites::On));
 }
 
 Database Database::attach(const QString &path, const QString &user, const QString &password,
@@ -238,6 +248,16 @@ void restore(const QString &backupFile, const QString &databaseFile,
         .text(isc_spb_dbname, databaseFile)
         .number(isc_spb_options, replace ? isc_spb_res_replace : isc_spb_res_create)
         .tag(isc_spb_verbose);
+    runService(action, user, password);
+}
+
+void setForcedWrites(const QString &databaseFile, bool forced,
+                     const QString &user, const QString &password)
+{
+    Xpb action(IXpbBuilder::SPB_START);
+    action.tag(isc_action_svc_properties)
+        .text(isc_spb_dbname, databaseFile)
+        .byte(isc_spb_prp_write_mode, forced ? isc_spb_prp_wm_sync : isc_spb_prp_wm_async);
     runService(action, user, password);
 }
 

@@ -24,11 +24,14 @@ class Database
 public:
     Database() = default; // not attached
 
+    // Whether page writes wait for the disk. Off only for throw-away files.
+    enum class ForcedWrites { On, Off };
+
     // A new file: dialect 3, default character set WIN1252, pages of
     // pageSize bytes (4096..32768; 0: the engine's default). Fails when the
     // file already exists.
     static Database create(const QString &path, const QString &user, const QString &password,
-                           int pageSize = 0);
+                           int pageSize = 0, ForcedWrites forcedWrites = ForcedWrites::On);
     // Whether an attachment removes old record versions it comes across.
     // Off leaves them to other attachments: a process killed while removing
     // them can leave records whose index entries are already gone on disk.
@@ -62,5 +65,8 @@ void backup(const QString &databaseFile, const QString &backupFile,
 // without it an existing file makes the restore fail.
 void restore(const QString &backupFile, const QString &databaseFile,
              const QString &user, const QString &password, bool replace = true);
+// Forced (synchronous) page writes of a database file on or off.
+void setForcedWrites(const QString &databaseFile, bool forced,
+                     const QString &user, const QString &password);
 
 } // namespace db

@@ -1,11 +1,13 @@
 // Builds the installation's reference database: the base database with every
 // row of the command table, at schema version 31.
 //
-//   q_makedb <database file> [<zip file>]
+//   q_makedb <database file> [<zip file> [<test copy>]]
 //
 // The embedded engine is taken from the FIREBIRD environment variable. The
 // file is built under a temporary name and moved into place only when
-// complete; the zip holds it as "QUILLOTRA.FDB".
+// complete; the zip holds it as "QUILLOTRA.FDB". The test copy is the same
+// database with forced writes off: tests copy it many times and never need
+// it to survive a power failure.
 
 #include "tools/schema/Schema.h"
 
@@ -38,8 +40,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
     const QStringList args = app.arguments().mid(1);
-    if (args.isEmpty() || args.size() > 2) {
-        err << "usage: q_makedb <database file> [<zip file>]\n";
+    if (args.isEmpty() || args.size() > 3) {
+        err << "usage: q_makedb <database file> [<zip file> [<test copy>]]\n";
         return 2;
     }
     const QString target = QFileInfo(args[0]).absoluteFilePath();
@@ -59,10 +61,31 @@ int main(int argc, char **argv)
         err << "q_makedb: cannot move the database to " << target << '\n';
         return 1;
     }
-    if (args.size() == 2) {
+    if (args.size() >= 2) {
         QString error;
         if (!zipDatabase(target, QFileInfo(args[1]).absoluteFilePath(), error)) {
             err << "q_makedb: " << error << '\n';
+            return 1;
+        }
+    }
+    if (args.size() == 3) {
+        const QString copy = QFileInfo(args[2]).absoluteFilePath();
+        const QString copyPartial = copy + QStringLiteral(".part");
+        QFile::remove(copyPartial);
+        try {
+            if (!QFile::copy(target, copyPartial))
+                throw db::Error(QStringLiteral("cannot copy the database to ") + copyPartial);
+            QFile::setPermissions(copyPartial, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                   | QFileDevice::ReadGroup | QFileDevice::WriteGroup);
+            db::setForcedWrites(copyPartial, false, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        } catch (const db::Error &e) {
+            err << "q_makedb: " << e.message() << '\n';
+            QFile::remove(copyPartial);
+            return 1;
+        }
+        QFile::remove(copy);
+        if (!QFile::rename(copyPartial, copy)) {
+            err << "q_makedb: cannot move the test copy to " << copy << '\n';
             return 1;
         }
     }

@@ -136,11 +136,11 @@ void createBase(db::Database database)
 }
 
 db::Database buildDatabase(const QString &path, int version, const QString &edition,
-                           const QString &user, const QString &password)
+                           const QString &user, const QString &password, db::Database::ForcedWrites forcedWrites)
 {
     if (version < 0 || version > CurrentVersion)
         throw db::Error(QStringLiteral("versão de esquema inválida: %1").arg(version));
-    db::Database database = db::Database::create(path, user, password, PageSize);
+    db::Database database = db::Database::create(path, user, password, PageSize, forcedWrites);
     createBase(database);
     const ApplyResult r = applyCommands(database, edition, version);
     if (!r.ok)

@@ -54,6 +54,7 @@ void createBase(db::Database database);
 // rows up to that version for the edition and the final statements. Errors are db::Error; a failing
 // row is reported as db::Error with its "COMANDO[<n>]" text.
 db::Database buildDatabase(const QString &path, int version, const QString &edition,
-                           const QString &user, const QString &password);
+                           const QString &user, const QString &password,
+                           db::Database::ForcedWrites forcedWrites = db::Database::ForcedWrites::On);
 
 } // namespace schema

@@ -36,7 +36,8 @@ TEST(ProcedureUpdatePathsTest, EveryStartingVersionEndsWithTheReferenceBodies)
                                                    {24, QString()}, {27, QString()}};
     for (const auto &[version, edition] : starts) {
         db::Database database = schema::buildDatabase(dir.file(QStringLiteral("v%1.fdb").arg(version)), version,
-                                                      edition, testsupport::Owner, testsupport::OwnerPassword);
+                                                      edition, testsupport::Owner, testsupport::OwnerPassword,
+                                                      db::Database::ForcedWrites::Off);
         const schema::ApplyResult r = schema::applyCommands(database, edition);
         ASSERT_TRUE(r.ok) << version << ' ' << r.error.toStdString() << ' ' << r.engineMessage.toStdString();
         EXPECT_EQ(bodies(database), reference) << version;

@@ -16,6 +16,11 @@ QString referenceDatabasePath()
     return QStringLiteral(Q_TEST_REFDB);
 }
 
+QString installedReferenceDatabasePath()
+{
+    return QStringLiteral(Q_INSTALLED_REFDB);
+}
+
 QString copyReferenceDatabase(const TempDir &dir, const QString &fileName)
 {
     const QString target = dir.file(fileName);

@@ -25,8 +25,11 @@ inline const QString OwnerPassword = QStringLiteral("masterkey");
 // rights the schema grants it.
 inline const QString SystemUser = QStringLiteral("Z8DATABASE");
 
-// The reference database the build made once (<build>/refdb/QUILLOTRA.FDB).
+// The reference database the build made once, as tests take it (forced writes
+// off: <build>/refdb/QUILLOTRA-TESTES.FDB).
 QString referenceDatabasePath();
+// The same database as installed and zipped (<build>/refdb/QUILLOTRA.FDB).
+QString installedReferenceDatabasePath();
 // Copies the reference database into `dir` (mode 0600) and returns the copy's path.
 QString copyReferenceDatabase(const TempDir &dir, const QString &fileName = QStringLiteral("QUILLOTRA.FDB"));
 // Copies the reference database into `dir` and attaches the copy as `user`.

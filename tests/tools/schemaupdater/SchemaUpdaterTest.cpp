@@ -228,7 +228,7 @@ TEST_P(RestoreFdbTest, ExitCodeAndLiveFile)
     EXPECT_EQ(r.codigo, c.codigo % 256);
     EXPECT_EQ(r.caixas.isEmpty(), c.codigo == 0) << r.caixasJuntas().toStdString();
     if (c.substituido) {
-        EXPECT_EQ(testsupport::readFile(inst.banco()), testsupport::readFile(testsupport::referenceDatabasePath()));
+        EXPECT_EQ(testsupport::readFile(inst.banco()), testsupport::readFile(testsupport::installedReferenceDatabasePath()));
     } else if (c.comBanco) {
         EXPECT_EQ(testsupport::readFile(inst.banco()), QByteArray("OLD"));
     }
