@@ -88,13 +88,14 @@ QVariant ControladorImportarPedido::retornaCondicaoComercialPedido(int codLayout
     status = 0;
     ds::DataSet &resposta = m_dm.cdsRetornoCondicaoComercial;
     const auto pacote = [&] { return QVariant::fromValue(resposta.data()); };
+    // An answer of an earlier file never goes out with this one.
+    resposta.close();
+    resposta.open();
     if (eLayout(codLayout).getCodLayout() == 0) {
         status = 2;
         return pacote();
     }
     try {
-        resposta.close();
-        resposta.open();
         const int linhas = model::abrir(m_dm.qryCondicaoComercial, {{"P_CODLAYOUT", codLayout}, {"P_LAYOUT", model::Sim}});
         if (linhas <= 0)
             return pacote();

@@ -87,14 +87,14 @@ bool ControladorImportarPedido::validarTamanho(int tamanho, int minimo, int maxi
     return orderimport::validarTamanho(tamanho, minimo, maximo, total);
 }
 
-bool ControladorImportarPedido::edicaoEspecial() const
+bool ControladorImportarPedido::layoutInformadoSo() const
 {
     return edicaoEm({"VANTORIM", "TELVANO", "Z8TARGET"});
 }
 
 Utils::ProgressSink &ControladorImportarPedido::barra()
 {
-    Utils::ProgressSink *b = edicaoEspecial() ? m_barraGradiente : m_barra;
+    Utils::ProgressSink *b = layoutInformadoSo() ? m_barraGradiente : m_barra;
     return b ? *b : Utils::nullProgress();
 }
 
@@ -246,7 +246,7 @@ int ControladorImportarPedido::filtroTamRegistro(const QString &arquivo)
                 registros.proximo();
             }
         };
-        if (!edicaoEspecial()) {
+        if (!layoutInformadoSo()) {
             const int n = arquivos.buscaArquivos(1);
             if (n < 0)
                 return -1;

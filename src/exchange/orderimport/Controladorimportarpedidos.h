@@ -77,7 +77,7 @@ private:
     void rejeitar(Arquivo &candidato, const QString &mensagem);
     void nomeiaLayout(int codLayout, const QString &texto);
     void interromper();
-    bool edicaoEspecial() const;   // VANTORIM, TELVANO, Z8TARGET
+    bool layoutInformadoSo() const;   // VANTORIM, TELVANO, Z8TARGET
     Utils::ProgressSink &barra();
     void fecharPedidos();
     void camposDoPedido(Registro &registro, Campo &campo, bool &parar);
