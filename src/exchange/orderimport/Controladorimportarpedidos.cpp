@@ -504,10 +504,16 @@ int ControladorImportarPedido::chaveDe(const Campo &campo)
 {
     if (campo.getCodRelacionamento() <= 0)
         return 0;
+    const QString memo = QStringLiteral("%1|%2|").arg(campo.getCodRelacionamento()).arg(campo.getFormato())
+                         + campo.getConteudo();
+    if (const auto it = m_chaves.constFind(memo); it != m_chaves.cend())
+        return it.value();
     Relacionamento relacionamento;
     const int chave = relacionamento.recuperaChavePrimaria(campo.getConteudo(), campo.getCodRelacionamento(),
                                                            campo.getFormato());
-    if (chave < 0)
+    if (chave >= 0)
+        m_chaves.insert(memo, chave);
+    else
         mostrarLog(QStringLiteral("*ERRO: Falha ao traduzir o valor ") + entreAspas(campo.getConteudo())
                    + QStringLiteral(" do campo ") + entreAspas(campo.getCampoQuillotra().toUpper()));
     return chave;
@@ -660,10 +666,16 @@ void ControladorImportarPedido::camposDoItem(Campo &campo, bool &produtoDesconhe
         } else {
             itens.fieldByName(coluna).setInteger(chave);
             if (ehProduto) {
-                Produto produto;
-                if (produto.dadosProduto(chave) > 0) {
+                auto achado = m_produtos.constFind(chave);
+                if (achado == m_produtos.cend()) {
+                    Produto produto;
+                    achado = m_produtos.insert(chave, produto.dadosProduto(chave) > 0
+                                                          ? std::optional<QString>(produto.getCodProdutoFornec())
+                                                          : std::nullopt);
+                }
+                if (achado.value()) {
                     itens.fieldByName(QStringLiteral("CODPRODUTO")).setInteger(chave);
-                    itens.fieldByName(QStringLiteral("CODPRODUTOFORNEC")).setString(produto.getCodProdutoFornec());
+                    itens.fieldByName(QStringLiteral("CODPRODUTOFORNEC")).setString(*achado.value());
                 } else {
                     itens.cancel();
                     naoEncontrado();
@@ -688,6 +700,8 @@ int ControladorImportarPedido::importar(int codLayout, int tipoArquivo, const QS
     int resultado = 0;
     m_interrompido = false;
     m_rejeitado = false;
+    m_chaves.clear();
+    m_produtos.clear();
     if (!m_leitor.abrir(arquivo))
         return 0;
     barra().setMaximum(m_totalLinhas);

@@ -104,4 +104,8 @@ private:
     quint8 m_modoLeitura = 0;
     QHash<int, std::optional<QString>> m_nomesLayout;   // names read during one call (none: no such layout)
     QSet<QPair<int, int>> m_produtosDoPedido;   // (order, product) of the items read
+    // Within one call the database does not change under the controller:
+    // keys already translated and products already looked up are kept.
+    QHash<QString, int> m_chaves;                      // "relationship|format|value" -> key
+    QHash<int, std::optional<QString>> m_produtos;     // available product -> its CODPRODUTOFORNEC
 };
