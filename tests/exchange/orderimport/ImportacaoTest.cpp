@@ -245,6 +245,22 @@ TEST_F(Importacao, FilesThatNoCandidateFitsAreRejectedAtDetection)
     }
 }
 
+TEST_F(Importacao, ACandidateWhoseRecordsDoNotBeginTheFirstLineIsRejectedAndAnotherImports)
+{
+    insere("LAYOUT", {{"CODLAYOUT", 20}, {"NOME", QStringLiteral("Drogaria Beta")}});
+    arquivoLayout(200, 20, 1, 1, QString());
+    registro(2001, 200, QStringLiteral("A"), 30, 0);
+    const QString linha1 = cabecalho();
+    const QStringList log = importa(arquivoPedido(QStringLiteral("PEDIDO.TXT"),
+                                                  {linha1, item(QStringLiteral("P001"), QStringLiteral("2")), rodape(1)}));
+    const qsizetype i = log.indexOf(QStringLiteral("Layout incompatível: Drogaria Beta"));
+    ASSERT_GE(i, 0) << log.join(u'\n').toStdString();
+    EXPECT_EQ(log.value(i + 1),
+              QStringLiteral("*ERRO: O cabeçalho do arquivo não está de acordo com o layout. Linha [1] ") + linha1);
+    EXPECT_FALSE(log.contains(QStringLiteral("Importando com layout: Drogaria Beta")));
+    EXPECT_EQ(log.last(), QStringLiteral("Layout do arquivo identificado com sucesso! Identificado(s) 1 pedido(s) e 1 produto(s)."));
+}
+
 TEST_F(Importacao, TheBodyScanStopsAtTheClosingRecordAndSeesOnlyOneCharacterTypes)
 {
     // After the trailer (REPETE 1) a short item line goes unexamined; the
