@@ -189,14 +189,15 @@ int ControladorImportarPedido::realizaImportacao(const QString &arquivo, int cod
     fecharPedidos();
     m_dm.cdsLog.close();
 
+    // The candidates and the tree go when the call ends, also on an exception.
     struct Libera
     {
         ControladorImportarPedido &c;
         ~Libera()
         {
             c.m_candidatoAtual = nullptr;
-            c.m_candidatos = std::make_unique<TLayout>();
-            c.m_arvore = std::make_unique<Arquivo>();
+            c.m_candidatos->Clear();
+            c.m_arvore->Clear();
         }
     } libera{*this};
 
@@ -228,6 +229,7 @@ int ControladorImportarPedido::realizaImportacao(const QString &arquivo, int cod
 
 int ControladorImportarPedido::filtroTamRegistro(const QString &arquivo)
 {
+    m_prefixoPedido.clear();   // a prefix of an earlier file never starts orders of this one
     try {
         // The candidates, each with its records (no fields yet).
         Arquivo arquivos;
