@@ -70,6 +70,11 @@
 #include "model/orderitems/ItemPedido.h"
 // Bills
 #include "model/titulos/Titulos.h"
+// Order-file layouts
+#include "model/arquivo/Arquivo.h"
+#include "model/campo/Campo.h"
+#include "model/companylayout/LayoutCompany.h"
+#include "model/registro/Registro.h"
 
 #include <functional>
 #include <map>
@@ -864,6 +869,47 @@ std::vector<Entidade> entidades()
                 return i.primeiro();
             }));
         lista.back().fixos = {{QStringLiteral("CODRETORNO"), qint64(9121)}, {QStringLiteral("CODPRODUTO"), qint64(9121)}};
+    }
+    // Order-file layouts: layout 9100 with its file 9100 (type 1) and record 9100; company 9100.
+    {
+        const auto paisLayout = [](bool arquivo) {
+            const db::Database banco = DmQuillotra::instance().database();
+            const auto pai = [&](const char *tabela, const char *coluna, QVariantMap valores) {
+                if (testsupport::count(banco, QLatin1String(tabela), QStringLiteral("%1 = 9100").arg(QLatin1String(coluna))) > 0)
+                    return;
+                valores.insert(QLatin1String(coluna), 9100);
+                testsupport::insert(banco, QLatin1String(tabela), valores);
+            };
+            pai("LAYOUT", "CODLAYOUT", {});
+            pai("COMPANY", "CODCOMPANY", {});
+            if (arquivo)
+                pai("ARQUIVO", "CODARQUIVO", {{"CODLAYOUT", 9100}, {"TIPOARQUIVO", 1}});
+        };
+        lista.push_back(entidade<Arquivo>(
+            "_Arquivo", "Arquivo", []() -> const model::Triplo & { return criaDmArquivo().qryArquivo; },
+            {{"P_TIPOARQUIVO", 1}}, [paisLayout, porSql](Arquivo &a) { paisLayout(false); return porSql(a); },
+            [](Arquivo &a, const Valores &v) { return a.dadosArquivos(chave(v, "CODARQUIVO")); }));
+        lista.back().fixos = {{QStringLiteral("CODLAYOUT"), qint64(9100)}};
+
+        lista.push_back(entidade<Registro>(
+            "_Registro", "Registro", []() -> const model::Triplo & { return criaDmRegistro().qryRegistroArquivo; },
+            {{"P_CODLAYOUT", 9100}, {"P_TIPOARQUIVO", 1}},
+            [paisLayout, porSql](Registro &r) { paisLayout(true); return porSql(r); },
+            [](Registro &r, const Valores &) { return r.buscaRegistros(9100, 1); }));
+        lista.back().fixos = {{QStringLiteral("CODARQUIVO"), qint64(9100)}};
+
+        lista.push_back(entidade<Campo>(
+            "_Campo", "Campo", []() -> const model::Triplo & { return criaDmCampo().qryCampoRegistro; },
+            {{"P_CODREGISTRO", 9100}}, [porSql](Campo &c) { return porSql(c); },
+            [](Campo &c, const Valores &) { return c.buscaCampos(9100); }));
+        lista.back().fixos = {{QStringLiteral("CODREGISTRO"), qint64(9100)}};
+
+        lista.push_back(entidade<LayoutCompanys>(
+            "_CompanyLayout", "LayoutCompanys",
+            []() -> const model::Triplo & { return CriaDmLayoutCompany().sqlLayoutCompany; }, {},
+            [paisLayout, porSql](LayoutCompanys &l) { paisLayout(false); return porSql(l); },
+            [](LayoutCompanys &l, const Valores &) { return l.buscarLayoutCompany(); }));
+        lista.back().fixos = {{QStringLiteral("CODLAYOUT"), qint64(9100)}, {QStringLiteral("CODCOMPANY"), qint64(9100)}};
     }
     return lista;
 }

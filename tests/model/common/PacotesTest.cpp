@@ -81,6 +81,11 @@ const struct
     // Responses
     {"_Retornos", "z8VERSAO=1.30.2.11"},
     {"_ResponseItems", "z8VERSAO=1.30.2.11"},
+    // Order-file layouts
+    {"_Arquivo", "z8VERSAO=1.7.2.11"},
+    {"_Registro", "z8VERSAO=1.7.2.11"},
+    {"_Campo", "z8VERSAO=1.7.2.11"},
+    {"_CompanyLayout", "z8VERSAO=1.5.2.11"},
 };
 
 TEST(Pacotes, EveryLinkedPackageIsListedByNameWithItsMarker)
