@@ -2,6 +2,7 @@
 #include "screens/order/search/uDmBuscaProdutos.h"
 
 #include "foundation/dataset/DataSet.h"
+#include "foundation/dataset/DataSetModel.h"
 #include "foundation/utils/Messages.h"
 #include "model/common/ModelTestFixture.h"
 
@@ -414,6 +415,16 @@ TEST_F(BuscaProdutosTest, OtherConditionsOfAProduct)
               QStringList{QStringLiteral("AVIS|Este produto não está em outras condições de pagamento!|Atenção")});
     EXPECT_FALSE(m.qryPrazo.cds.isActive());
     EXPECT_FALSE(m.qryProdutosDesconto.cds.isActive());
+
+    // The conditions offered to the split keep the order of their descriptions.
+    ds::DataSet &oferecidas = m.cdsOutrasCondicoesPagamento;
+    oferecidas.open();
+    oferecidas.appendRecord({qint64(31), QStringLiteral("6666"), QStringLiteral("NOX J"), qint64(1)});
+    oferecidas.appendRecord({qint64(30), QStringLiteral("5555"), QStringLiteral("CONDICAO PELUVIA"), qint64(0)});
+    oferecidas.first();
+    EXPECT_EQ(oferecidas.fieldByName(QStringLiteral("FCOMPRA_CODFORMADECOMPRA")).asInteger(), 30);
+    TBuscarProdutos::fechaClientDataSetsAtivos(m);
+    EXPECT_FALSE(oferecidas.isActive());
 }
 
 TEST_F(BuscaProdutosTest, TermTextOfACondition)
@@ -495,16 +506,22 @@ protected:
 
 TEST_F(BuscaEmPacotesTest, PacketsOf100Then100ThenTheRest)
 {
+    ds::DataSetModel grade(&resultado);
     motor->setTamanhoPacote(100);
     buscar({});
     EXPECT_EQ(resultado.recordCount(), 100);
+    EXPECT_EQ(grade.rowCount(), 100);
     EXPECT_TRUE(motor->temMaisLinhas());
     resultado.setRecNo(40);
     EXPECT_TRUE(motor->buscarProximoPacote(100));
     EXPECT_EQ(resultado.recordCount(), 200);
+    EXPECT_EQ(grade.rowCount(), 200);
     EXPECT_EQ(resultado.recNo(), 40); // the cursor stays where the user is
     EXPECT_TRUE(motor->buscarProximoPacote(100));
     EXPECT_EQ(resultado.recordCount(), 250);
+    EXPECT_EQ(grade.rowCount(), 250);
+    EXPECT_EQ(grade.data(grade.index(249, 3)).toString(),
+              ds::toText(resultado.valueAt(249, resultado.fieldIndex(QStringLiteral("DESCRICAO")))));
     EXPECT_FALSE(motor->temMaisLinhas());
     EXPECT_FALSE(motor->buscarProximoPacote(100));
     EXPECT_EQ(resultado.recordCount(), 250);
