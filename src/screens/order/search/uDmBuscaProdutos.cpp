@@ -31,7 +31,10 @@ const char *const ComPreco =
     " OR A916.CODA916 IS NOT NULL)";
 
 // Active products, the stock filter and the criteria; a criterion is off
-// when its flag is 'T', and F_SEM_FILTRO turns every one off.
+// when its flag is 'T', and F_SEM_FILTRO turns every one off. Typed texts
+// are cast wide: a parameter compared with a column takes the column's
+// length, and a longer text (a laboratory name of more than 40 characters)
+// would fail the search.
 const char *const Criterios =
     " P.ESTADOATIVACAO = 1"
     " AND (P.DATADESATIVACAO > CURRENT_DATE OR P.DATADESATIVACAO = DATE '1900-01-01')"
@@ -39,12 +42,12 @@ const char *const Criterios =
     "      OR (COALESCE(E.ESTOQUE, 0) > 0 AND COALESCE(E.SITUACAOESTOQUE, 'N') <> 'N'))"
     " AND (:F_SEM_FILTRO = 'T' OR ("
     "      (:F_SEM_DATA = 'T' OR P.DATACADASTRO BETWEEN :DATAINICIAL AND :DATAFINAL)"
-    "  AND (:F_SEM_DESCRICAO = 'T' OR P.DESCRICAO LIKE '%' || :DESCRICAO || '%')"
-    "  AND (:F_SEM_CODIGO = 'T' OR P.CODPRODUTOFORNEC LIKE '%' || :CODPRODUTOFORNEC || '%')"
-    "  AND (:F_SEM_EAN = 'T' OR P.CODEAN13 LIKE '%' || :CODEAN13 || '%')"
+    "  AND (:F_SEM_DESCRICAO = 'T' OR P.DESCRICAO LIKE '%' || CAST(:DESCRICAO AS VARCHAR(8000)) || '%')"
+    "  AND (:F_SEM_CODIGO = 'T' OR P.CODPRODUTOFORNEC LIKE '%' || CAST(:CODPRODUTOFORNEC AS VARCHAR(8000)) || '%')"
+    "  AND (:F_SEM_EAN = 'T' OR P.CODEAN13 LIKE '%' || CAST(:CODEAN13 AS VARCHAR(8000)) || '%')"
     "  AND (:F_SEM_CODLAB = 'T' OR P.CODLABORATORIO = :CODLABORATORIO)"
     "  AND (:F_SEM_DESCLAB = 'T'"
-    "       OR UPPER(TRIM(P.DESCRICAOLABORATORIO)) LIKE UPPER(TRIM(:DESCRICAOLABORATORIO)))"
+    "       OR UPPER(TRIM(P.DESCRICAOLABORATORIO)) LIKE UPPER(TRIM(CAST(:DESCRICAOLABORATORIO AS VARCHAR(8000)))))"
     "  AND (:F_SEM_CATEGORIA = 'T' OR P.CODCATEGORIA = :CODCATEGORIA)))";
 
 // The product's columns before its price's discount (DESCRICAOLABORATORIO
@@ -221,7 +224,7 @@ TdmBuscaProdutos::TdmBuscaProdutos()
             "   JOIN CLIENTEFORMADECOMPRA CF ON CF.CODFORMADECOMPRA = F.CODFORMADECOMPRA"
             "    AND CF.CODCLIENTE = :I_CODCLIENTE"
             "   JOIN PESQUISADESCONTO PD ON PD.CODFORMADECOMPRA = F.CODFORMADECOMPRA"
-            "  WHERE NOT (F.CODFORMADECOMPRAFORNEC LIKE :I_CODFORMADECOMPRAFORNEC) AND ")
+            "  WHERE NOT (F.CODFORMADECOMPRAFORNEC LIKE CAST(:I_CODFORMADECOMPRAFORNEC AS VARCHAR(8000))) AND ")
               + s(Promocional)
               + s("    AND (EXISTS (SELECT 1 FROM ITEMDESCONTO I WHERE I.CODDESCONTO = PD.CODDESCONTO"
                   "                 AND I.CODPRODUTO = P.CODPRODUTO AND ")
@@ -247,7 +250,7 @@ TdmBuscaProdutos::TdmBuscaProdutos()
             " T.CODTIPOFATURAMENTOFORNEC FROM FORMADECOMPRA F"
             " JOIN FORMADECOMPRATIPOFATURAMENTO FT ON FT.CODFORMADECOMPRA = F.CODFORMADECOMPRA"
             " JOIN TIPOFATURAMENTO T ON T.CODTIPOFATURAMENTO = FT.CODTIPOFATURAMENTO"
-            " WHERE UPPER(F.CODFORMADECOMPRAFORNEC) = UPPER(:P_CODFORMADECOMPRAFORNEC)"
+            " WHERE UPPER(F.CODFORMADECOMPRAFORNEC) = UPPER(CAST(:P_CODFORMADECOMPRAFORNEC AS VARCHAR(8000)))"
             " ORDER BY F.CODFORMADECOMPRA, T.CODTIPOFATURAMENTO")))
     , qryPACOTES_ITEMPEDIDO_APAGAR(s("DELETE FROM PACOTES_ITEMPEDIDO"))
     , cdsOutrasCondicoesPagamento(addDataSet(s("cdsOutrasCondicoesPagamento")))

@@ -344,6 +344,8 @@ TEST_F(BuscaProdutosTest, TypedTextsOnlyMatchAsTextsOrPatterns)
         {{.tipo = 2, .descricao = "%_"}, {101, 102, 103, 107, 104}},
         {{.tipo = 3, .codigo = "1' OR '1' = '1"}, {}},
         {{.tipo = 5, .laboratorio = "' OR 1 = 1 --"}, {}},
+        {{.tipo = 8, .descricao = QString(300, u'A'), .laboratorio = QString(300, u'L')}, {}},
+        {{.tipo = 16, .ean = QString(300, u'7')}, {}},
     };
     for (const Caso &c : casos) {
         buscar(c.busca);
