@@ -27,6 +27,7 @@ struct PedidoArq
     int status;
     int licenca;
     std::vector<ItemArq> itens;
+    int formaDeCompra = 0;
 };
 
 inline const QDateTime Atualizado{QDate(2024, 3, 1), QTime(9, 15, 20, 123)};
@@ -58,7 +59,7 @@ protected:
         std::vector<ds::Value> v{ds::Value(qint64(p.codigo)), ds::Value(qint64(p.status)), ds::Value(QDate(2024, 3, 1)),
                                  ds::Value(QTime(8, 30)), ds::Value(QTime(9, 15, 20)), ds::Value(total),
                                  ds::Value(qint64(1)), ds::Value(dinheiro("1.50")), ds::Value(qint64(0)),
-                                 ds::Value(qint64(0)), ds::Value(qint64(1)), ds::Value(qint64(1)), ds::Value(qint64(1)),
+                                 ds::Value(qint64(p.formaDeCompra)), ds::Value(qint64(1)), ds::Value(qint64(1)), ds::Value(qint64(1)),
                                  ds::Value(dinheiro("0.25")), ds::Value(QStringLiteral("30/60 dias")),
                                  ds::Value(QStringLiteral("IMP-%1").arg(p.codigo)), ds::Value(qint64(p.itens.size())),
                                  ds::Value(qint64(0)), ds::Value(QStringLiteral("C1")), ds::Value(QStringLiteral("F1")),
