@@ -393,8 +393,11 @@ private:
     QList<QPair<QString, QString>> attributes() const
     {
         QList<QPair<QString, QString>> l;
-        for (const QXmlStreamAttribute &a : m_xml.attributes())
+        for (const QXmlStreamAttribute &a : m_xml.attributes()) {
+            if (!isXmlName(a.qualifiedName()) || !xmlText(a.value()))
+                fail(QStringLiteral("PARAMS attribute '%1' cannot be kept").arg(a.qualifiedName().left(40)));
             l.append({a.qualifiedName().toString(), a.value().toString()});
+        }
         return l;
     }
 
@@ -659,9 +662,11 @@ void Reader::readRows(const Level &outer, const Level *nested, const QString &ne
                 if (!isStart(t, nestedRow) && !isStart(t, u"ROW"))
                     fail(QStringLiteral("%1 expected").arg(nestedRow));
                 ++nestedCount;
+                // A copy: the reader's own text changes with the next token.
+                const QString element = m_xml.qualifiedName().toString();
                 append(m_nested, readValues(*nested, nestedCount), nestedCount);
                 m_owner.push_back(row - 1);
-                expectEnd(m_xml.qualifiedName());
+                expectEnd(element);
             }
             t = next();
         }

@@ -206,6 +206,8 @@ TEST(XmlPacket, HostileFilesAreRefusedWithAClearMessage)
         R"(<DATAPACKET Version="2.0"><METADATA><FIELDS><FIELD attrname="N" fieldtype="string"/></FIELDS>)"
         R"(</METADATA><ROWDATA><ROW N="&g;"/></ROWDATA></DATAPACKET>)";
     const QByteArray huge = order("", ("CODPEDIDO=\"1\" NOME=\"" + QByteArray(2 << 20, 'x') + "\"").constData());
+    static const char paramsNul[] = "<PARAMS A\0B=\"1\"/>";
+    const QByteArray badParams = QByteArray(good).replace("<PARAMS/>", QByteArray(paramsNul, sizeof paramsNul - 1));
     QByteArray noMeta = good;
     noMeta.replace("METADATA", "METADATUM");
 
@@ -235,6 +237,10 @@ TEST(XmlPacket, HostileFilesAreRefusedWithAClearMessage)
         {"text between elements", QByteArray(good).replace("<ROWDATA>", "<ROWDATA>oi"), "text"},
         {"other encoding", QByteArray(good).replace("UTF-8", "ISO-8859-1"), "not UTF-8"},
         {"second document element", good + "<X/>", "line"},
+        {"PARAMS attribute that is not a name", badParams, "PARAMS attribute"},
+        {"element inside a nested row",
+         QByteArray(good).replace(R"(<ROWITENS CODITEM="1"/>)", R"(<ROWITENS CODITEM="1"><X/></ROWITENS>)"),
+         "end of ROWITENS expected"},
     };
     for (const Hostile &c : cases) {
         try {
