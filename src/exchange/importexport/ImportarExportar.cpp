@@ -26,6 +26,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
+
 Q_MODEL_PACKAGE("_ImportExport", "z8VERSAO=1.29.2.13")
 
 namespace {
@@ -155,32 +157,90 @@ void Exportar::datasetToXMLPedido(const QStringList &codigos, const QString &arq
     dm.salvarPedidoXML(arquivo);
 }
 
+namespace {
+
+// How the item query reads a set of codes: the engine tests every row
+// against the whole of an IN list, so close codes are read as ranges (rows of
+// other orders inside a range are dropped) and the scattered ones in IN lists
+// of a bounded length; every code is bound as an integer.
+struct Consulta
+{
+    QString filtro;
+    std::vector<std::pair<QString, qint64>> parametros;
+};
+
+std::vector<Consulta> consultasItens(const std::vector<qint64> &cods)
+{
+    constexpr qint64 salto = 4;        // codes this close share a range
+    constexpr size_t minimoFaixa = 8;  // codes a range needs
+    constexpr size_t porLista = 64;
+    std::vector<Consulta> consultas;
+    std::vector<qint64> soltos;
+    for (size_t i = 0; i < cods.size();) {
+        size_t j = i + 1;
+        while (j < cods.size() && cods[j] - cods[j - 1] <= salto)
+            ++j;
+        if (j - i >= minimoFaixa)
+            consultas.push_back({QStringLiteral("I.CODPEDIDO BETWEEN :P_DE AND :P_ATE"),
+                                 {{QStringLiteral("P_DE"), cods[i]}, {QStringLiteral("P_ATE"), cods[j - 1]}}});
+        else
+            soltos.insert(soltos.end(), cods.begin() + qsizetype(i), cods.begin() + qsizetype(j));
+        i = j;
+    }
+    for (size_t i = 0; i < soltos.size(); i += porLista) {
+        Consulta c;
+        QStringList marcas;
+        for (size_t k = i; k < std::min(soltos.size(), i + porLista); ++k) {
+            const QString nome = QStringLiteral("P_COD%1").arg(k - i + 1);
+            marcas << u':' + nome;
+            c.parametros.emplace_back(nome, soltos[k]);
+        }
+        c.filtro = QStringLiteral("I.CODPEDIDO IN (") + marcas.join(u',') + u')';
+        consultas.push_back(std::move(c));
+    }
+    return consultas;
+}
+
+} // namespace
+
 int Exportar::recuperaItemPedidoXML(const QStringList &codigos)
 {
     TdmImportarExportar &dm = dmAtual();
-    const std::vector<qint64> cods = inteiros(codigos);
+    std::vector<qint64> cods = inteiros(codigos);
+    std::sort(cods.begin(), cods.end());
+    cods.erase(std::unique(cods.begin(), cods.end()), cods.end());
+    ds::Provider &dsp = dm.qryItemPedido.dsp;
+    ds::DataSet &itens = dm.qryItemPedido.cds;
+    itens.close();
     if (cods.empty())
         return 0;
-    // The engine takes at most 1500 values in one IN list.
-    constexpr size_t porLista = 1500;
-    QStringList linhas{dm.qryItemPedidoTMP};
-    QStringList grupos;
-    for (size_t inicio = 0; inicio < cods.size(); inicio += porLista) {
-        QStringList marcas;
-        for (size_t i = inicio; i < std::min(cods.size(), inicio + porLista); ++i)
-            marcas << QStringLiteral(":P_COD%1").arg(i + 1);
-        grupos << QStringLiteral(" I.CODPEDIDO IN (") + marcas.join(u',') + u')';
+    ds::DataSet grupo;
+    bool primeira = true;
+    for (const Consulta &c : consultasItens(cods)) {
+        dsp.setSql(dm.qryItemPedidoTMP + QStringLiteral("\n ") + c.filtro
+                   + QStringLiteral("\n ORDER BY I.CODPEDIDO, I.CODITEMPEDIDO"));
+        TdmImportarExportar::clearParameters(dsp);
+        for (const auto &[nome, valor] : c.parametros)
+            dsp.setParam(nome, ds::Value(valor));
+        DmQuillotra::instance().bind(dsp);
+        dsp.open(grupo);
+        if (primeira) {
+            itens.setProvider(nullptr);
+            itens.setFieldDefs(grupo.fieldDefs());
+            itens.open();
+            itens.setProvider(&dsp);
+            primeira = false;
+        }
+        const int codPedido = grupo.fieldIndex(QStringLiteral("CODPEDIDO"));
+        for (int r = 0; r < grupo.recordCount(); ++r) {
+            const ds::Row linha = grupo.rowAt(r);
+            if (std::binary_search(cods.begin(), cods.end(), linha.asInt64(codPedido)))
+                itens.appendRecord(std::vector<ds::Value>(linha.values(), linha.values() + linha.fieldCount()));
+        }
     }
-    linhas << grupos.join(QStringLiteral(" OR")) << QStringLiteral(" ORDER BY I.CODPEDIDO, I.CODITEMPEDIDO");
-    ds::Provider &dsp = dm.qryItemPedido.dsp;
-    dm.qryItemPedido.cds.close();
-    dsp.setSql(linhas.join(u'\n'));
-    TdmImportarExportar::clearParameters(dsp);
-    for (size_t i = 0; i < cods.size(); ++i)
-        dsp.setParam(QStringLiteral("P_COD%1").arg(i + 1), ds::Value(cods[i]));
-    entity::reopen(dm.qryItemPedido.cds);
-    dm.qryItemPedido.cds.first();
-    return dm.qryItemPedido.cds.recordCount();
+    itens.mergeChangeLog();
+    itens.first();
+    return itens.recordCount();
 }
 
 ds::DataSet *Exportar::getDataCdsItemPedidoXML() { return &dmAtual().qryItemPedido.cds; }

@@ -192,6 +192,24 @@ TEST_F(PedidoXml, NoFileForNoOrderAndCodesOnlyAsIntegers)
     EXPECT_EQ(contar(QStringLiteral("PEDIDO")), 1);
 }
 
+TEST_F(PedidoXml, ItemsOfExactlyTheListedOrders)
+{
+    // Close codes are read as a range, scattered ones by list: neither
+    // brings the items of an order left out.
+    std::vector<PedidoArq> pedidos;
+    for (int c : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 30, 31, 60})
+        pedidos.push_back({c, c, 1, 5, {{1, 1, "1.00"}, {2, 1, "1.00"}}});
+    noBanco(pedidos);
+    Exportar exportar;
+    const QStringList codigos{"12", "1", "2", "3", "4", "6", "7", "8", "9", "10", "11", "31", "60", "1", "99"};
+    ASSERT_EQ(exportar.recuperaItemPedidoXML(codigos), 26);
+    QSet<int> lidos;
+    ds::DataSet *itens = exportar.getDataCdsItemPedidoXML();
+    for (int r = 0; r < itens->recordCount(); ++r)
+        lidos.insert(itens->rowAt(r).asInteger(QStringLiteral("CODPEDIDO")));
+    EXPECT_EQ(lidos, (QSet<int>{1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 31, 60}));
+}
+
 TEST_F(PedidoXml, HostileFilesAreRefusedAndNothingIsStored)
 {
     const QString bom = arquivo({{1, 1, 1, 5, {{1, 1, "1.00"}}}, {2, 2, 1, 5, {{1, 1, "1.00"}}}});
