@@ -56,7 +56,7 @@ public:
     // One fixed-width line per record of `dados`, its fields named by the
     // records of `leiaute` (columns campo, tam, tipo).
     static void DataSettoTxt(QStringList &linhas, ds::DataSet &dados, ds::DataSet &leiaute);
-    // Element-style XML pieces (UTF-8): "<recuo><tag>", "</tag>\r\n", a raw
+    // Element-style XML fragments (UTF-8): "<recuo><tag>", "</tag>\r\n", a raw
     // text. Nothing when pular is set or the text is empty.
     static void escreveInicioTag(QIODevice &arquivo, const QString &recuo, const QString &tag, bool pular = false);
     static void escreveFimTag(QIODevice &arquivo, const QString &tag, bool pular = false);

@@ -122,7 +122,7 @@ TEST(Escritores, HandWrittenDataPacket)
     EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
 }
 
-TEST(Escritores, ElementPiecesSkipWhenAskedOrEmpty)
+TEST(Escritores, ElementFragmentsSkipWhenAskedOrEmpty)
 {
     QBuffer b;
     b.open(QIODevice::WriteOnly);

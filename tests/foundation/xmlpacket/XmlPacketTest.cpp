@@ -107,7 +107,7 @@ TEST(XmlPacket, EveryFieldTypeAndTheNestedSetReadBackEqual)
 TEST(XmlPacket, WritesTheDocumentedForm)
 {
     const QString xml = QString::fromUtf8(xmlpacket::write(sample()));
-    for (const char *piece : {
+    for (const char *fragmento : {
              R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)",
              R"(<DATAPACKET Version="2.0"><METADATA><FIELDS>)",
              R"(<FIELD attrname="I" fieldtype="i4" required="true"/>)",
@@ -130,7 +130,7 @@ TEST(XmlPacket, WritesTheDocumentedForm)
              R"(<ROW I="2" M="0.0001")",
              R"(<ITENS/>)",
          })
-        EXPECT_TRUE(xml.contains(QString::fromUtf8(piece))) << piece << "\n" << xml.toStdString();
+        EXPECT_TRUE(xml.contains(QString::fromUtf8(fragmento))) << fragmento << "\n" << xml.toStdString();
     EXPECT_FALSE(xml.contains(QStringLiteral("RowState")));
     EXPECT_FALSE(xml.contains(QStringLiteral(" L=\"\""))) << "a null value has no attribute";
 }
