@@ -1,0 +1,119 @@
+#pragma once
+
+#include "exchange/importexport/uDmImportarExportar.h"
+#include "foundation/utils/Progress.h"
+
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+// The package _ImportExport: the order XML (export of chosen orders, import
+// as new orders of the current user), the backup of the orders in edition
+// across a full load, and two writers no part of the system calls.
+//
+// Each construction of Importar or Exportar makes a fresh data module the
+// package's current one (dmImportarExportar); every operation works on the
+// module current at that moment. An object ended through its destructor
+// releases the current module; one ended after deixarModulo() leaves it
+// alive and current.
+
+namespace importexport {
+// <program folder>/BACKUP (found without regard to case) and the backup file in it.
+QString pastaBackup();
+QString arquivoPedidosEdicao();
+} // namespace importexport
+
+class Exportar
+{
+public:
+    Exportar();
+    ~Exportar();
+    Exportar(const Exportar &) = delete;
+    Exportar &operator=(const Exportar &) = delete;
+    // The destructor then leaves the current module alive.
+    void deixarModulo() { m_liberaModulo = false; }
+
+    // Appends the orders of the codes (integers only) with their items to
+    // the module's order XML and saves it to `arquivo` (UTF-8). No file when
+    // no order is found. Errors raise.
+    void datasetToXMLPedido(const QStringList &codigos, const QString &arquivo);
+    // The items of the orders of the codes into cdsItemPedido, each code
+    // bound as an integer (Utils::Erro for one that is not); their number.
+    int recuperaItemPedidoXML(const QStringList &codigos);
+    ds::DataSet *getDataCdsItemPedidoXML();
+
+    // The orders in edition into BACKUP/PEDIDOSEDICAO.XML (none: no file);
+    // 0, or -1 after an "ERRO" message.
+    int exportarPedidoEdicao();
+
+    // A data packet written by hand: field kinds after the platform's
+    // table, values escaped, each cut to 255 characters.
+    static void datasetToXML(ds::DataSet &conjunto, const QString &arquivo);
+    // One fixed-width line per record of `dados`, its fields named by the
+    // records of `leiaute` (columns campo, tam, tipo).
+    static void DataSettoTxt(QStringList &linhas, ds::DataSet &dados, ds::DataSet &leiaute);
+    // Element-style XML fragments (UTF-8): "<recuo><tag>", "</tag>\r\n", a raw
+    // text. Nothing when pular is set or the text is empty.
+    static void escreveInicioTag(QIODevice &arquivo, const QString &recuo, const QString &tag, bool pular = false);
+    static void escreveFimTag(QIODevice &arquivo, const QString &tag, bool pular = false);
+    static void escreveTexto(QIODevice &arquivo, const QString &texto, bool pular = false);
+
+private:
+    bool m_liberaModulo = true;
+};
+
+// The wait form of the re-import of orders in edition: its label text and
+// its bar. Programs install a factory that shows a window; the default one
+// shows nothing.
+class FormAguarde : public Utils::ProgressSink
+{
+};
+
+class Importar
+{
+public:
+    Importar();
+    // Loads the order XML; xmlpacket::PacketError when the file is not one.
+    explicit Importar(const QString &arquivo);
+    ~Importar();
+    Importar(const Importar &) = delete;
+    Importar &operator=(const Importar &) = delete;
+    void deixarModulo() { m_liberaModulo = false; }
+
+    // Stores the loaded orders as new orders of the current user, one
+    // transaction per order; 0, or -1 when an error stopped the import.
+    int importarPedidos();
+    void getDataCdsErros(QVariant &pacote);
+    int abrirFecharDocumentoXML();
+    // Apply one add buffer: in the open module transaction, else in one of
+    // their own. Errors raise.
+    void applyUpdatePedidoImportacao();
+    void applyUpdateItemPedidoImportacao();
+
+    // Re-creates the orders of BACKUP/PEDIDOSEDICAO.XML through the order
+    // controller and shows the result screen; 0.
+    int importarPedidoEdicao();
+    void exibeFormAguarde();
+    void fecharFormAguarde();
+
+    // Progress of the re-import (not owned, apart from the wait form).
+    std::unique_ptr<FormAguarde> formAguarde;
+    Utils::ProgressSink *rotuloAguarde = nullptr;
+    Utils::ProgressSink *barraAguarde = nullptr;
+    Utils::ProgressSink *painelAguarde = nullptr;
+    // Set by the caller in the VANTORIM edition.
+    Utils::ProgressSink *painelPrincipal = nullptr;
+    Utils::ProgressSink *barraPrincipal = nullptr;
+    Utils::ProgressSink *rotuloPrincipal = nullptr;
+
+    using FabricaFormAguarde = std::function<std::unique_ptr<FormAguarde>()>;
+    static void setFabricaFormAguarde(FabricaFormAguarde fabrica);
+
+private:
+    static std::unique_ptr<FormAguarde> criaFormAguarde();
+    bool m_liberaModulo = true;
+};
