@@ -120,6 +120,7 @@ public:
     void tickPesquisa();         // packet timer
     void exibirTodosClicado();   // "show all products of the condition" clicked by the user
     void filtroEstoqueClicado(); // stock filter clicked
+    void buscaEAN13Clicado();    // EAN-13 box clicked
     void fecharResultado();      // closes the product result (saves the quantity cache)
 
     // ---- Basket hooks (the basket's logic fills these) ----------------------
