@@ -383,6 +383,9 @@ TEST_F(BuscaNaTela, EnteringTheSearchBoxStartsWorkOnTheOrder)
     EXPECT_EQ(visao.ultimoStatus(), QStringLiteral("Informe a descrição ou o código do produto!"));
     EXPECT_EQ(visao.destaque.value(Controle::GradeCesta), -1);
     EXPECT_FALSE(visao.timerAtivo);
+
+    tela->buscaEAN13Clicado();
+    EXPECT_EQ(visao.foco, Controle::Pesquisa);
 }
 
 // ---- Packets -------------------------------------------------------------------
@@ -402,8 +405,10 @@ TEST_F(BuscaNaTela, PacketsOf100Read250RowsAndStopTheTimer)
                        " INSERT INTO A910 (CODA910, CODPRODUTO, ESTADOCLIENTE, MONTANTE, DATAATUALIZACAO)"
                        " VALUES (:I, :I, 'SP', 10, CURRENT_TIMESTAMP); I = I + 1; END END"));
 
-    digitar(QString());   // 7 + 243 products
+    (*cfg)->PRIMEIRABUSCA = 0;   // a packet of no rows falls back to the default
+    digitar(QString());         // 7 + 243 products
     EXPECT_EQ(tela->cdsPrecoProduto.recordCount(), 100);
+    (*cfg)->PRIMEIRABUSCA = 100;
     EXPECT_EQ(visao.texto(Controle::Informacao), QStringLiteral(" 100 produtos encontrados"));
     EXPECT_TRUE(visao.timerAtivo);
     EXPECT_EQ(visao.intervalo, 2000);
@@ -424,12 +429,91 @@ TEST_F(BuscaNaTela, PacketsOf100Read250RowsAndStopTheTimer)
     EXPECT_TRUE(visao.timerAtivo);
     EXPECT_EQ(visao.intervalo, 500);
 
-    for (int i = 0; i < 2 && visao.timerAtivo; ++i)
-        tela->tickPesquisa();
+    tela->tickPesquisa();
     EXPECT_EQ(tela->cdsPrecoProduto.recordCount(), 250);
     EXPECT_EQ(visao.texto(Controle::Informacao), QStringLiteral(" 250 produtos encontrados"));
     EXPECT_FALSE(visao.timerAtivo);
     EXPECT_EQ(visao.destaque.value(Controle::GradeProdutos), 0);
+}
+
+TEST_F(BuscaNaTela, ConditionChoosesTheQueryAndShowAllSearchesTheConditionsOwnList)
+{
+    // Product 8 has no price but a category code of the typed conditions;
+    // product 4 is on the condition's discount list.
+    insere("PRODUTO", {{"CODPRODUTO", 8}, {"DESCRICAO", "SEM PRECO"}, {"CODCATEGORIA", 10}, {"CODLABORATORIO", 1},
+                       {"REMOVIDO", 0}});
+    insere("PRECOPRODUTO", {{"CODPRECOPRODUTO", 8}, {"CODPRODUTO", 8}, {"DESCRICAO", "SEM PRECO"}, {"CODCATEGORIA", 10},
+                            {"CODCATEGORIAFORNEC", "2X"}, {"CODLABORATORIO", 1}, {"ESTADOATIVACAO", 1},
+                            {"DATADESATIVACAO", QDate(1900, 1, 1)}, {"FLAGKIT", 0}});
+    insere("LISTA_DESCONTOS", {{"CODDESCONTO", 1}, {"PRIORIDADE", 1}, {"ITEM_CODPRODUTO", 4}, {"DESCONTO", "5.00"}});
+
+    digitar(QString());
+    EXPECT_EQ(achados(), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+
+    condicoes(7);
+    ds::DataSet &tv = tela->cdsTV;
+    tv.close();
+    tv.setFieldDefs({{QStringLiteral("CODFORMADECOMPRA"), ds::FieldType::Integer},
+                     {QStringLiteral("DESCRICAO"), ds::FieldType::Text, 40}});
+    tv.open();
+    tv.appendRecord({ds::Value(qint64(7)), ds::Value(QStringLiteral("PROMOCAO"))});
+    digitar(QString());
+    EXPECT_EQ(achados(), (QList<int>{1, 2, 3, 4, 5, 6, 7}));
+
+    visao.setMarcado(Controle::ExibirTodos, true);
+    tela->exibirTodosClicado();
+    EXPECT_EQ(achados(), (QList<int>{4}));
+    EXPECT_EQ((*cfg)->EXIBIRPRODUTOSPROMOCAO, 1);
+
+    const int antes = buscasIniciadas();
+    visao.setMarcado(Controle::ExibirTodos, false);
+    tela->exibirTodosClicado();
+    EXPECT_EQ(buscasIniciadas(), antes);
+    EXPECT_EQ((*cfg)->EXIBIRPRODUTOSPROMOCAO, 0);
+
+    condicoes(7, true);   // a mode with its own list
+    digitar(QString());
+    EXPECT_EQ(achados(), (QList<int>{4}));
+    EXPECT_TRUE(visao.mensagens.isEmpty());
+}
+
+TEST_F(BuscaNaTela, StockFilterBoxSetsTheEnginesFilterForTheNextSearch)
+{
+    insere("ESTOQUE", {{"CODESTOQUE", 1}, {"CODPRODUTO", 5}, {"CODGRUPOESTOQUE", 1}, {"ESTOQUE", 3},
+                       {"SITUACAOESTOQUE", "D"}});
+    visao.setMarcado(Controle::FiltroEstoque, true);
+    visao.foco = Controle::GradeProdutos;
+    tela->filtroEstoqueClicado();
+    EXPECT_EQ(visao.foco, Controle::Pesquisa);
+    digitar(QString());
+    EXPECT_EQ(achados(), (QList<int>{5}));
+
+    visao.setMarcado(Controle::FiltroEstoque, false);
+    tela->filtroEstoqueClicado();
+    digitar(QString());
+    EXPECT_EQ(achados().size(), 7);
+}
+
+TEST_F(BuscaNaTela, DatabaseErrorClosesTheResultAndTheNextSearchWorks)
+{
+    digitar(QStringLiteral("DIP"));
+    ASSERT_EQ(achados(), (QList<int>{1, 2}));
+
+    testsupport::immediate(banco(), QStringLiteral("ALTER TABLE A911 ALTER COLUMN MONTANTE TO MONTANTE_FORA"));
+    digitar(QStringLiteral("AMOX"));
+    EXPECT_FALSE(tela->cdsPrecoProduto.isActive());
+    ASSERT_EQ(visao.mensagens.size(), 1);
+    EXPECT_EQ(visao.mensagens.first().tipo, QStringLiteral("ERRO"));
+    EXPECT_TRUE(visao.mensagens.first().texto.contains(QStringLiteral("MONTANTE")))
+        << visao.mensagens.first().texto.toStdString();
+    EXPECT_EQ(visao.ultimoStatus(), QStringLiteral("Nenhum produto encontrado!"));
+    EXPECT_FALSE(visao.espera);
+    EXPECT_FALSE(visao.timerAtivo);
+
+    testsupport::immediate(banco(), QStringLiteral("ALTER TABLE A911 ALTER COLUMN MONTANTE_FORA TO MONTANTE"));
+    digitar(QStringLiteral("AMOX"));
+    EXPECT_EQ(achados(), (QList<int>{5}));
+    EXPECT_EQ(visao.mensagens.size(), 1);
 }
 
 // ---- Laboratory picker -------------------------------------------------------
@@ -524,14 +608,20 @@ TEST_F(BuscaNaTela, KitProductOpensTheViewerWithFontAndCode)
 TEST_F(BuscaNaTela, ClosingTheResultSavesTheCacheAndClearsTheLine)
 {
     digitar(QStringLiteral("DIP"));
+    EXPECT_EQ(tela->cachesSalvos, 0);
+    digitar(QStringLiteral("AMOX"));   // the search closes the result before
+    EXPECT_EQ(tela->cachesSalvos, 1);
     ASSERT_TRUE(tela->cdsPrecoProduto.isActive());
     visao.setTexto(Controle::Estoque, QStringLiteral("12"));
+    visao.setHabilitado(Controle::F12, true);
     tela->fecharResultado();
     EXPECT_FALSE(tela->cdsPrecoProduto.isActive());
-    EXPECT_EQ(tela->cachesSalvos, 1);
+    EXPECT_EQ(tela->cachesSalvos, 2);
     EXPECT_EQ(visao.texto(Controle::Estoque), QString());
     EXPECT_EQ(visao.texto(Controle::Informacao), QString());
     EXPECT_FALSE(visao.habilitado(Controle::F12));
+    tela->fecharResultado();   // nothing open: nothing to save
+    EXPECT_EQ(tela->cachesSalvos, 2);
 }
 
 } // namespace
