@@ -92,7 +92,7 @@ TEST_F(CicloPedidoTest, CloseNewOrderBeforeItems)
         EXPECT_EQ(visao.pedidosFechar, 1);
         EXPECT_FALSE(visao.habilitado(Controle::F12));
         EXPECT_FALSE(visao.timerPesquisaAtivo());
-        EXPECT_EQ(t.cacheSalvo, 2); // closing the result saves it, then F10 itself
+        EXPECT_EQ(t.cacheSalvo, 1); // no result is open: F10's own save
         EXPECT_EQ(t.podeFechar(), c.fecha) << c.resposta;
         EXPECT_EQ(perguntas(visao), QStringList{kPerguntaSair});
         EXPECT_EQ(visao.mensagens.last().legenda, visao.legenda());
