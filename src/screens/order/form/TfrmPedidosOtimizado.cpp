@@ -116,8 +116,9 @@ public:
             if (c.figuraKit) {
                 painter->fillRect(opt.rect, opt.palette.base());
                 const QPixmap kit = TfrmPedidosOtimizado::figuraKit();
-                const QRect alvo(QPoint(), kit.size().scaled(opt.rect.size(), Qt::KeepAspectRatio));
-                painter->drawPixmap(QRect(opt.rect.center() - alvo.center(), alvo.size()), kit);
+                const int lado = qMin(kit.width(), qMin(opt.rect.width(), opt.rect.height()));
+                const QRect alvo(opt.rect.center() - QPoint(lado / 2, lado / 2), QSize(lado, lado));
+                painter->drawPixmap(alvo, kit);
                 return;
             }
             if (c.fundo.isValid()) {
