@@ -202,6 +202,7 @@ public:
 private:
     friend class Field;
     friend class DataSetMirror;
+    friend class PacketReader;
     friend class Provider;
     friend class Resolver;
     struct SortKey { int field; bool descending; bool caseInsensitive; };

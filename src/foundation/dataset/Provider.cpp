@@ -1,5 +1,6 @@
 #include "foundation/dataset/Provider.h"
 
+#include "foundation/dataset/PacketReader.h"
 #include "foundation/dataset/RowWriter.h"
 #include "foundation/db/Error.h"
 #include "foundation/db/NamedParameters.h"
@@ -336,65 +337,11 @@ void Provider::open(DataSet &ds, db::Transaction &transaction)
         q.bind(name, toVariant(m_params.contains(name) ? m_params.value(name) : Value()));
     q.execute();
 
-    const int n = q.columnCount();
-    QList<FieldDef> defs;
-    std::vector<FieldType> types;
-    QStringList seen;
-    for (int i = 0; i < n; ++i) {
-        const db::ColumnInfo c = q.column(i);
-        FieldDef d;
-        d.name = c.name;
-        // Repeated names get a suffix, as a client dataset gives them.
-        for (int k = 1; seen.contains(d.name.toUpper()); ++k)
-            d.name = c.name + QLatin1Char('_') + QString::number(k);
-        seen << d.name.toUpper();
-        d.originTable = c.relation;
-        d.originColumn = c.field;
-        d.expression = c.relation.isEmpty();
-        d.required = !c.nullable && !c.relation.isEmpty();
-        switch (c.type) {
-        case db::ColumnType::Integer: d.type = c.length == 8 ? FieldType::Int64 : FieldType::Integer; break;
-        case db::ColumnType::Decimal:
-            d.type = FieldType::Money;
-            d.scale = c.scale;
-            d.precision = c.length == 8 ? 18 : (c.length == 4 ? 9 : 4);
-            break;
-        case db::ColumnType::Float: d.type = FieldType::Double; break;
-        case db::ColumnType::Text: d.type = FieldType::Text; d.size = c.length; break;
-        case db::ColumnType::Date: d.type = FieldType::Date; break;
-        case db::ColumnType::Time: d.type = FieldType::Time; break;
-        case db::ColumnType::Timestamp: d.type = FieldType::DateTime; break;
-        case db::ColumnType::TextBlob: d.type = FieldType::Memo; break;
-        case db::ColumnType::Blob: d.type = FieldType::Blob; break;
-        case db::ColumnType::Boolean: d.type = FieldType::Boolean; break;
-        case db::ColumnType::Other: d.type = FieldType::Text; break;
-        }
-        types.push_back(d.type);
-        defs << d;
-    }
-
+    const QList<FieldDef> defs = fieldDefsOf(q);
     ds.loadBegin(defs);
     try {
-        while (q.next()) {
-            Value *rec = ds.loadRow();
-            for (int i = 0; i < n; ++i) {
-                if (q.isNull(i))
-                    continue;
-                switch (types[size_t(i)]) {
-                case FieldType::Integer:
-                case FieldType::Int64: rec[i] = q.toInt64(i); break;
-                case FieldType::Money: rec[i] = q.toMoney(i); break;
-                case FieldType::Double: rec[i] = q.toDouble(i); break;
-                case FieldType::Text:
-                case FieldType::Memo: rec[i] = q.toString(i); break;
-                case FieldType::Date: rec[i] = q.toDate(i); break;
-                case FieldType::Time: rec[i] = q.toTime(i); break;
-                case FieldType::DateTime: rec[i] = q.toDateTime(i); break;
-                case FieldType::Blob: rec[i] = q.toBytes(i); break;
-                case FieldType::Boolean: rec[i] = q.value(i).toBool(); break;
-                }
-            }
-        }
+        while (q.next())
+            readRow(q, defs, ds.loadRow());
     } catch (...) {
         ds.discardAll();
         throw;

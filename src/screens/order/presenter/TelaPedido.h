@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Money.h"
 #include "foundation/dataset/DataSet.h"
 #include "screens/order/presenter/VisaoPedido.h"
 
@@ -26,6 +27,8 @@ class Pedido;
 class PrecoProduto;
 class TBuscarProdutos;
 class Usuario;
+
+namespace ds { class Provider; }
 
 namespace pedidotela {
 
@@ -61,6 +64,15 @@ public:
     void F10();                // close button
     bool podeFechar();         // close query
     void aoFechar();           // the form closes
+    void iniciarPedidoNovo();      // a new order row with its defaults
+    void carregarPedidoEdicao();   // the order codPedidoParam, its items and basket
+    // An order loaded for edition that the user has not yet worked on.
+    bool emEdicaoSemTrabalho() const;
+    // Totals of the item set.
+    core::Money valorTotalItens() const;   // SUM(PRECO)
+    qint64 totalUnidades() const;          // SUM(QUANTIDADE)
+    core::Money pesoTotalItens() const;    // SUM(PESO)
+    qint64 somaPrazos() const;             // SUM(PRAZO)
 
     // ---- Commercial conditions --------------------------------------------
     virtual void carregarClientes();
@@ -86,6 +98,9 @@ public:
     void condicaoDigitadaEnter();
     void entrarCondicaoDigitada();
     void sairCondicaoDigitada();
+    // The typed code as stored in FORMADECOMPRA and checked at saving
+    // ("5" -> "Z005"); empty when the box is empty.
+    QString condicaoDigitadaNormalizada() const;
 
     // ---- Product search ---------------------------------------------------
     virtual void buscaProdutos(int tipo);
@@ -105,6 +120,7 @@ public:
     void tickPesquisa();         // packet timer
     void exibirTodosClicado();   // "show all products of the condition" clicked by the user
     void filtroEstoqueClicado(); // stock filter clicked
+    void buscaEAN13Clicado();    // EAN-13 box clicked
     void fecharResultado();      // closes the product result (saves the quantity cache)
 
     // ---- Basket hooks (the basket's logic fills these) ----------------------
@@ -142,6 +158,8 @@ public:
     bool marcaCondicaoAlterada = false;
     bool marcaCondicoesAplicadas = false;
     bool marcaCondicaoPadrao = false;          // take the customer's default condition
+    QString ultimaCondicaoDigitada;            // last typed code accepted, normalised
+    bool condicaoMudouDesdeDigitada = true;    // payment condition changed or cleared since
 
     // Search state.
     int filtroSel = -1;
@@ -169,6 +187,9 @@ public:
     std::unique_ptr<TBuscarProdutos> buscador;
     std::unique_ptr<ControladorPrazo> controladorPrazo;
     std::unique_ptr<controladorFormaDeCompra> controladorDesconto;
+    // Readers and writers of cdsPedido (PEDIDO) and cdsItemPedido (ITEMPEDIDO).
+    std::unique_ptr<ds::Provider> dspPedido;
+    std::unique_ptr<ds::Provider> dspItemPedido;
 };
 
 } // namespace pedidotela

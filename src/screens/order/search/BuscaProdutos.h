@@ -61,7 +61,8 @@ public:
     void buscarProdutosOutrasCondicoes(const QString &codFormaDeCompraFornec, int codCliente);
     bool produtoEmOutraCondicao(const QString &codFormaDeCompraFornec, int codCliente, int codProduto);
     // Opens the other conditions of a product for the split (module data set
-    // cdsOutrasCondicoesPagamento); false, closed, when none.
+    // cdsOutrasCondicoesProdutos, with FLAGNOXJ); false, closed, when none;
+    // else the caller closes it.
     bool buscaOutraCondicaoProduto(const QString &codFormaDeCompraFornec, int codCliente, int codProduto);
     // Shows the terms and other conditions of a product (the screen's dialog
     // of other payment conditions); unset shows nothing.
@@ -74,6 +75,11 @@ public:
                                               QString &codFormaDeCompraFornec, int &codTipoFaturamento,
                                               QString &codTipoFaturamentoFornec);
     int getUltimoPedidoEdicao();
+    // The "Prazo" text of an other condition: its code's first four
+    // characters looked up among the terms (the module's qryPrazo, open):
+    // empty when absent, "À vista" when no term is >= 1, else the terms > 0
+    // joined by " / " and " dia(s)".
+    static QString textoPrazo(ds::DataSet &prazos, const QString &codFormaDeCompraFornec);
     void apagaProdutosQTDPACOTES();
     static void fechaClientDataSetsAtivos(TdmBuscaProdutos &module);
 
