@@ -323,14 +323,16 @@ TfrmPedidosOtimizado::TfrmPedidosOtimizado(QWidget *parent)
         aplicarCores();
 
         // User events.
-        connect(spbEnviarPedidos, &QPushButton::clicked, this, [this] { F9(); });
-        connect(spbSair, &QPushButton::clicked, this, [this] { F10(); });
-        connect(spbValidarPedido, &QPushButton::clicked, this, [this] { F11(); });
-        connect(spbVerCondicoes, &QPushButton::clicked, this, [this] { F12(); });
-        connect(EdtPesquisa, &QLineEdit::returnPressed, this, [this] { pesquisaEnter(); });
-        connect(edtTV, &QLineEdit::returnPressed, this, [this] { condicaoDigitadaEnter(); });
-        connect(CheckBoxFiltroProdutos, &QCheckBox::clicked, this, [this] { exibirTodosClicado(); });
-        connect(CheckBoxFiltroProdutosEmEstoque, &QCheckBox::clicked, this, [this] { filtroEstoqueClicado(); });
+        connect(spbEnviarPedidos, &QPushButton::clicked, this, [this] { naLogica([this] { F9(); }); });
+        connect(spbSair, &QPushButton::clicked, this, [this] { naLogica([this] { F10(); }); });
+        connect(spbValidarPedido, &QPushButton::clicked, this, [this] { naLogica([this] { F11(); }); });
+        connect(spbVerCondicoes, &QPushButton::clicked, this, [this] { naLogica([this] { F12(); }); });
+        connect(EdtPesquisa, &QLineEdit::returnPressed, this, [this] { naLogica([this] { pesquisaEnter(); }); });
+        connect(edtTV, &QLineEdit::returnPressed, this, [this] { naLogica([this] { condicaoDigitadaEnter(); }); });
+        connect(CheckBoxFiltroProdutos, &QCheckBox::clicked, this, [this] { naLogica([this] { exibirTodosClicado(); }); });
+        connect(CheckBoxFiltroProdutosEmEstoque, &QCheckBox::clicked, this,
+                [this] { naLogica([this] { filtroEstoqueClicado(); }); });
+        connect(chkBuscaEAN13, &QCheckBox::clicked, this, [this] { naLogica([this] { buscaEAN13Clicado(); }); });
         for (QComboBox *combo : {DBLCmbCliente, DBLCmbPromocao, DBLCBoxFilial, DBLCmbFaturamento, dblCmbTV,
                                  DBLCBoxCategoria, dblCmbCategoria1, dblCmbCategoria2}) {
             connect(combo, &QComboBox::activated, this, [this, combo](int linha) {
@@ -340,7 +342,7 @@ TfrmPedidosOtimizado::TfrmPedidosOtimizado(QWidget *parent)
                 m_sincronizando = true;
                 it->modelo->setCurrentRow(linha);
                 m_sincronizando = false;
-                escolhido(m_controles.key(combo));
+                naLogica([this, combo] { escolhido(m_controles.key(combo)); });
             });
         }
         for (GradePedido *g : {GrdProdutos, GrdPedido}) {
@@ -350,7 +352,10 @@ TfrmPedidosOtimizado::TfrmPedidosOtimizado(QWidget *parent)
         connect(GrdPedido, &QAbstractItemView::doubleClicked, this, [this] { focar(Controle::Pesquisa); });
 
         m_timerPesquisa.setParent(this);
-        connect(&m_timerPesquisa, &QTimer::timeout, this, [this] { tickPesquisa(); });
+        connect(&m_timerPesquisa, &QTimer::timeout, this, [this] {
+            if (m_profundidade == 0) // not inside another step that pumps events
+                naLogica([this] { tickPesquisa(); });
+        });
         m_timerBalao.setParent(this);
         m_timerBalao.setSingleShot(true);
         connect(&m_timerBalao, &QTimer::timeout, this, [this] { cancelarBalao(Controle::CondicaoDigitada); });
@@ -746,7 +751,17 @@ void TfrmPedidosOtimizado::exibeInformacao(const QString &texto, Icone icone, co
 
 void TfrmPedidosOtimizado::processarEventos()
 {
-    QApplication::processEvents();
+    // Repaints only: the user's keys and clicks wait until the logic is done.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TfrmPedidosOtimizado::naLogica(const std::function<void()> &corpo)
+{
+    if (++m_profundidade == 1)
+        setProperty("ocupado", true);
+    screens::runGuarded(this, corpo);
+    if (--m_profundidade == 0)
+        setProperty("ocupado", false);
 }
 
 void TfrmPedidosOtimizado::cursorEspera(bool espera)
@@ -809,7 +824,7 @@ void TfrmPedidosOtimizado::cliqueNaGrade(GradePedido *g, const QModelIndex &inde
 {
     ModeloGrade *m = modelo(g);
     if (g == GrdProdutos && index.column() == 0 && m->valor(index.row(), QStringLiteral("FLAGKIT")).toInt() == 1)
-        mostrarKit();
+        naLogica([this] { mostrarKit(); });
     focarColunaQuantidade(g == GrdProdutos ? Controle::GradeProdutos : Controle::GradeCesta);
 }
 
@@ -882,7 +897,7 @@ void TfrmPedidosOtimizado::ativarUmaVez()
     m_timerAtivacao.stop();
     GrdPedido->setEnabled(false);
     spbEnviarPedidos->setEnabled(false);
-    ativar();
+    naLogica([this] { ativar(); });
 }
 
 void TfrmPedidosOtimizado::paintEvent(QPaintEvent *event)
@@ -920,13 +935,13 @@ void TfrmPedidosOtimizado::changeEvent(QEvent *event)
 void TfrmPedidosOtimizado::closeEvent(QCloseEvent *event)
 {
     bool pode = true;
-    screens::runGuarded(this, [&] { pode = podeFechar(); });
+    naLogica([&] { pode = podeFechar(); });
     if (!pode) {
         event->ignore();
         return;
     }
     m_timerPesquisa.stop();
-    screens::runGuarded(this, [this] { aoFechar(); });
+    naLogica([this] { aoFechar(); });
     if (m_mensagem)
         m_mensagem.reset();
     QDialog::closeEvent(event);
@@ -962,21 +977,23 @@ bool TfrmPedidosOtimizado::eventFilter(QObject *watched, QEvent *event)
             break;
         if (!dentroDoFormulario(alvo) || QApplication::activeModalWidget() != this)
             break;
+        if (m_profundidade > 0)
+            return true; // a key that arrives while the logic runs is dropped
         bool tratado = false;
         screens::runGuarded(this, [&] { tratado = tratarTecla(alvo, static_cast<QKeyEvent *>(event)); });
         return tratado;
     }
     case QEvent::FocusIn:
         if (watched == EdtPesquisa)
-            screens::runGuarded(this, [this] { entrarPesquisa(); });
+            naLogica([this] { entrarPesquisa(); });
         else if (watched == edtTV)
-            screens::runGuarded(this, [this] { entrarCondicaoDigitada(); });
+            naLogica([this] { entrarCondicaoDigitada(); });
         else if (watched == GrdPedido && m_cesta)
             destacarLinha(Controle::GradeCesta, m_cesta->fonte()->currentRow());
         break;
     case QEvent::FocusOut:
         if (watched == edtTV)
-            screens::runGuarded(this, [this] { sairCondicaoDigitada(); });
+            naLogica([this] { sairCondicaoDigitada(); });
         break;
     case QEvent::MouseButtonPress:
         // A click in an empty grid goes to the search box.

@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -141,6 +142,7 @@ protected:
     virtual void tickPesquisa() {}
     virtual void exibirTodosClicado() {}
     virtual void filtroEstoqueClicado() {}
+    virtual void buscaEAN13Clicado() {}
     virtual void condicaoDigitadaEnter() {}
     virtual void entrarCondicaoDigitada() {}
     virtual void sairCondicaoDigitada() {}
@@ -173,6 +175,8 @@ private:
     void ativarUmaVez();
     void aplicarCores();
     void sincronizarCombo(QComboBox *combo);
+    // Runs a call into the logic, guarded; the property "ocupado" is true meanwhile.
+    void naLogica(const std::function<void()> &corpo);
 
     struct Lista
     {
@@ -197,6 +201,7 @@ private:
     bool m_legendaAjustada = false;
     bool m_sincronizando = false;
     int m_esperas = 0;
+    int m_profundidade = 0;
     std::unique_ptr<TfrmMensagemInformacao> m_mensagem;
 };
 
