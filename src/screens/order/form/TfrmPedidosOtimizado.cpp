@@ -320,7 +320,6 @@ TfrmPedidosOtimizado::TfrmPedidosOtimizado(QWidget *parent)
         // No control takes its parent's themed background.
         for (QWidget *w : findChildren<QWidget *>())
             w->setAttribute(Qt::WA_NoSystemBackground, false);
-        aplicarCores();
 
         // User events.
         connect(spbEnviarPedidos, &QPushButton::clicked, this, [this] { naLogica([this] { F9(); }); });
@@ -883,6 +882,7 @@ void TfrmPedidosOtimizado::showEvent(QShowEvent *event)
         if (!Utils::pFormPrincipalCaption.isEmpty())
             setWindowTitle(Utils::pFormPrincipalCaption + QStringLiteral(" - ") + windowTitle());
         spbVerCondicoes->setEnabled(false);
+        aplicarCores();
     }
     QDialog::showEvent(event);
     if (!m_ativado)

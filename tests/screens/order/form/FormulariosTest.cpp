@@ -287,3 +287,55 @@ TEST_F(FormularioBase, CaptionsHintsAndUserRowChange)
     EXPECT_EQ(form.GrdProdutos->currentIndex().row(), 0);
     EXPECT_EQ(form.GrdProdutos->linhaDestacada, 1);
 }
+
+TEST_F(FormularioBase, GridDrawing)
+{
+    form.destacarLinha(Controle::GradeProdutos, 1);
+    const QImage imagem = form.GrdProdutos->viewport()->grab().toImage();
+    const auto celula = [&](int linha, int coluna) {
+        return form.GrdProdutos->visualRect(form.GrdProdutos->model()->index(linha, coluna));
+    };
+    const auto temVermelho = [&](const QRect &r) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = imagem.pixelColor(x, y);
+                if (c.red() > 200 && c.green() < 120 && c.blue() < 120)
+                    return true;
+            }
+        }
+        return false;
+    };
+    // A product without a kit: the kit column in cream.
+    EXPECT_EQ(imagem.pixelColor(celula(0, 0).center()), QColor(0xFF, 0xFF, 0xE1));
+    // The code of the product without stock ("003737FF") is red; the other is not.
+    EXPECT_TRUE(temVermelho(celula(0, 1)));
+    EXPECT_FALSE(temVermelho(celula(1, 1)));
+    EXPECT_FALSE(temVermelho(celula(0, 2)));
+    // The highlighted row's blue frame.
+    const QRect destacada = celula(1, 2);
+    EXPECT_EQ(imagem.pixelColor(destacada.center().x(), destacada.top() + 1), QColor(Qt::blue));
+    EXPECT_NE(imagem.pixelColor(celula(0, 2).center().x(), celula(0, 2).top() + 1), QColor(Qt::blue));
+}
+
+namespace {
+
+class FormPoucasCores : public TfrmPedidosOtimizado
+{
+protected:
+    qint64 QdeCores() const override { return 256; }
+};
+
+} // namespace
+
+TEST(TfrmPedidosOtimizado, ComboColoursByScreenColours)
+{
+    FormPoucasCores poucas;
+    TfrmPedidosOtimizado muitas;
+    for (TfrmPedidosOtimizado *f : std::initializer_list<TfrmPedidosOtimizado *>{&poucas, &muitas}) {
+        f->resize(800, 600);
+        f->show();
+    }
+    EXPECT_EQ(poucas.dblCmbTV->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(muitas.dblCmbTV->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xE1));
+    EXPECT_EQ(muitas.edtTV->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xE1));
+}
