@@ -165,9 +165,10 @@ void TelaPedido::buscaProdutos(int tipo)
     const Pacotes pacotesBusca = pacotesConfigurados();
     QString erro;
     bool falhou = false;
+    if (cdsPrecoProduto.isActive())
+        fecharResultado();
     buscador->setResultado(&cdsPrecoProduto);
     try {
-        buscador->fecharBusca();
         buscador->setTamanhoPacote(pacotesBusca.primeira);
         _buscou = true;
         visao.pararTimerPesquisa();
@@ -287,7 +288,14 @@ void TelaPedido::tickPesquisa()
 
 void TelaPedido::fecharResultado()
 {
-    salvarCacheQuantidades();
+    // The quantity cache is saved when an open result closes.
+    if (cdsPrecoProduto.isActive()) {
+        try {
+            salvarCacheQuantidades();
+        } catch (const std::exception &e) {
+            visao.ExibeMensagem(QStringLiteral("ERRO"), core::errorText(e), visao.legenda());
+        }
+    }
     try {
         buscador->fecharBusca();
     } catch (const std::exception &) {

@@ -373,7 +373,7 @@ bool TBuscarProdutos::temMaisLinhas() const
 void TBuscarProdutos::buscarProdutosOutrasCondicoes(const QString &codFormaDeCompraFornec, int codCliente)
 {
     TdmBuscaProdutos &m = modulo();
-    m.qryProdutos.cds.close();
+    m.esquecerProdutosOutraCondicao();
     m.qryProdutos.dsp.clearParameters();
     if (codCliente <= 0) {
         m.qryProdutos.dsp.setParam(s("I_CODFORMADECOMPRAFORNEC"), QString());

@@ -31,7 +31,10 @@ const char *const ComPreco =
     " OR A916.CODA916 IS NOT NULL)";
 
 // Active products, the stock filter and the criteria; a criterion is off
-// when its flag is 'T', and F_SEM_FILTRO turns every one off.
+// when its flag is 'T', and F_SEM_FILTRO turns every one off. Typed texts
+// are cast wide: a parameter compared with a column takes the column's
+// length, and a longer text (a laboratory name of more than 40 characters)
+// would fail the search.
 const char *const Criterios =
     " P.ESTADOATIVACAO = 1"
     " AND (P.DATADESATIVACAO > CURRENT_DATE OR P.DATADESATIVACAO = DATE '1900-01-01')"
@@ -39,12 +42,12 @@ const char *const Criterios =
     "      OR (COALESCE(E.ESTOQUE, 0) > 0 AND COALESCE(E.SITUACAOESTOQUE, 'N') <> 'N'))"
     " AND (:F_SEM_FILTRO = 'T' OR ("
     "      (:F_SEM_DATA = 'T' OR P.DATACADASTRO BETWEEN :DATAINICIAL AND :DATAFINAL)"
-    "  AND (:F_SEM_DESCRICAO = 'T' OR P.DESCRICAO LIKE '%' || :DESCRICAO || '%')"
-    "  AND (:F_SEM_CODIGO = 'T' OR P.CODPRODUTOFORNEC LIKE '%' || :CODPRODUTOFORNEC || '%')"
-    "  AND (:F_SEM_EAN = 'T' OR P.CODEAN13 LIKE '%' || :CODEAN13 || '%')"
+    "  AND (:F_SEM_DESCRICAO = 'T' OR P.DESCRICAO LIKE '%' || CAST(:DESCRICAO AS VARCHAR(8000)) || '%')"
+    "  AND (:F_SEM_CODIGO = 'T' OR P.CODPRODUTOFORNEC LIKE '%' || CAST(:CODPRODUTOFORNEC AS VARCHAR(8000)) || '%')"
+    "  AND (:F_SEM_EAN = 'T' OR P.CODEAN13 LIKE '%' || CAST(:CODEAN13 AS VARCHAR(8000)) || '%')"
     "  AND (:F_SEM_CODLAB = 'T' OR P.CODLABORATORIO = :CODLABORATORIO)"
     "  AND (:F_SEM_DESCLAB = 'T'"
-    "       OR UPPER(TRIM(P.DESCRICAOLABORATORIO)) LIKE UPPER(TRIM(:DESCRICAOLABORATORIO)))"
+    "       OR UPPER(TRIM(P.DESCRICAOLABORATORIO)) LIKE UPPER(TRIM(CAST(:DESCRICAOLABORATORIO AS VARCHAR(8000)))))"
     "  AND (:F_SEM_CATEGORIA = 'T' OR P.CODCATEGORIA = :CODCATEGORIA)))";
 
 // The product's columns before its price's discount (DESCRICAOLABORATORIO
@@ -66,19 +69,45 @@ QString colunasProduto(const QString &descricaoLaboratorio)
             " P.PISCOFINS, P.PERCENTUAL");
 }
 
-// The best match of the discount list for one key: its priority (a row
-// without priority ranks below every other) and, among the rows of that
-// priority, the highest discount. NULL when nothing matches.
-QString melhorDaLista(const char *coluna, const char *chave, bool prioridade)
+// Rows of the discount list that name the product, its laboratory or its
+// sub-assortment group.
+const char *const DaLista =
+    "(L.ITEM_CODPRODUTO = P.CODPRODUTO OR L.LAB_CODLABORATORIO = P.CODLABORATORIO"
+    " OR L.GRUPO_GRUPOSUBSORTIMENTO = P.GRUPOSUBSORTIMENTO)";
+
+// Whether a match of one kind reaches the priority of the row L (a row
+// without priority ranks below every other).
+QString alcanca(const char *coluna, const char *chave)
 {
-    return QStringLiteral("(SELECT FIRST 1 %1 FROM LISTA_DESCONTOS L WHERE L.%2 = %3"
-                          " ORDER BY L.PRIORIDADE DESC NULLS LAST, L.DESCONTO DESC NULLS LAST)")
-        .arg(prioridade ? s("COALESCE(L.PRIORIDADE, -2147483647)") : s("COALESCE(L.DESCONTO, 0)"),
-             QLatin1String(coluna), QLatin1String(chave));
+    return QStringLiteral("IIF(EXISTS (SELECT 1 FROM LISTA_DESCONTOS K WHERE K.%1 = %2"
+                          " AND COALESCE(K.PRIORIDADE, -2147483647) >= COALESCE(L.PRIORIDADE, -2147483647)), 1, 0)")
+        .arg(QLatin1String(coluna), QLatin1String(chave));
+}
+
+// The discount of the match (product, laboratory or sub-assortment group)
+// whose priority is strictly higher than the other two, a missing match
+// ranking lowest: the best row of the three kinds, kept only when no match
+// of another kind reaches its priority; among rows of that priority, the
+// highest discount. 0 without matches or with a tie.
+QString descontoDaLista()
+{
+    return s("COALESCE((SELECT FIRST 1 IIF(") + alcanca("ITEM_CODPRODUTO", "P.CODPRODUTO") + s(" + ")
+        + alcanca("LAB_CODLABORATORIO", "P.CODLABORATORIO") + s(" + ")
+        + alcanca("GRUPO_GRUPOSUBSORTIMENTO", "P.GRUPOSUBSORTIMENTO")
+        + s(" = 1, L.DESCONTO, 0) FROM LISTA_DESCONTOS L WHERE ") + s(DaLista)
+        // Expressions, not columns: the small set of matches is sorted
+        // rather than walked along the priority index.
+        + s(" ORDER BY COALESCE(L.PRIORIDADE, -2147483647) DESC, COALESCE(L.DESCONTO, 0) DESC), 0)");
+}
+
+QString naLista()
+{
+    return s("EXISTS (SELECT 1 FROM LISTA_DESCONTOS L WHERE ") + s(DaLista) + s(")");
 }
 
 QString consulta(Tipo tipo)
 {
+    const QString ordem = s(" ORDER BY P.DESCRICAO");
     if (tipo == Tipo::Digitada) {
         return s("SELECT ") + s(PrecoCadeia) + s(" AS PRECOCUSTO,")
             + colunasProduto(s("CAST(UPPER(P.DESCRICAOLABORATORIO) AS VARCHAR(40))"))
@@ -86,45 +115,18 @@ QString consulta(Tipo tipo)
                 " 0 AS PROMOCAO")
             + s(Juncoes) + s(" WHERE") + s(Criterios)
             + s(" AND (") + s(ComPreco)
-            + s(" OR (:F_CONDDIGITADA = 'T' AND P.CODCATEGORIAFORNEC STARTING WITH '2'))"
-                " ORDER BY P.DESCRICAO");
+            + s(" OR (:F_CONDDIGITADA = 'T' AND P.CODCATEGORIAFORNEC STARTING WITH '2'))") + ordem;
     }
-    // The three matches of the discount list (product, laboratory,
-    // sub-assortment group) are read once per row in a derived table; the
-    // discount is that of the match whose priority is strictly the highest
-    // (a missing match ranks lowest), else 0; PROMOCAO marks any match.
-    const QString sem = s("-2147483648");
-    const QString pi = s("COALESCE(X.PRI_ITEM, ") + sem + s(")");
-    const QString pl = s("COALESCE(X.PRI_LAB, ") + sem + s(")");
-    const QString pg = s("COALESCE(X.PRI_GRUPO, ") + sem + s(")");
-    const QString promocao = s("IIF(X.PRI_ITEM IS NULL AND X.PRI_LAB IS NULL AND X.PRI_GRUPO IS NULL, 0, 1)");
-    QString sql = s("SELECT X.PRECOCUSTO, X.CODPRODUTO, X.CODPRODUTOFORNEC, X.DESCRICAO, X.CODEAN13, X.PESO,"
-                    " X.DATACADASTRO, X.COREXIBICAO, X.FLAGKIT, X.ESTOQUE, X.SITUACAOESTOQUE,"
-                    " X.DESCRICAOLABORATORIO, X.CODSIMILAR, X.CODCATEGORIA, X.CODLABORATORIO,"
-                    " X.PRECOCUSTOANTERIOR, X.PRECOVENDA, X.PRECOVENDAANTERIOR, X.PRECOCUSTOHISTORICO,"
-                    " X.PISCOFINS, X.PERCENTUAL,"
-                    " CAST(CASE WHEN ")
-        + pi + s(" > ") + pl + s(" AND ") + pi + s(" > ") + pg + s(" THEN X.DESC_ITEM WHEN ")
-        + pl + s(" > ") + pi + s(" AND ") + pl + s(" > ") + pg + s(" THEN X.DESC_LAB WHEN ")
-        + pg + s(" > ") + pi + s(" AND ") + pg + s(" > ") + pl
-        + s(" THEN X.DESC_GRUPO ELSE 0 END AS NUMERIC(11, 2)) AS DESCONTO,"
-            " X.QUANTIDADE, X.PRAZO, X.GRUPOSUBSORTIMENTO, ")
-        + promocao + s(" AS PROMOCAO FROM (SELECT ") + s(PrecoCadeia) + s(" AS PRECOCUSTO,")
-        + colunasProduto(s("P.DESCRICAOLABORATORIO"))
-        + s(", P.QUANTIDADE, P.PRAZO, P.GRUPOSUBSORTIMENTO, ")
-        + melhorDaLista("ITEM_CODPRODUTO", "P.CODPRODUTO", true) + s(" AS PRI_ITEM, ")
-        + melhorDaLista("ITEM_CODPRODUTO", "P.CODPRODUTO", false) + s(" AS DESC_ITEM, ")
-        + melhorDaLista("LAB_CODLABORATORIO", "P.CODLABORATORIO", true) + s(" AS PRI_LAB, ")
-        + melhorDaLista("LAB_CODLABORATORIO", "P.CODLABORATORIO", false) + s(" AS DESC_LAB, ")
-        + melhorDaLista("GRUPO_GRUPOSUBSORTIMENTO", "P.GRUPOSUBSORTIMENTO", true) + s(" AS PRI_GRUPO, ")
-        + melhorDaLista("GRUPO_GRUPOSUBSORTIMENTO", "P.GRUPOSUBSORTIMENTO", false) + s(" AS DESC_GRUPO")
-        + s(Juncoes) + s(" WHERE") + s(Criterios) + s(" AND ") + s(ComPreco) + s(") X");
+    const QString promocao = s("IIF(") + naLista() + s(", 1, 0)");
+    QString sql = s("SELECT ") + s(PrecoCadeia) + s(" AS PRECOCUSTO,") + colunasProduto(s("P.DESCRICAOLABORATORIO"))
+        + s(", CAST(") + descontoDaLista() + s(" AS NUMERIC(11, 2)) AS DESCONTO,"
+                                               " P.QUANTIDADE, P.PRAZO, P.GRUPOSUBSORTIMENTO, ")
+        + promocao + s(" AS PROMOCAO") + s(Juncoes) + s(" WHERE") + s(Criterios) + s(" AND ") + s(ComPreco);
     if (tipo == Tipo::Todos)
-        sql += s(" WHERE (:P_TODOS = 'T' OR ") + promocao + s(" = :P_PROMOCAO) ORDER BY X.DESCRICAO");
+        sql += s(" AND (:P_TODOS = 'T' OR ") + promocao + s(" = :P_PROMOCAO)");
     else
-        sql += s(" WHERE NOT (X.PRI_ITEM IS NULL AND X.PRI_LAB IS NULL AND X.PRI_GRUPO IS NULL)"
-                 " ORDER BY X.DESCRICAO");
-    return sql;
+        sql += s(" AND ") + naLista();
+    return sql + ordem;
 }
 
 ConsultaPreco consultaPreco(const char *nome, Tipo tipo)
@@ -222,7 +224,7 @@ TdmBuscaProdutos::TdmBuscaProdutos()
             "   JOIN CLIENTEFORMADECOMPRA CF ON CF.CODFORMADECOMPRA = F.CODFORMADECOMPRA"
             "    AND CF.CODCLIENTE = :I_CODCLIENTE"
             "   JOIN PESQUISADESCONTO PD ON PD.CODFORMADECOMPRA = F.CODFORMADECOMPRA"
-            "  WHERE NOT (F.CODFORMADECOMPRAFORNEC LIKE :I_CODFORMADECOMPRAFORNEC) AND ")
+            "  WHERE NOT (F.CODFORMADECOMPRAFORNEC LIKE CAST(:I_CODFORMADECOMPRAFORNEC AS VARCHAR(8000))) AND ")
               + s(Promocional)
               + s("    AND (EXISTS (SELECT 1 FROM ITEMDESCONTO I WHERE I.CODDESCONTO = PD.CODDESCONTO"
                   "                 AND I.CODPRODUTO = P.CODPRODUTO AND ")
@@ -248,7 +250,7 @@ TdmBuscaProdutos::TdmBuscaProdutos()
             " T.CODTIPOFATURAMENTOFORNEC FROM FORMADECOMPRA F"
             " JOIN FORMADECOMPRATIPOFATURAMENTO FT ON FT.CODFORMADECOMPRA = F.CODFORMADECOMPRA"
             " JOIN TIPOFATURAMENTO T ON T.CODTIPOFATURAMENTO = FT.CODTIPOFATURAMENTO"
-            " WHERE UPPER(F.CODFORMADECOMPRAFORNEC) = UPPER(:P_CODFORMADECOMPRAFORNEC)"
+            " WHERE UPPER(F.CODFORMADECOMPRAFORNEC) = UPPER(CAST(:P_CODFORMADECOMPRAFORNEC AS VARCHAR(8000)))"
             " ORDER BY F.CODFORMADECOMPRA, T.CODTIPOFATURAMENTO")))
     , qryPACOTES_ITEMPEDIDO_APAGAR(s("DELETE FROM PACOTES_ITEMPEDIDO"))
     , cdsOutrasCondicoesPagamento(addDataSet(s("cdsOutrasCondicoesPagamento")))
@@ -303,12 +305,20 @@ void TdmBuscaProdutos::fecharCursor()
 
 const QSet<int> &TdmBuscaProdutos::produtosOutraCondicao()
 {
-    if (!qryProdutos.cds.isActive()) {
-        entity::reopen(qryProdutos.cds);
+    if (!m_produtosLidos) {
         m_produtosOutraCondicao.clear();
+        entity::reopen(qryProdutos.cds);
         const int codigo = qryProdutos.cds.fieldIndex(s("CODPRODUTO"));
         for (int i = 0; i < qryProdutos.cds.recordCount(); ++i)
             m_produtosOutraCondicao.insert(ds::toInteger(qryProdutos.cds.valueAt(i, codigo)));
+        m_produtosLidos = true;
     }
     return m_produtosOutraCondicao;
+}
+
+void TdmBuscaProdutos::esquecerProdutosOutraCondicao()
+{
+    qryProdutos.cds.close();
+    m_produtosOutraCondicao.clear();
+    m_produtosLidos = false;
 }

@@ -61,9 +61,13 @@ public:
     ds::DataSet &cdsOutrasCondicoesPagamento;    // conditions offered
     ds::DataSet &cdsItemPedidoCondicaoPagamento; // items with the condition they belong to
 
-    // The products of qryProdutos, for the look-up of PRODUTOOUTRACONDICAO;
-    // read again whenever qryProdutos was closed.
+    // The products of qryProdutos, for the look-up of PRODUTOOUTRACONDICAO:
+    // read by the first search after the list was pointed at a condition and
+    // customer (esquecerProdutosOutraCondicao), then kept for the searches
+    // that follow, since the procedure behind it takes a while on a large
+    // catalogue and its tables change only with a load.
     const QSet<int> &produtosOutraCondicao();
+    void esquecerProdutosOutraCondicao();
 
     // The open search: its own read-only transaction, the statement and the
     // reader that appends packets to the result.
@@ -86,6 +90,7 @@ public:
 
 private:
     QSet<int> m_produtosOutraCondicao;
+    bool m_produtosLidos = false;
 };
 
 // The module of the process; null while no TBuscarProdutos holds it.

@@ -91,7 +91,8 @@ TEST_F(CicloPedidoTest, CloseNewOrderBeforeItems)
         t.F10();
         EXPECT_EQ(visao.pedidosFechar, 1);
         EXPECT_FALSE(visao.habilitado(Controle::F12));
-        EXPECT_EQ(t.cacheSalvo, 1);
+        EXPECT_FALSE(visao.timerPesquisaAtivo());
+        EXPECT_EQ(t.cacheSalvo, 2); // closing the result saves it, then F10 itself
         EXPECT_EQ(t.podeFechar(), c.fecha) << c.resposta;
         EXPECT_EQ(perguntas(visao), QStringList{kPerguntaSair});
         EXPECT_EQ(visao.mensagens.last().legenda, visao.legenda());

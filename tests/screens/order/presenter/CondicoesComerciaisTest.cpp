@@ -281,3 +281,38 @@ TEST_F(CondicoesTest, ResetsByLevel)
         EXPECT_EQ(visao.texto(Controle::Prazo), QString());
     }
 }
+
+// After the conditions were applied, the items are checked again only when
+// the customer, branch or condition changed since the last preparation.
+TEST_F(CondicoesTest, ItemsCheckedAgainWhenTheConditionChanges)
+{
+    duasCondicoes();
+    insere("TIPOFATURAMENTO", {{"CODTIPOFATURAMENTO", 2}, {"DESCRICAO", "BOLETO"}});
+    condicaoDoCliente(8, "Z008", "BOLETO 30", 3, 1, 2);
+    TelaGravando &t = abre();
+    EXPECT_TRUE(visao.aberturas.contains(Controle::ClasseCondicao)); // two classes: the user chooses
+    escolhe(Controle::ClasseCondicao, t.cdsTipoFaturamento, "CODTIPOFATURAMENTO", 1);
+    escolhe(Controle::CondicaoPagamento, t.cdsTV, "CODFORMADECOMPRA", 7);
+    struct Passo { const char *acao; int reverificacoes; int formaCompra; };
+    const Passo passos[] = {
+        {"preparar", 1, 7},
+        {"preparar", 1, 7},
+        {"classe 2", 1, 7},
+        {"condicao 8", 1, 7},
+        {"preparar", 2, 8},
+        {"condicao 8", 2, 8}, // the same condition again
+        {"preparar", 2, 8},
+    };
+    for (const Passo &p : passos) {
+        const QString acao = QString::fromLatin1(p.acao);
+        if (acao == u"preparar")
+            t.prepararPesquisa();
+        else if (acao == u"classe 2")
+            escolhe(Controle::ClasseCondicao, t.cdsTipoFaturamento, "CODTIPOFATURAMENTO", 2);
+        else
+            escolhe(Controle::CondicaoPagamento, t.cdsTV, "CODFORMADECOMPRA", 8);
+        EXPECT_EQ(t.reverificacoes, p.reverificacoes) << p.acao;
+        EXPECT_EQ(t.cdsPedido.fieldByName("CODFORMACOMPRA").asInteger(), p.formaCompra) << p.acao;
+    }
+    EXPECT_EQ(t.cdsPedido.fieldByName("CODTIPOFATURAMENTO").asInteger(), 2);
+}
