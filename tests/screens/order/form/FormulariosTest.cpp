@@ -1,5 +1,7 @@
 // The order form and its dialogs as windows (offscreen), driven with keys.
 #include "foundation/dataset/DataSet.h"
+#include "foundation/utils/Globals.h"
+#include "screens/common/ScreenHelpers.h"
 #include "screens/order/form/TfrmMensagemInformacao.h"
 #include "screens/order/form/TfrmMensagemPedidos.h"
 #include "screens/order/form/TfrmMensagemValidacao.h"
@@ -338,4 +340,26 @@ TEST(TfrmPedidosOtimizado, ComboColoursByScreenColours)
     EXPECT_EQ(poucas.dblCmbTV->palette().color(QPalette::Base), QColor(Qt::white));
     EXPECT_EQ(muitas.dblCmbTV->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xE1));
     EXPECT_EQ(muitas.edtTV->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xE1));
+}
+
+TEST(TfrmPedidosOtimizado, CaptionAfterTheMainWindowAndMinimiseTogether)
+{
+    QWidget principal;
+    principal.show();
+    Utils::SetAsMainForm(&principal);
+    Utils::pFormPrincipalCaption = QStringLiteral("Quillotra de Pedidos");
+    {
+        TfrmPedidosOtimizado form;
+        form.show();
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Quillotra de Pedidos - Pedido"));
+        EXPECT_EQ(form.legenda(), form.windowTitle());
+        form.showMinimized();
+        QApplication::processEvents();
+        EXPECT_TRUE(principal.isMinimized());
+        form.showNormal();
+        QApplication::processEvents();
+        EXPECT_FALSE(form.isMinimized());
+    }
+    Utils::pFormPrincipalCaption.clear();
+    Utils::SetAsMainForm(nullptr);
 }
