@@ -139,7 +139,8 @@ constexpr TiposDigitados kTiposDigitados[] = {
 constexpr TiposDigitados kTiposGrupo = {kFiltroCategorias, 18, 15, 14};
 constexpr TiposDigitados kTiposCategoria = {kFiltroCategorias, 19, 11, 10};
 
-// Engine search types of the other kinds (1 laboratory .. 5 initial list).
+// Engine search types of the other kinds (1 laboratory .. 5 initial list;
+// kind 0 goes by the tables above).
 constexpr quint8 kTiposPorTipo[] = {0, 8, 12, 10, 14, 2};
 
 // Launches: from today less the days between today and the same day three
@@ -183,8 +184,8 @@ void TelaPedido::buscaProdutos(int tipo)
         const Condicoes c = condicoesDe(*this);
         const QString texto = tipo == 0 ? visao.texto(Controle::Pesquisa) : QString();
         const auto [lancInicio, lancFim] = periodoLancamentos();
-        const bool grupoInteiro = codigoAtual(cdsSubCategoria, QStringLiteral("CODSUBCATEGORIA")) == -1;
         const int codCategoria = codigoAtual(cdsSubCategoria, QStringLiteral("CODSUBCATEGORIA"));
+        const bool grupoInteiro = codCategoria == -1;   // sub-category "Todos os produtos"
 
         quint8 tipoBusca = 2;
         if (tipo == 0) {
