@@ -430,6 +430,8 @@ void TfrmPedidosOtimizado::vincularGrades(ds::DataSet *produtos, ds::DataSet *ce
             const int coluna = qMax(0, g->currentIndex().column());
             g->setCurrentIndex(m->index(linha, coluna));
             m_sincronizando = false;
+            if (g == GrdPedido)
+                destacarLinha(Controle::GradeCesta, -1); // a program move drops the basket's highlight
         });
         connect(g->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this, g](const QModelIndex &atual) {
@@ -814,9 +816,11 @@ void TfrmPedidosOtimizado::linhaDoUsuario(GradePedido *g, int linha)
     m_sincronizando = true;
     m->fonte()->setCurrentRow(linha);
     m_sincronizando = false;
+    const Controle c = g == GrdProdutos ? Controle::GradeProdutos : Controle::GradeCesta;
     if (g == GrdProdutos)
         setTexto(Controle::Estoque, m->valor(linha, QStringLiteral("ESTOQUE")));
-    destacarLinha(g == GrdProdutos ? Controle::GradeProdutos : Controle::GradeCesta, linha);
+    destacarLinha(c, linha);
+    focarColunaQuantidade(c);
 }
 
 void TfrmPedidosOtimizado::cliqueNaGrade(GradePedido *g, const QModelIndex &index)

@@ -284,6 +284,7 @@ TEST_F(FormularioBase, CaptionsHintsAndUserRowChange)
     EXPECT_EQ(produtos.recNo(), 2);
     EXPECT_EQ(form.texto(Controle::Estoque), QStringLiteral("3"));
     EXPECT_EQ(form.GrdProdutos->linhaDestacada, 1);
+    EXPECT_EQ(form.GrdProdutos->currentIndex().column(), 6); // the quantity column
     // A program move of the cursor moves the grid, not the highlight.
     produtos.first();
     EXPECT_EQ(form.GrdProdutos->currentIndex().row(), 0);
