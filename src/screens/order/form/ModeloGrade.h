@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+
+namespace ds { class DataSet; class DataSetModel; }
+
+namespace pedidotela {
+
+// The columns a grid of the order form shows of a data set, by field name;
+// a field the data set does not have (yet) shows empty. Only the QUANTIDADE
+// column is editable.
+class ModeloGrade : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    struct Coluna
+    {
+        QString campo;
+        QString titulo;
+    };
+
+    ModeloGrade(ds::DataSet *dados, QList<Coluna> colunas, QObject *parent = nullptr);
+
+    ds::DataSet *dados() const { return m_dados; }
+    ds::DataSetModel *fonte() const { return m_fonte; }
+    int colunaQuantidade() const;
+    int colunaDoCampo(const QString &campo) const;
+    // Text of a field of a row ("" when absent).
+    QString valor(int linha, const QString &campo) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+signals:
+    void currentRowChanged(int row); // the data set's cursor moved
+
+private:
+    void resolver();
+
+    ds::DataSet *m_dados;
+    ds::DataSetModel *m_fonte;
+    QList<Coluna> m_colunas;
+    QList<int> m_campos; // field index of each column, -1 when absent
+};
+
+} // namespace pedidotela

@@ -1,0 +1,366 @@
+// The order form and its dialogs as windows (offscreen), driven with keys.
+#include "foundation/dataset/DataSet.h"
+#include "foundation/utils/Globals.h"
+#include "screens/common/ScreenHelpers.h"
+#include "screens/order/form/TfrmMensagemInformacao.h"
+#include "screens/order/form/TfrmMensagemPedidos.h"
+#include "screens/order/form/TfrmMensagemValidacao.h"
+#include "screens/order/form/TfrmPedidosOtimizado.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using namespace pedidotela;
+
+namespace {
+
+// Acts on the modal window as soon as it is shown and active.
+class ModalDriver
+{
+public:
+    explicit ModalDriver(std::function<void(QWidget *)> action)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, action] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (!w)
+                return;
+            if (!w->isActiveWindow()) {
+                w->activateWindow();
+                return;
+            }
+            m_timer.stop();
+            shown = true;
+            action(w);
+        });
+        m_timer.start(10);
+    }
+
+    bool shown = false;
+
+private:
+    QTimer m_timer;
+};
+
+void press(QWidget *w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+    QTest::keyClick(target, key, mods);
+}
+
+} // namespace
+
+TEST(TfrmMensagemInformacao, QuestionAnsweredByF8AndEsc)
+{
+    TfrmMensagemInformacao d;
+    struct Caso { Qt::Key tecla; const char *resposta; };
+    for (const Caso &c : {Caso{Qt::Key_F8, "S"}, Caso{Qt::Key_Escape, "N"}, Caso{Qt::Key_F11, "N"}}) {
+        SCOPED_TRACE(c.resposta);
+        d.ExibeMensagem(QStringLiteral("PERG"), QStringLiteral("Deseja realmente sair?"), QString());
+        bool simVisivel = false, fecharVisivel = true;
+        ModalDriver driver([&](QWidget *w) {
+            simVisivel = d.btnSim->isVisible() && d.btnNao->isVisible();
+            fecharVisivel = d.btnFechar->isVisible();
+            press(w, c.tecla);
+        });
+        d.exec();
+        EXPECT_TRUE(driver.shown);
+        EXPECT_TRUE(simVisivel);
+        EXPECT_FALSE(fecharVisivel);
+        EXPECT_EQ(d.resposta(), QString::fromLatin1(c.resposta));
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Atenção"));
+    }
+}
+
+TEST(TfrmMensagemInformacao, LongMessageWidensAndCentres)
+{
+    TfrmMensagemInformacao d;
+    const QString longa = QStringLiteral("Uma mensagem bem longa ").repeated(8);
+    d.ExibeMensagem(QStringLiteral("INFO"), longa, QStringLiteral("Pedido"));
+    EXPECT_EQ(d.width(), d.lblMensagem->sizeHint().width() + 80);
+    EXPECT_EQ(d.height(), d.lblMensagem->sizeHint().height() + d.btnFechar->height() + 60);
+    EXPECT_GT(d.width(), 600);
+    const QRect centro(40, 30, 1800, 900);
+    d.setCentro(centro);
+    QPoint posicao;
+    ModalDriver driver([&](QWidget *w) {
+        posicao = w->pos();
+        press(w, Qt::Key_F8); // "F8 &Sim" is hidden: nothing happens
+        QTimer::singleShot(0, w, [w] { press(w, Qt::Key_Escape); });
+    });
+    d.exec();
+    EXPECT_TRUE(driver.shown);
+    EXPECT_EQ(posicao, centralizar(centro, d.size()));
+    EXPECT_EQ(d.resposta(), QStringLiteral("N"));
+    EXPECT_TRUE(d.imgInformacao->isVisibleTo(&d));
+    EXPECT_FALSE(d.imgErro->isVisibleTo(&d));
+}
+
+TEST(TfrmMensagemValidacao, CheckBoxAndKeys)
+{
+    struct Caso { Qt::Key tecla; bool marcar; bool validar; const char *valor; };
+    for (const Caso &c : {Caso{Qt::Key_F11, true, false, "N"}, Caso{Qt::Key_F9, false, true, "S"},
+                          Caso{Qt::Key_Escape, false, false, "S"}}) {
+        SCOPED_TRACE(c.valor);
+        TfrmMensagemValidacao d;
+        ModalDriver driver([&](QWidget *w) {
+            d.chkNaoMostrar->setChecked(c.marcar);
+            press(w, c.tecla);
+        });
+        d.exec();
+        EXPECT_TRUE(driver.shown);
+        EXPECT_EQ(d.validar(), c.validar);
+        EXPECT_EQ(d.valor(), QString::fromLatin1(c.valor));
+        EXPECT_EQ(d.btnSim->text(), QStringLiteral("F9 &Sim"));
+        EXPECT_EQ(d.btnNao->toolTip(), QStringLiteral("O pedido será finalizado"));
+    }
+}
+
+TEST(TfrmMensagemPedidos, F11Closes)
+{
+    TfrmMensagemPedidos d;
+    d.setMensagem(QStringLiteral("linha 1\r\nlinha 2"));
+    ModalDriver driver([](QWidget *w) { press(w, Qt::Key_F11); });
+    EXPECT_EQ(d.exec(), QDialog::Rejected);
+    EXPECT_TRUE(driver.shown);
+    EXPECT_EQ(d.mmoMensagem->toPlainText(), QStringLiteral("linha 1\nlinha 2"));
+}
+
+namespace {
+
+QList<ds::FieldDef> camposProduto()
+{
+    return {{QStringLiteral("FLAGKIT"), ds::FieldType::Integer},
+            {QStringLiteral("CODPRODUTOFORNEC"), ds::FieldType::Text, 32},
+            {QStringLiteral("DESCRICAO"), ds::FieldType::Text, 128},
+            {QStringLiteral("DESCRICAOLABORATORIO"), ds::FieldType::Text, 40},
+            {QStringLiteral("PRECOCUSTO"), ds::FieldType::Money},
+            {QStringLiteral("DESCONTO"), ds::FieldType::Money},
+            {QStringLiteral("QUANTIDADE"), ds::FieldType::Integer},
+            {QStringLiteral("COREXIBICAO"), ds::FieldType::Text, 8},
+            {QStringLiteral("ESTOQUE"), ds::FieldType::Integer}};
+}
+
+// The base form on two small data sets, shown and active.
+class FormularioBase : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        produtos.setFieldDefs(camposProduto());
+        produtos.open();
+        produtos.appendRecord({ds::Value(qint64(0)), ds::Value(QStringLiteral("P1")), ds::Value(QStringLiteral("AAS")),
+                               ds::Value(QStringLiteral("LAB")), ds::Value(), ds::Value(), ds::Value(qint64(0)),
+                               ds::Value(QStringLiteral("003737FF")), ds::Value(qint64(7))});
+        produtos.appendRecord({ds::Value(qint64(1)), ds::Value(QStringLiteral("P2")), ds::Value(QStringLiteral("KIT")),
+                               ds::Value(QStringLiteral("LAB")), ds::Value(), ds::Value(), ds::Value(qint64(0)),
+                               ds::Value(QString()), ds::Value(qint64(3))});
+        produtos.first();
+        form.vincularGrades(&produtos, &cesta);
+        form.arranjaControles(600, 800);
+        form.resize(800, 600);
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    ds::DataSet produtos;
+    ds::DataSet cesta;
+    TfrmPedidosOtimizado form;
+};
+
+} // namespace
+
+TEST_F(FormularioBase, LetterInProductGridJumpsToSearch)
+{
+    form.GrdProdutos->setFocus();
+    ASSERT_TRUE(form.GrdProdutos->hasFocus());
+    QTest::keyClick(form.GrdProdutos, Qt::Key_A);
+    EXPECT_TRUE(form.EdtPesquisa->hasFocus());
+    EXPECT_EQ(form.EdtPesquisa->text(), QStringLiteral("A"));
+    EXPECT_EQ(form.EdtPesquisa->cursorPosition(), 1);
+
+    // With the search box disabled the letter only stays out of the grid.
+    form.EdtPesquisa->setEnabled(false);
+    form.GrdProdutos->setFocus();
+    QTest::keyClick(form.GrdProdutos, Qt::Key_B);
+    EXPECT_TRUE(form.GrdProdutos->hasFocus());
+    EXPECT_EQ(form.EdtPesquisa->text(), QStringLiteral("A"));
+}
+
+TEST_F(FormularioBase, InsertAddsNoRowAndDeleteZeroesTheQuantity)
+{
+    form.GrdProdutos->setFocus();
+    QTest::keyClick(form.GrdProdutos, Qt::Key_Insert);
+    QTest::keyClick(form.GrdProdutos, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(produtos.recordCount(), 2);
+    EXPECT_EQ(form.GrdProdutos->model()->rowCount(), 2);
+
+    // Delete while editing the quantity types 0; Enter posts it and goes to the search box.
+    const QModelIndex quantidade = form.GrdProdutos->model()->index(0, 6);
+    form.GrdProdutos->setCurrentIndex(quantidade);
+    form.GrdProdutos->edit(quantidade);
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("12"));
+    QTest::keyClick(editor, Qt::Key_Delete);
+    EXPECT_EQ(editor->text(), QStringLiteral("0"));
+    editor->setText(QStringLiteral("12"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(form.EdtPesquisa->hasFocus());
+    produtos.first();
+    EXPECT_EQ(produtos.fieldByName(QStringLiteral("QUANTIDADE")).asInt64(), 12);
+}
+
+TEST_F(FormularioBase, FunctionKeysPressTheirButtons)
+{
+    QSignalSpy f9(form.spbEnviarPedidos, &QPushButton::clicked);
+    QSignalSpy f10(form.spbSair, &QPushButton::clicked);
+    QSignalSpy f11(form.spbValidarPedido, &QPushButton::clicked);
+    form.EdtPesquisa->setFocus();
+    form.spbEnviarPedidos->setEnabled(false);
+    press(&form, Qt::Key_F9);
+    EXPECT_EQ(f9.count(), 0);
+    form.spbEnviarPedidos->setEnabled(true);
+    press(&form, Qt::Key_F9);
+    EXPECT_EQ(f9.count(), 1);
+    form.spbValidarPedido->hide();
+    press(&form, Qt::Key_F11);
+    EXPECT_EQ(f11.count(), 0);
+    press(&form, Qt::Key_F4, Qt::AltModifier);
+    EXPECT_TRUE(form.isVisible());
+    press(&form, Qt::Key_F10);
+    EXPECT_EQ(f10.count(), 1);
+    EXPECT_FALSE(form.spbVerCondicoes->isEnabled()); // disabled when shown
+    EXPECT_FALSE(form.GrdPedido->isEnabled());       // until the logic enables it
+}
+
+TEST_F(FormularioBase, ArrangementAndStatusPanel)
+{
+    EXPECT_EQ(form.spbValidarPedido->width(), 115);
+    EXPECT_EQ(form.spbVerCondicoes->width(), 115);
+    EXPECT_EQ(form.font().pointSize(), 7);
+    EXPECT_EQ(form.GrdProdutos->columnWidth(0), 16);
+    EXPECT_EQ(form.GrdProdutos->columnWidth(1), 50);
+    form.arranjaControles(1024, 1280);
+    EXPECT_EQ(form.font().pointSize(), 10);
+    EXPECT_TRUE(form.font().bold());
+    EXPECT_EQ(form.spbValidarPedido->width(), 160);
+    EXPECT_EQ(form.GrdPedido->columnWidth(5), 90);
+
+    form.exibeInformacao(QStringLiteral("Buscando produtos..."), Icone::Carregando, QStringLiteral("Aguarde"));
+    EXPECT_TRUE(form.pnlStatusUsuario->isVisible());
+    EXPECT_EQ(form.pnlStatusUsuario->geometry(), form.GrdProdutos->geometry());
+    EXPECT_EQ(form.lblStatusRodape->text(), QStringLiteral("  Aguarde"));
+    EXPECT_EQ(form.lblStatusRodape->height(), form.pnlStatusUsuario->height() * 30 / 100);
+    form.exibeInformacao(QString(), Icone::Informacao, QString());
+    EXPECT_FALSE(form.pnlStatusUsuario->isVisible());
+}
+
+TEST_F(FormularioBase, CaptionsHintsAndUserRowChange)
+{
+    EXPECT_EQ(form.spbEnviarPedidos->text(), QStringLiteral("F9 Finalizar"));
+    EXPECT_EQ(form.spbSair->toolTip(), QStringLiteral("Fecha a criação/edição do pedido."));
+    EXPECT_EQ(form.lblCondicao->text(), QStringLiteral("C&ondição de pagamento:"));
+    EXPECT_EQ(form.lblTextoFiltro->text(), QStringLiteral(" Todos os produtos "));
+    EXPECT_EQ(form.texto(Controle::ValorPedido), QStringLiteral("R$ 0,00"));
+    EXPECT_EQ(form.GrdPedido->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Preço Total"));
+
+    // The user moves to the second product: stock shown, row highlighted,
+    // the data set's cursor follows.
+    form.GrdProdutos->setFocus();
+    QTest::keyClick(form.GrdProdutos, Qt::Key_Down);
+    EXPECT_EQ(produtos.recNo(), 2);
+    EXPECT_EQ(form.texto(Controle::Estoque), QStringLiteral("3"));
+    EXPECT_EQ(form.GrdProdutos->linhaDestacada, 1);
+    EXPECT_EQ(form.GrdProdutos->currentIndex().column(), 6); // the quantity column
+    // A program move of the cursor moves the grid, not the highlight.
+    produtos.first();
+    EXPECT_EQ(form.GrdProdutos->currentIndex().row(), 0);
+    EXPECT_EQ(form.GrdProdutos->linhaDestacada, 1);
+}
+
+TEST_F(FormularioBase, GridDrawing)
+{
+    form.destacarLinha(Controle::GradeProdutos, 1);
+    const QImage imagem = form.GrdProdutos->viewport()->grab().toImage();
+    const auto celula = [&](int linha, int coluna) {
+        return form.GrdProdutos->visualRect(form.GrdProdutos->model()->index(linha, coluna));
+    };
+    const auto temVermelho = [&](const QRect &r) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x) {
+                const QColor c = imagem.pixelColor(x, y);
+                if (c.red() > 200 && c.green() < 120 && c.blue() < 120)
+                    return true;
+            }
+        }
+        return false;
+    };
+    // A product without a kit: the kit column in cream.
+    EXPECT_EQ(imagem.pixelColor(celula(0, 0).center()), QColor(0xFF, 0xFF, 0xE1));
+    // The code of the product without stock ("003737FF") is red; the other is not.
+    EXPECT_TRUE(temVermelho(celula(0, 1)));
+    EXPECT_FALSE(temVermelho(celula(1, 1)));
+    EXPECT_FALSE(temVermelho(celula(0, 2)));
+    // The highlighted row's blue frame.
+    const QRect destacada = celula(1, 2);
+    EXPECT_EQ(imagem.pixelColor(destacada.center().x(), destacada.top() + 1), QColor(Qt::blue));
+    EXPECT_NE(imagem.pixelColor(celula(0, 2).center().x(), celula(0, 2).top() + 1), QColor(Qt::blue));
+}
+
+namespace {
+
+class FormPoucasCores : public TfrmPedidosOtimizado
+{
+protected:
+    qint64 QdeCores() const override { return 256; }
+};
+
+} // namespace
+
+TEST(TfrmPedidosOtimizado, ComboColoursByScreenColours)
+{
+    FormPoucasCores poucas;
+    TfrmPedidosOtimizado muitas;
+    for (TfrmPedidosOtimizado *f : std::initializer_list<TfrmPedidosOtimizado *>{&poucas, &muitas}) {
+        f->resize(800, 600);
+        f->show();
+    }
+    EXPECT_EQ(poucas.dblCmbTV->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(muitas.dblCmbTV->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xE1));
+    EXPECT_EQ(muitas.edtTV->palette().color(QPalette::Base), QColor(0xFF, 0xFF, 0xE1));
+}
+
+TEST(TfrmPedidosOtimizado, CaptionAfterTheMainWindowAndMinimiseTogether)
+{
+    QWidget principal;
+    principal.show();
+    Utils::SetAsMainForm(&principal);
+    Utils::pFormPrincipalCaption = QStringLiteral("Quillotra de Pedidos");
+    {
+        TfrmPedidosOtimizado form;
+        form.show();
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Quillotra de Pedidos - Pedido"));
+        EXPECT_EQ(form.legenda(), form.windowTitle());
+        form.showMinimized();
+        QApplication::processEvents();
+        EXPECT_TRUE(principal.isMinimized());
+        form.showNormal();
+        QApplication::processEvents();
+        EXPECT_FALSE(form.isMinimized());
+    }
+    Utils::pFormPrincipalCaption.clear();
+    Utils::SetAsMainForm(nullptr);
+}
