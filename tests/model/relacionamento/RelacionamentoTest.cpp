@@ -1,4 +1,5 @@
 #include "model/relacionamento/Relacionamento.h"
+#include "model/relacionamento/TradutorRelacionamento.h"
 
 #include "model/common/ModelTestFixture.h"
 
@@ -97,6 +98,41 @@ TEST_F(Relacionamentos, TranslatesValuesAndRefusesWhatIsNotOneSelect)
         relacionamento(++codigo, c.sql, QString::fromUtf8(c.campo), QString::fromUtf8(c.tabela),
                        QString::fromUtf8(c.resultado), QString::fromUtf8(c.modelo));
         EXPECT_EQ(r.recuperaChavePrimaria(QString::fromUtf8(c.valor), codigo, c.tipo), c.esperado);
+    }
+    EXPECT_EQ(clientes(), antes);
+    EXPECT_EQ(testsupport::scalar(banco(), QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS"
+                                                      " WHERE RDB$RELATION_NAME = 'TMP_CLIENTE'"))
+                  .toInt(),
+              0);
+}
+
+// The translator of one import gives what recuperaChavePrimaria gives, also
+// when each relationship is asked twice (its statement run again) and when
+// the value changes kind, and writes nothing either.
+TEST_F(Relacionamentos, TheImportTranslatorGivesTheSameKeys)
+{
+    int codigo = 100;
+    for (const Caso &c : casos)
+        relacionamento(++codigo, c.sql, QString::fromUtf8(c.campo), QString::fromUtf8(c.tabela),
+                       QString::fromUtf8(c.resultado), QString::fromUtf8(c.modelo));
+    const QStringList antes = clientes();
+    {
+        db::Transaction tr(banco(), db::TransactionOptions::readOnlyCommitted());
+        TradutorRelacionamento tradutor(tr);
+        for (int vez = 0; vez < 2; ++vez) {
+            codigo = 100;
+            for (const Caso &c : casos) {
+                SCOPED_TRACE(c.nome);
+                EXPECT_EQ(tradutor.recuperaChavePrimaria(QString::fromUtf8(c.valor), ++codigo, c.tipo), c.esperado);
+            }
+        }
+        // One relationship, other values: a key, no row, a value that is no number.
+        EXPECT_EQ(tradutor.recuperaChavePrimaria(QStringLiteral("7"), 102, 1), 7);
+        EXPECT_EQ(tradutor.recuperaChavePrimaria(QStringLiteral("6"), 102, 1), 0);
+        EXPECT_EQ(tradutor.recuperaChavePrimaria(QStringLiteral("x"), 102, 1), -1);
+        EXPECT_EQ(tradutor.recuperaChavePrimaria(QStringLiteral("8"), 102, 1), 8);
+        EXPECT_EQ(tradutor.recuperaChavePrimaria(QStringLiteral("123"), 0, 2), 0);
+        EXPECT_EQ(tradutor.recuperaChavePrimaria(QStringLiteral("123"), 99, 2), 0);
     }
     EXPECT_EQ(clientes(), antes);
     EXPECT_EQ(testsupport::scalar(banco(), QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS"
