@@ -63,7 +63,7 @@ std::optional<Relacionamento::ConsultaChave> Relacionamento::consultaChave(db::T
     if (m_RelacionamentoSql != 0) {
         const QString modelo = m_ConsultaImportacao.toUpper().remove(QStringLiteral("_D"));
         return ConsultaChave{model::selectDoModelo(modelo, QStringLiteral("$VALOR"), QLatin1String(ParametroChave)),
-                             QStringLiteral("DADO")};
+                             QStringLiteral("DADO"), {}, {}};
     }
     const std::optional<QString> tabela =
         model::tabelaDoCatalogo(tr, m_TabelaPesquisa.toUpper().remove(QStringLiteral("_D")));
@@ -77,7 +77,7 @@ std::optional<Relacionamento::ConsultaChave> Relacionamento::consultaChave(db::T
     return ConsultaChave{QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :%4")
                              .arg(model::identificador(*resultado), model::identificador(*tabela),
                                   model::identificador(*campo), QLatin1String(ParametroChave)),
-                         *resultado};
+                         *resultado, *tabela, *campo};
 }
 
 int Relacionamento::recuperaChavePrimaria(const QString &valor, int codRelacionamento, int tipo)

@@ -41,11 +41,14 @@ public:
     int recuperaChavePrimaria(const QString &valor, int codRelacionamento, int tipo);
 
     // The statement that translates a value through the current row, with
-    // the value as parameter ParametroChave, and its result column.
+    // the value as parameter ParametroChave, and its result column; by a
+    // table, also the table and its searched column (checked names).
     struct ConsultaChave
     {
         QString sql;
         QString coluna;
+        QString tabela;
+        QString campo;
     };
     static constexpr const char *ParametroChave = "P_VALOR";
     // nullopt when the row names a table that is not in the catalogue (the

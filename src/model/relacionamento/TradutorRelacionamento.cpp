@@ -2,6 +2,11 @@
 
 #include "foundation/connection/Erro.h"
 #include "foundation/db/Statement.h"
+#include "model/common/Catalogo.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
 
 #include <exception>
 #include <limits>
@@ -16,6 +21,13 @@ struct TradutorRelacionamento::Consulta
     std::optional<db::Statement> q;
     int coluna = -1;
     bool temParametro = false;
+    // By a table: its rows by the searched text (see chaveDoTexto), read
+    // once after a few values, and the statement that checks one row.
+    QString tabela, campo, resultado;
+    int textos = 0;
+    bool tabelaLida = false;
+    QHash<QString, QList<QByteArray>> linhas;
+    std::optional<db::Statement> confere;
 };
 
 namespace {
@@ -44,6 +56,23 @@ int comoInteiro(const db::Statement &q, int i)
         break;
     }
     throw entity::Erro(QStringLiteral("O resultado da consulta não é um número inteiro"));
+}
+
+// Texts of one relationship asked before its table is read: a file with a
+// few values never reads a whole table.
+constexpr int TextosAteLerTabela = 8;
+// A table with more rows than this is not read.
+constexpr int MaximoLinhas = 500000;
+
+// Texts the database could take as equal share this key: trailing blanks
+// do not count and neither does case. Accents may, under some collations: such
+// a value finds no row here and is searched for in the whole table.
+QString chaveDoTexto(const QString &texto)
+{
+    qsizetype fim = texto.size();
+    while (fim > 0 && texto.at(fim - 1) == u' ')
+        --fim;
+    return texto.left(fim).toCaseFolded();
 }
 
 entity::Erro recusa(const QString &motivo)
@@ -88,6 +117,9 @@ void TradutorRelacionamento::prepara(Consulta &c)
             throw recusa(QStringLiteral("a consulta não tem a coluna ") + texto->coluna);
         c.temParametro = q.hasParameter(QLatin1String(Relacionamento::ParametroChave));
         c.q.emplace(std::move(q));
+        c.tabela = texto->tabela;
+        c.campo = texto->campo;
+        c.resultado = texto->coluna;
     } catch (...) {
         c.erro = std::current_exception();
     }
@@ -108,14 +140,82 @@ int TradutorRelacionamento::recuperaChavePrimaria(const QString &valor, int codR
             std::rethrow_exception(c.erro);
         if (!c.q)
             return 0;
+        const QVariant parametro = ds::toVariant(*ligado);
+        if (tipo == 2 && !c.tabela.isEmpty()) {
+            if (!c.tabelaLida && ++c.textos >= TextosAteLerTabela)
+                leTabela(c);
+            if (c.confere) {
+                const auto linhas = c.linhas.constFind(chaveDoTexto(ds::toText(*ligado)));
+                if (linhas != c.linhas.cend()) {
+                    std::optional<int> achado;
+                    try {
+                        db::Statement &confere = *c.confere;
+                        confere.bind(QLatin1String(Relacionamento::ParametroChave), parametro);
+                        for (const QByteArray &linha : *linhas) {
+                            confere.bind(QStringLiteral("P_LINHA"), linha);
+                            confere.execute();
+                            if (confere.next()) {
+                                achado = resultadoDe(confere, 0);
+                                break;
+                            }
+                            confere.close();
+                        }
+                    } catch (const std::exception &) {
+                        // The whole-table statement below gives the answer, or the error.
+                        c.linhas.clear();
+                        c.confere.reset();
+                    }
+                    if (achado)
+                        return *achado;
+                }
+            }
+        }
         db::Statement &q = *c.q;
         if (c.temParametro)
-            q.bind(QLatin1String(Relacionamento::ParametroChave), ds::toVariant(*ligado));
+            q.bind(QLatin1String(Relacionamento::ParametroChave), parametro);
         q.execute();
-        int resultado = 0;
-        if (q.next() && !q.isNull(c.coluna))
-            resultado = comoInteiro(q, c.coluna);
-        q.close();
-        return resultado;
+        if (!q.next()) {
+            q.close();
+            return 0;
+        }
+        return resultadoDe(q, c.coluna);
     });
+}
+
+// The current row's key, 0 when null; the cursor is closed.
+int TradutorRelacionamento::resultadoDe(db::Statement &q, int coluna)
+{
+    const int resultado = q.isNull(coluna) ? 0 : comoInteiro(q, coluna);
+    q.close();
+    return resultado;
+}
+
+void TradutorRelacionamento::leTabela(Consulta &c)
+{
+    c.tabelaLida = true;
+    const QString tabela = model::identificador(c.tabela);
+    const QString campo = model::identificador(c.campo);
+    try {
+        db::Statement q(m_tr, QStringLiteral("SELECT RDB$DB_KEY, %1 FROM %2").arg(campo, tabela));
+        if (q.column(1).type != db::ColumnType::Text)
+            return;   // numbers and dates compare as the database converts them
+        q.execute();
+        int lidas = 0;
+        while (q.next()) {
+            if (++lidas > MaximoLinhas) {
+                c.linhas.clear();
+                return;
+            }
+            if (!q.isNull(1))
+                c.linhas[chaveDoTexto(q.toString(1))].append(q.toBytes(0));
+        }
+        q.close();
+        c.confere.emplace(m_tr, QStringLiteral("SELECT %1 FROM %2 WHERE RDB$DB_KEY = :P_LINHA AND %3 = :%4")
+                                    .arg(model::identificador(c.resultado), tabela, campo,
+                                         QLatin1String(Relacionamento::ParametroChave)));
+    } catch (const std::exception &) {
+        // Without the rows every value is searched for in the whole table.
+        c.linhas.clear();
+        c.confere.reset();
+    }
 }

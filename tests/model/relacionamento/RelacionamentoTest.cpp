@@ -141,6 +141,40 @@ TEST_F(Relacionamentos, TheImportTranslatorGivesTheSameKeys)
               0);
 }
 
+// Many texts of one table: once the table is read, what the database takes
+// as equal still decides (trailing blanks do not count, case does), a row
+// added afterwards is found, and of two equal rows the first is taken.
+TEST_F(Relacionamentos, ManyTextsOfOneTableGiveTheKeysOfOneByOne)
+{
+    relacionamento(1, 0, QStringLiteral("CODCLIENTEFORNEC"), QStringLiteral("CLIENTE"), QStringLiteral("CODCLIENTE"));
+    for (int i = 10; i < 30; ++i)
+        cliente(i, QStringLiteral("F%1").arg(i));
+    cliente(30, QStringLiteral("G30  "));
+    cliente(31, QStringLiteral("F15"));
+    struct Valor
+    {
+        const char *valor;
+        int esperado;
+    };
+    const Valor antes[] = {{"F10", 10}, {"F11", 11}, {"F12", 12}, {"F13", 13}, {"F14", 14}, {"F15", 15},
+                           {"F16", 16}, {"F17", 17}, {"F18", 18}, {"F19", 19}, {"F 29", 29}, {"f12", 0},
+                           {"G30", 30}, {"123", 7}, {"O'Brien", 8}, {"x' OR '1'='1", 0}, {"F99", 0}};
+    const Valor depois[] = {{"F99", 99}, {"F20", 20}, {"f20", 0}};
+    Relacionamento umAUm;
+    db::Transaction tr(banco(), db::TransactionOptions::readOnlyCommitted());
+    TradutorRelacionamento tradutor(tr);
+    const auto confere = [&](const Valor &v) {
+        SCOPED_TRACE(v.valor);
+        EXPECT_EQ(tradutor.recuperaChavePrimaria(QString::fromUtf8(v.valor), 1, 2), v.esperado);
+        EXPECT_EQ(umAUm.recuperaChavePrimaria(QString::fromUtf8(v.valor), 1, 2), v.esperado);
+    };
+    for (const Valor &v : antes)
+        confere(v);
+    cliente(99, QStringLiteral("F99"));
+    for (const Valor &v : depois)
+        confere(v);
+}
+
 TEST_F(Relacionamentos, TheTableStatementNamesOnlyCheckedQuotedNames)
 {
     relacionamento(1, 0, QStringLiteral("codclientefornec"), QStringLiteral("Cliente_D"), QStringLiteral("CodCliente"));
