@@ -176,6 +176,8 @@ int main(int argc, char **argv)
                 }).wall);
                 if (resultado != 1)
                     throw std::runtime_error("the file was not imported: " + log.join(u'\n').toStdString());
+                if (!log.last().endsWith(QStringLiteral("Identificado(s) 1 pedido(s) e %1 produto(s).").arg(itens)))
+                    throw std::runtime_error("the import missed items: " + log.last().toStdString());
                 int campos = 0;
                 base.push_back(bench::timed([&] { campos = leECorta(arquivo); }).wall);
                 if (campos != 4 + 3 * itens + 1)

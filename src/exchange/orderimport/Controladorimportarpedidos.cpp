@@ -4,6 +4,9 @@
 #include "core/Win1252.h"
 #include "exchange/orderimport/RegrasArquivoPedido.h"
 #include "foundation/config/Configuracao.h"
+#include "foundation/connection/DmQuillotra.h"
+#include "foundation/db/Statement.h"
+#include "foundation/entity/Capturando.h"
 #include "foundation/utils/Files.h"
 #include "foundation/utils/Globals.h"
 #include "foundation/utils/Messages.h"
@@ -14,6 +17,7 @@
 #include "model/filiais/Filiais.h"
 #include "model/produtos/Produtos.h"
 #include "model/relacionamento/Relacionamento.h"
+#include "model/relacionamento/TradutorRelacionamento.h"
 #include "platform/Paths.h"
 
 #include <QDateTime>
@@ -70,7 +74,27 @@ bool temColuna(const ds::DataSet &cds, const QString &coluna)
     return cds.fieldIndex(coluna) >= 0;
 }
 
+// An available product by its key (as Produto::dadosProduto finds it):
+// ESTADOATIVACAO 1, not removed, and deactivated after today or never.
+const QString produtoDisponivel = QStringLiteral(
+    "SELECT CODPRODUTOFORNEC FROM PRODUTO WHERE CODPRODUTO = :P_CODPRODUTO"
+    " AND ESTADOATIVACAO = 1 AND REMOVIDO = 0"
+    " AND (DATADESATIVACAO > CURRENT_DATE OR DATADESATIVACAO = DATE '1900-01-01')");
+
 } // namespace
+
+struct ControladorImportarPedido::Leitura
+{
+    Leitura()
+        : tr(DmQuillotra::instance().database(), db::TransactionOptions::readOnlyCommitted())
+        , tradutor(tr)
+    {
+    }
+
+    db::Transaction tr;
+    TradutorRelacionamento tradutor;
+    std::optional<db::Statement> produto;
+};
 
 ControladorImportarPedido::ControladorImportarPedido(Configuracao *configuracao)
     : m_cfg(configuracao)
@@ -510,15 +534,45 @@ int ControladorImportarPedido::chaveDe(const Campo &campo)
                          + campo.getConteudo();
     if (const auto it = m_chaves.constFind(memo); it != m_chaves.cend())
         return it.value();
-    Relacionamento relacionamento;
-    const int chave = relacionamento.recuperaChavePrimaria(campo.getConteudo(), campo.getCodRelacionamento(),
-                                                           campo.getFormato());
+    int chave = -1;
+    if (m_leitura) {
+        chave = m_leitura->tradutor.recuperaChavePrimaria(campo.getConteudo(), campo.getCodRelacionamento(),
+                                                          campo.getFormato());
+    } else {
+        Relacionamento relacionamento;
+        chave = relacionamento.recuperaChavePrimaria(campo.getConteudo(), campo.getCodRelacionamento(),
+                                                     campo.getFormato());
+    }
     if (chave >= 0)
         m_chaves.insert(memo, chave);
     else
         mostrarLog(QStringLiteral("*ERRO: Falha ao traduzir o valor ") + entreAspas(campo.getConteudo())
                    + QStringLiteral(" do campo ") + entreAspas(campo.getCampoQuillotra().toUpper()));
     return chave;
+}
+
+// CODPRODUTOFORNEC of an available product; none when there is no such
+// product or the look-up fails (written to the log, as Produto does).
+std::optional<QString> ControladorImportarPedido::codProdutoFornec(int codProduto)
+{
+    if (!m_leitura) {
+        Produto produto;
+        return produto.dadosProduto(codProduto) > 0 ? std::optional<QString>(produto.getCodProdutoFornec())
+                                                    : std::nullopt;
+    }
+    std::optional<QString> achado;
+    entity::capturando("Produto", [&] {
+        std::optional<db::Statement> &q = m_leitura->produto;
+        if (!q)
+            q.emplace(m_leitura->tr, produtoDisponivel);
+        q->bind(QStringLiteral("P_CODPRODUTO"), codProduto);
+        q->execute();
+        if (q->next())
+            achado = q->toString(0);
+        q->close();
+        return 0;
+    });
+    return achado;
 }
 
 void ControladorImportarPedido::valorInvalido(const QString &conteudo, const QString &alvo, bool interrompe)
@@ -669,12 +723,8 @@ void ControladorImportarPedido::camposDoItem(Campo &campo, bool &produtoDesconhe
             itens.fieldByName(coluna).setInteger(chave);
             if (ehProduto) {
                 auto achado = m_produtos.constFind(chave);
-                if (achado == m_produtos.cend()) {
-                    Produto produto;
-                    achado = m_produtos.insert(chave, produto.dadosProduto(chave) > 0
-                                                          ? std::optional<QString>(produto.getCodProdutoFornec())
-                                                          : std::nullopt);
-                }
+                if (achado == m_produtos.cend())
+                    achado = m_produtos.insert(chave, codProdutoFornec(chave));
                 if (achado.value()) {
                     itens.fieldByName(QStringLiteral("CODPRODUTO")).setInteger(chave);
                     itens.fieldByName(QStringLiteral("CODPRODUTOFORNEC")).setString(*achado.value());
@@ -706,6 +756,18 @@ int ControladorImportarPedido::importar(int codLayout, int tipoArquivo, const QS
     m_produtos.clear();
     if (!m_leitor.abrir(arquivo))
         return 0;
+    // Without a transaction of its own (the connection failed) each look-up
+    // goes on its own and reports its failure as before.
+    struct Termina
+    {
+        std::unique_ptr<Leitura> &leitura;
+        ~Termina() { leitura.reset(); }
+    } termina{m_leitura};
+    try {
+        m_leitura = std::make_unique<Leitura>();
+    } catch (const std::exception &) {
+        m_leitura.reset();
+    }
     barra().setMaximum(m_totalLinhas);
     carregarRegistros(codLayout, tipoArquivo);
     const FormatosRestaurados formatos;

@@ -73,6 +73,7 @@ public:
 
 private:
     struct Condicao;
+    struct Leitura;
 
     void rejeitar(Arquivo &candidato, const QString &mensagem);
     void nomeiaLayout(int codLayout, const QString &texto);
@@ -83,6 +84,7 @@ private:
     void camposDoPedido(Registro &registro, Campo &campo, bool &parar);
     void camposDoItem(Campo &campo, bool &produtoDesconhecido);
     int chaveDe(const Campo &campo);
+    std::optional<QString> codProdutoFornec(int codProduto);
     void valorInvalido(const QString &conteudo, const QString &alvo, bool interrompe);
     void limparEResumir(int &resultado);
     QString leCondicao(const Condicao &c, bool traduzir);
@@ -108,4 +110,6 @@ private:
     // keys already translated and products already looked up are kept.
     QHash<QString, int> m_chaves;                      // "relationship|format|value" -> key
     QHash<int, std::optional<QString>> m_produtos;     // available product -> its CODPRODUTOFORNEC
+    // The look-ups of one import in its own read-only transaction, prepared once.
+    std::unique_ptr<Leitura> m_leitura;
 };

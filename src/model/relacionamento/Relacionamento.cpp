@@ -42,66 +42,62 @@ int Relacionamento::quantidade()
     return model::abrir(m_dm.sqlRelacionamento, {{"P_TODOS", model::Sim}});
 }
 
-namespace {
-
-const QString Marcador = QStringLiteral("$VALOR");
-const char *const Parametro = "P_VALOR";
-
-// The value as the parameter of its kind: a number (1) or a text (2).
-std::optional<ds::Value> valorDoTipo(const QString &valor, int tipo)
+std::optional<ds::Value> Relacionamento::valorDaChave(const QString &valor, int tipo)
 {
+    const QString limpo = QString(valor).remove(u' ');
     if (tipo == 2)
-        return ds::Value(valor);
+        return ds::Value(limpo);
     if (tipo != 1)
         return std::nullopt;
     bool ok = false;
-    const qlonglong inteiro = valor.toLongLong(&ok);
+    const qlonglong inteiro = limpo.toLongLong(&ok);
     if (ok)
         return ds::Value(qint64(inteiro));
-    if (const auto decimal = core::Money::parse(valor, u'.', u','))
+    if (const auto decimal = core::Money::parse(limpo, u'.', u','))
         return ds::Value(*decimal);
-    throw entity::Erro(QStringLiteral("O valor \"%1\" não é numérico").arg(valor));
+    throw entity::Erro(QStringLiteral("O valor \"%1\" não é numérico").arg(limpo));
 }
 
-} // namespace
+std::optional<Relacionamento::ConsultaChave> Relacionamento::consultaChave(db::Transaction &tr) const
+{
+    if (m_RelacionamentoSql != 0) {
+        const QString modelo = m_ConsultaImportacao.toUpper().remove(QStringLiteral("_D"));
+        return ConsultaChave{model::selectDoModelo(modelo, QStringLiteral("$VALOR"), QLatin1String(ParametroChave)),
+                             QStringLiteral("DADO"), {}, {}};
+    }
+    const std::optional<QString> tabela =
+        model::tabelaDoCatalogo(tr, m_TabelaPesquisa.toUpper().remove(QStringLiteral("_D")));
+    if (!tabela)
+        return std::nullopt;
+    const std::optional<QString> campo = model::colunaDoCatalogo(tr, *tabela, m_CampoPesquisa);
+    const std::optional<QString> resultado = model::colunaDoCatalogo(tr, *tabela, m_CampoResultadoPK);
+    if (!campo || !resultado)
+        throw entity::Erro(QStringLiteral("A tabela %1 não tem as colunas %2 e %3")
+                               .arg(*tabela, m_CampoPesquisa, m_CampoResultadoPK));
+    return ConsultaChave{QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :%4")
+                             .arg(model::identificador(*resultado), model::identificador(*tabela),
+                                  model::identificador(*campo), QLatin1String(ParametroChave)),
+                         *resultado, *tabela, *campo};
+}
 
 int Relacionamento::recuperaChavePrimaria(const QString &valor, int codRelacionamento, int tipo)
 {
     return entity::capturando("Relacionamento::recuperaChavePrimaria", [&] {
-        const QString limpo = QString(valor).remove(u' ');
         m_dm.sqlChavePrimaria.clear();
         if (codRelacionamento <= 0 || dadoRelacionamento(codRelacionamento) <= 0)
             return 0;
-        const std::optional<ds::Value> ligado = valorDoTipo(limpo, tipo);
+        const std::optional<ds::Value> ligado = valorDaChave(valor, tipo);
         if (!ligado)
             return 0;
-        if (m_RelacionamentoSql == 0)
-            return traduzPorTabela(*ligado);
-        const QString modelo = m_ConsultaImportacao.toUpper().remove(QStringLiteral("_D"));
-        m_dm.sqlChavePrimaria = model::selectDoModelo(modelo, Marcador, QLatin1String(Parametro));
-        return model::primeiroInteiro(m_dm.sqlChavePrimaria, QStringLiteral("DADO"), {{Parametro, *ligado}});
-    });
-}
-
-int Relacionamento::traduzPorTabela(const ds::Value &valor)
-{
-    std::optional<QString> tabela, campo, resultado;
-    {
-        db::Transaction tr(DmQuillotra::instance().database(), db::TransactionOptions::readOnlyCommitted());
-        tabela = model::tabelaDoCatalogo(tr, m_TabelaPesquisa.toUpper().remove(QStringLiteral("_D")));
-        if (tabela) {
-            campo = model::colunaDoCatalogo(tr, *tabela, m_CampoPesquisa);
-            resultado = model::colunaDoCatalogo(tr, *tabela, m_CampoResultadoPK);
+        std::optional<ConsultaChave> consulta;
+        {
+            db::Transaction tr(DmQuillotra::instance().database(), db::TransactionOptions::readOnlyCommitted());
+            consulta = consultaChave(tr);
+            tr.commit();
         }
-        tr.commit();
-    }
-    if (!tabela)
-        return 0;
-    if (!campo || !resultado)
-        throw entity::Erro(QStringLiteral("A tabela %1 não tem as colunas %2 e %3")
-                               .arg(*tabela, m_CampoPesquisa, m_CampoResultadoPK));
-    m_dm.sqlChavePrimaria = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :%4")
-                                .arg(model::identificador(*resultado), model::identificador(*tabela),
-                                     model::identificador(*campo), QLatin1String(Parametro));
-    return model::primeiroInteiro(m_dm.sqlChavePrimaria, *resultado, {{Parametro, valor}});
+        if (!consulta)
+            return 0;
+        m_dm.sqlChavePrimaria = consulta->sql;
+        return model::primeiroInteiro(consulta->sql, consulta->coluna, {{ParametroChave, *ligado}});
+    });
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "foundation/db/Transaction.h"
 #include "model/common/EntidadeModelo.h"
 #include "model/relacionamento/uDmRelacionamento.h"
+
+#include <optional>
 
 // The columns of RELACIONAMENTO.
 #define Q_RELACIONAMENTO_COLUMNS(X)                  \
@@ -37,6 +40,22 @@ public:
     // read-only transaction; table and column names must be in the catalogue.
     int recuperaChavePrimaria(const QString &valor, int codRelacionamento, int tipo);
 
-private:
-    int traduzPorTabela(const ds::Value &valor);
+    // The statement that translates a value through the current row, with
+    // the value as parameter ParametroChave, and its result column; by a
+    // table, also the table and its searched column (checked names).
+    struct ConsultaChave
+    {
+        QString sql;
+        QString coluna;
+        QString tabela;
+        QString campo;
+    };
+    static constexpr const char *ParametroChave = "P_VALOR";
+    // nullopt when the row names a table that is not in the catalogue (the
+    // catalogue is read in tr); entity::Erro when its columns are not there
+    // or its template is not one SELECT.
+    std::optional<ConsultaChave> consultaChave(db::Transaction &tr) const;
+    // The value without blanks as the parameter of its kind (1: a number,
+    // 2: a text); nullopt for another kind; entity::Erro when a number is not one.
+    static std::optional<ds::Value> valorDaChave(const QString &valor, int tipo);
 };

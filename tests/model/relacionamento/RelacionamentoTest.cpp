@@ -1,4 +1,5 @@
 #include "model/relacionamento/Relacionamento.h"
+#include "model/relacionamento/TradutorRelacionamento.h"
 
 #include "model/common/ModelTestFixture.h"
 
@@ -103,6 +104,75 @@ TEST_F(Relacionamentos, TranslatesValuesAndRefusesWhatIsNotOneSelect)
                                                       " WHERE RDB$RELATION_NAME = 'TMP_CLIENTE'"))
                   .toInt(),
               0);
+}
+
+// The translator of one import gives what recuperaChavePrimaria gives, also
+// when each relationship is asked twice (its statement run again) and when
+// the value changes kind, and writes nothing either.
+TEST_F(Relacionamentos, TheImportTranslatorGivesTheSameKeys)
+{
+    int codigo = 100;
+    for (const Caso &c : casos)
+        relacionamento(++codigo, c.sql, QString::fromUtf8(c.campo), QString::fromUtf8(c.tabela),
+                       QString::fromUtf8(c.resultado), QString::fromUtf8(c.modelo));
+    const QStringList antes = clientes();
+    {
+        db::Transaction tr(banco(), db::TransactionOptions::readOnlyCommitted());
+        TradutorRelacionamento tradutor(tr);
+        for (int vez = 0; vez < 2; ++vez) {
+            codigo = 100;
+            for (const Caso &c : casos) {
+                SCOPED_TRACE(c.nome);
+                EXPECT_EQ(tradutor.recuperaChavePrimaria(QString::fromUtf8(c.valor), ++codigo, c.tipo), c.esperado);
+            }
+        }
+        // One relationship, other values: a key, no row, a value that is no number.
+        EXPECT_EQ(tradutor.recuperaChavePrimaria(QStringLiteral("7"), 102, 1), 7);
+        EXPECT_EQ(tradutor.recuperaChavePrimaria(QStringLiteral("6"), 102, 1), 0);
+        EXPECT_EQ(tradutor.recuperaChavePrimaria(QStringLiteral("x"), 102, 1), -1);
+        EXPECT_EQ(tradutor.recuperaChavePrimaria(QStringLiteral("8"), 102, 1), 8);
+        EXPECT_EQ(tradutor.recuperaChavePrimaria(QStringLiteral("123"), 0, 2), 0);
+        EXPECT_EQ(tradutor.recuperaChavePrimaria(QStringLiteral("123"), 99, 2), 0);
+    }
+    EXPECT_EQ(clientes(), antes);
+    EXPECT_EQ(testsupport::scalar(banco(), QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS"
+                                                      " WHERE RDB$RELATION_NAME = 'TMP_CLIENTE'"))
+                  .toInt(),
+              0);
+}
+
+// Many texts of one table: once the table is read, what the database takes
+// as equal still decides (trailing blanks do not count, case does), a row
+// added afterwards is found, and of two equal rows the first is taken.
+TEST_F(Relacionamentos, ManyTextsOfOneTableGiveTheKeysOfOneByOne)
+{
+    relacionamento(1, 0, QStringLiteral("CODCLIENTEFORNEC"), QStringLiteral("CLIENTE"), QStringLiteral("CODCLIENTE"));
+    for (int i = 10; i < 30; ++i)
+        cliente(i, QStringLiteral("F%1").arg(i));
+    cliente(30, QStringLiteral("G30  "));
+    cliente(31, QStringLiteral("F15"));
+    struct Valor
+    {
+        const char *valor;
+        int esperado;
+    };
+    const Valor antes[] = {{"F10", 10}, {"F11", 11}, {"F12", 12}, {"F13", 13}, {"F14", 14}, {"F15", 15},
+                           {"F16", 16}, {"F17", 17}, {"F18", 18}, {"F19", 19}, {"F 29", 29}, {"f12", 0},
+                           {"G30", 30}, {"123", 7}, {"O'Brien", 8}, {"x' OR '1'='1", 0}, {"F99", 0}};
+    const Valor depois[] = {{"F99", 99}, {"F20", 20}, {"f20", 0}};
+    Relacionamento umAUm;
+    db::Transaction tr(banco(), db::TransactionOptions::readOnlyCommitted());
+    TradutorRelacionamento tradutor(tr);
+    const auto confere = [&](const Valor &v) {
+        SCOPED_TRACE(v.valor);
+        EXPECT_EQ(tradutor.recuperaChavePrimaria(QString::fromUtf8(v.valor), 1, 2), v.esperado);
+        EXPECT_EQ(umAUm.recuperaChavePrimaria(QString::fromUtf8(v.valor), 1, 2), v.esperado);
+    };
+    for (const Valor &v : antes)
+        confere(v);
+    cliente(99, QStringLiteral("F99"));
+    for (const Valor &v : depois)
+        confere(v);
 }
 
 TEST_F(Relacionamentos, TheTableStatementNamesOnlyCheckedQuotedNames)
