@@ -12,6 +12,7 @@
 #include "foundation/utils/Messages.h"
 #include "foundation/utils/PackageLoader.h"
 #include "foundation/utils/Text.h"
+#include "foundation/xmlpacket/XmlPacket.h"
 #include "model/common/EntidadeModelo.h"
 #include "model/common/Pacotes.h"
 #include "model/orderitems/ItemPedido.h"
@@ -21,6 +22,7 @@
 #include "model/usuarios/Usuarios.h"
 #include "platform/Paths.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -255,9 +257,23 @@ int Exportar::exportarPedidoEdicao()
             throw Utils::Erro(QStringLiteral("Não foi possível criar o diretório \"") + Utils::ConvertUnixFn2Dos(pasta)
                               + u'"' + kCRLF + QStringLiteral("Verifique espaço em disco e permissão do usuário!"));
         const QString arquivo = importexport::arquivoPedidosEdicao();
-        if (QFileInfo::exists(arquivo) && !QFile::remove(arquivo))
-            throw Utils::Erro(QStringLiteral("Não foi possível remover o arquivo \"") + Utils::ConvertUnixFn2Dos(arquivo)
-                              + u'"' + kCRLF + QStringLiteral("Verifique permissão do usuário!"));
+        // A file still there holds orders a stopped re-import did not handle:
+        // they stay, ahead of the current ones. One that cannot be read is
+        // moved aside, never overwritten.
+        dm.criaPedidoXML();
+        if (QFileInfo::exists(arquivo)) {
+            try {
+                dm.carregarPedidoXML(arquivo);
+                dm.renumerarPedidoXML();
+            } catch (const xmlpacket::PacketError &) {
+                dm.criaPedidoXML();
+                const QString aparte = QFileInfo(arquivo).absolutePath() + QStringLiteral("/PEDIDOSEDICAO-")
+                    + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")) + QStringLiteral(".XML");
+                if (!QFile::rename(arquivo, aparte))
+                    throw Utils::Erro(QStringLiteral("Não foi possível remover o arquivo \"") + Utils::ConvertUnixFn2Dos(arquivo)
+                                      + u'"' + kCRLF + QStringLiteral("Verifique permissão do usuário!"));
+            }
+        }
         model::abrir(dm.qryPedidoEdicao, {{"P_STATUS", 1}, {"P_STATUS2", 101}, {"P_STATUS3", 102},
                                           {"P_STATUS4", 103}, {"P_STATUS5", 104}});
         QStringList codigos;

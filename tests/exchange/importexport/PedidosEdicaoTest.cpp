@@ -210,6 +210,45 @@ TEST_F(PedidosEdicao, AStoppedReimportKeepsTheOrdersNotHandledYet)
     EXPECT_FALSE(QFileInfo::exists(importexport::arquivoPedidosEdicao()));
 }
 
+TEST_F(PedidosEdicao, AnExportKeepsTheOrdersAStoppedReimportLeft)
+{
+    pedidosDoBanco();
+    Exportar().exportarPedidoEdicao();
+    cargaCompleta(40);
+    barra.falharEm = 1;
+    EXPECT_THROW(importar->importarPedidoEdicao(), std::runtime_error);
+    ASSERT_EQ(numerosGravados(), (QStringList{"40"}));
+
+    // The next full load: the stored order 40 is in edition, the file still
+    // holds the four orders not handled.
+    {
+        Exportar exportar;
+        ASSERT_EQ(exportar.exportarPedidoEdicao(), 0);
+    }
+    const xmlpacket::Document doc = xmlpacket::readFile(importexport::arquivoPedidosEdicao());
+    QStringList numeros;
+    for (int r = 0; r < doc.rows.rowCount(); ++r)
+        numeros << doc.rows.row(r).asString(QStringLiteral("NUMPEDIDO"));
+    EXPECT_EQ(numeros, (QStringList{"22", "24", "25", "26", "40"}));
+
+    cargaCompleta(50);
+    barra.falharEm = -1;
+    ASSERT_EQ(comControles()->importarPedidoEdicao(), 0);
+    EXPECT_EQ(numerosGravados(), (QStringList{"50", "51", "52"}));
+    EXPECT_FALSE(QFileInfo::exists(importexport::arquivoPedidosEdicao()));
+}
+
+TEST_F(PedidosEdicao, AnUnreadableFileIsMovedAsideByTheNextExport)
+{
+    const QString arquivo = testsupport::writeFile(programa + QStringLiteral("BACKUP/PEDIDOSEDICAO.XML"), "<DATAPACKET");
+    pedidosDoBanco();
+    ASSERT_EQ(Exportar().exportarPedidoEdicao(), 0);
+    EXPECT_EQ(xmlpacket::readFile(arquivo).rows.rowCount(), 5);
+    const QStringList aparte = QDir(programa + QStringLiteral("BACKUP")).entryList({QStringLiteral("PEDIDOSEDICAO-*.XML")});
+    ASSERT_EQ(aparte.size(), 1);
+    EXPECT_EQ(testsupport::readFile(programa + QStringLiteral("BACKUP/") + aparte.at(0)), QByteArray("<DATAPACKET"));
+}
+
 TEST_F(PedidosEdicao, AnUnreadableFileStays)
 {
     const QString arquivo = testsupport::writeFile(programa + QStringLiteral("Backup/pedidosedicao.xml"), "<DATAPACKET");
