@@ -29,33 +29,17 @@ int Arquivo::buscarArquivosLayout(int codLayout) { return buscar({{"P_CODLAYOUT"
 
 int Arquivo::dadosArquivo()
 {
-    const ds::DataSet &cds = m_dm.qryArquivo.cds;
-    if (cds.state() != ds::DataSet::State::Browse && cds.state() != ds::DataSet::State::Edit)
-        return 0;
-    try {
-        model::lerColunas(*this, cds.current());
-        return cds.recNo();
-    } catch (const std::exception &) {
-        return -1;
-    }
+    return model::lerLinhaAtual(*this, m_dm.qryArquivo.cds);
 }
 
 int Arquivo::primeiro()
 {
-    ds::DataSet &cds = m_dm.qryArquivo.cds;
-    if (cds.state() != ds::DataSet::State::Browse)
-        return 0;
-    cds.first();
-    return dadosArquivo();
+    return model::lerPrimeira(*this, m_dm.qryArquivo.cds);
 }
 
 int Arquivo::proximo()
 {
-    ds::DataSet &cds = m_dm.qryArquivo.cds;
-    if (cds.state() != ds::DataSet::State::Browse)
-        return 0;
-    cds.next();
-    return dadosArquivo();
+    return model::lerProxima(*this, m_dm.qryArquivo.cds);
 }
 
 IArquivo::IArquivo()

@@ -25,33 +25,17 @@ int Campo::buscaCampos(int codRegistro)
 
 int Campo::dadosCampo()
 {
-    const ds::DataSet &cds = m_dm.qryCampoRegistro.cds;
-    if (cds.state() != ds::DataSet::State::Browse && cds.state() != ds::DataSet::State::Edit)
-        return 0;
-    try {
-        model::lerColunas(*this, cds.current());
-        return cds.recNo();
-    } catch (const std::exception &) {
-        return -1;
-    }
+    return model::lerLinhaAtual(*this, m_dm.qryCampoRegistro.cds);
 }
 
 int Campo::primeiro()
 {
-    ds::DataSet &cds = m_dm.qryCampoRegistro.cds;
-    if (cds.state() != ds::DataSet::State::Browse)
-        return 0;
-    cds.first();
-    return dadosCampo();
+    return model::lerPrimeira(*this, m_dm.qryCampoRegistro.cds);
 }
 
 int Campo::proximo()
 {
-    ds::DataSet &cds = m_dm.qryCampoRegistro.cds;
-    if (cds.state() != ds::DataSet::State::Browse)
-        return 0;
-    cds.next();
-    return dadosCampo();
+    return model::lerProxima(*this, m_dm.qryCampoRegistro.cds);
 }
 
 int Campo::getMinimo() const

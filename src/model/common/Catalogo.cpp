@@ -157,9 +157,7 @@ QString selectDoModelo(const QString &modelo, const QString &marcador, const QSt
     return saida;
 }
 
-namespace {
-
-int comoInteiro(const db::Statement &q, int i)
+int inteiroDaColuna(const db::Statement &q, int i)
 {
     switch (q.column(i).type) {
     case db::ColumnType::Integer:
@@ -183,8 +181,6 @@ int comoInteiro(const db::Statement &q, int i)
     throw entity::Erro(QStringLiteral("O resultado da consulta não é um número inteiro"));
 }
 
-} // namespace
-
 int primeiroInteiro(const QString &select, const QString &coluna, const Parametros &parametros)
 {
     db::Transaction tr(DmQuillotra::instance().database(), db::TransactionOptions::readOnlyCommitted());
@@ -200,7 +196,7 @@ int primeiroInteiro(const QString &select, const QString &coluna, const Parametr
     q.execute();
     int resultado = 0;
     if (q.next() && !q.isNull(i))
-        resultado = comoInteiro(q, i);
+        resultado = inteiroDaColuna(q, i);
     q.close();
     tr.commit();
     return resultado;

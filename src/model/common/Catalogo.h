@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/db/Statement.h"
 #include "foundation/db/Transaction.h"
 #include "model/common/ModuloDados.h"
 
@@ -32,6 +33,10 @@ QString selectDoModelo(const QString &modelo, const QString &marcador, const QSt
 // no row or it is null. entity::Erro when the statement is not a SELECT or
 // has no such column; database errors are db::Error.
 int primeiroInteiro(const QString &select, const QString &coluna, const Parametros &parametros);
+// Column i of the statement's current row as a key: an integer, a decimal
+// rounded half to even, or a text of digits; entity::Erro for anything else
+// or a value beyond 32 bits (never wrapped).
+int inteiroDaColuna(const db::Statement &q, int i);
 
 // INSERT INTO <tabela> (a name of our own) (<campos>) VALUES (<valores>)
 // from the two texts as callers write them: names separated by "," and checked against the

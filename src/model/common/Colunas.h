@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTime>
 
+#include <exception>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -200,6 +201,41 @@ void lerColunas(E &e, const ds::Row &r)
         if (i >= 0)
             c.ler(e, r, i);
     }
+}
+
+// A look-up's current record into the entity: its record number, 0 when
+// the look-up is not open, -1 when the record cannot be read.
+template<typename E>
+int lerLinhaAtual(E &e, const ds::DataSet &cds)
+{
+    if (cds.state() != ds::DataSet::State::Browse && cds.state() != ds::DataSet::State::Edit)
+        return 0;
+    try {
+        lerColunas(e, cds.current());
+        return cds.recNo();
+    } catch (const std::exception &) {
+        return -1;
+    }
+}
+
+// Moves an open look-up to its first (or next) record and reads it; 0 when
+// it is not open. On the last record the next stays there and reads it again.
+template<typename E>
+int lerPrimeira(E &e, ds::DataSet &cds)
+{
+    if (cds.state() != ds::DataSet::State::Browse)
+        return 0;
+    cds.first();
+    return lerLinhaAtual(e, cds);
+}
+
+template<typename E>
+int lerProxima(E &e, ds::DataSet &cds)
+{
+    if (cds.state() != ds::DataSet::State::Browse)
+        return 0;
+    cds.next();
+    return lerLinhaAtual(e, cds);
 }
 
 // The fields into the current record (insert or edit state).

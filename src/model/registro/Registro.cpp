@@ -35,33 +35,17 @@ int Registro::buscaRegistros(int tipoArquivo)
 
 int Registro::dadosRegistro()
 {
-    const ds::DataSet &cds = m_dm.qryRegistroArquivo.cds;
-    if (cds.state() != ds::DataSet::State::Browse && cds.state() != ds::DataSet::State::Edit)
-        return 0;
-    try {
-        model::lerColunas(*this, cds.current());
-        return cds.recNo();
-    } catch (const std::exception &) {
-        return -1;
-    }
+    return model::lerLinhaAtual(*this, m_dm.qryRegistroArquivo.cds);
 }
 
 int Registro::primeiro()
 {
-    ds::DataSet &cds = m_dm.qryRegistroArquivo.cds;
-    if (cds.state() != ds::DataSet::State::Browse)
-        return 0;
-    cds.first();
-    return dadosRegistro();
+    return model::lerPrimeira(*this, m_dm.qryRegistroArquivo.cds);
 }
 
 int Registro::proximo()
 {
-    ds::DataSet &cds = m_dm.qryRegistroArquivo.cds;
-    if (cds.state() != ds::DataSet::State::Browse)
-        return 0;
-    cds.next();
-    return dadosRegistro();
+    return model::lerProxima(*this, m_dm.qryRegistroArquivo.cds);
 }
 
 int Registro::daLinha(const char *coluna) const

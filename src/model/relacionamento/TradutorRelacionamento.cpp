@@ -32,31 +32,6 @@ struct TradutorRelacionamento::Consulta
 
 namespace {
 
-// The result column as a key, as model::primeiroInteiro reads it: a key
-// beyond 32 bits or a text that is no number is an error, never wrapped.
-int comoInteiro(const db::Statement &q, int i)
-{
-    switch (q.column(i).type) {
-    case db::ColumnType::Integer:
-        return q.toInt(i);
-    case db::ColumnType::Decimal: {
-        const qint64 v = q.toMoney(i).rounded(0, core::Money::Rounding::HalfEven).raw() / core::Money::Scale;
-        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
-            return int(v);
-        break;
-    }
-    case db::ColumnType::Text: {
-        bool ok = false;
-        const int v = q.toTrimmedString(i).toInt(&ok);
-        if (ok)
-            return v;
-        break;
-    }
-    default:
-        break;
-    }
-    throw entity::Erro(QStringLiteral("O resultado da consulta não é um número inteiro"));
-}
 
 // Texts of one relationship asked before its table is read: a file with a
 // few values never reads a whole table.
@@ -185,7 +160,7 @@ int TradutorRelacionamento::recuperaChavePrimaria(const QString &valor, int codR
 // The current row's key, 0 when null; the cursor is closed.
 int TradutorRelacionamento::resultadoDe(db::Statement &q, int coluna)
 {
-    const int resultado = q.isNull(coluna) ? 0 : comoInteiro(q, coluna);
+    const int resultado = q.isNull(coluna) ? 0 : model::inteiroDaColuna(q, coluna);
     q.close();
     return resultado;
 }
