@@ -144,9 +144,7 @@ int main(int argc, char **argv)
 {
     core::fixaFusoHorario();
     QCoreApplication app(argc, argv);
-    if (!qEnvironmentVariableIsSet("FIREBIRD"))
-        qputenv("FIREBIRD", Q_BENCH_FIREBIRD_ROOT);
-    db::configureEmbeddedRoot(QStringLiteral(Q_BENCH_FIREBIRD_ROOT));
+    bench::useEmbeddedRoot(QStringLiteral(Q_BENCH_FIREBIRD_ROOT));
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
 
     const bench::WorkFolder trabalho(QStringLiteral(Q_BENCH_WORK_DIR), QStringLiteral("bench-orderimport-"));

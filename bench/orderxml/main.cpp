@@ -162,9 +162,7 @@ int main(int argc, char **argv)
 {
     core::fixaFusoHorario();
     QCoreApplication app(argc, argv);
-    if (!qEnvironmentVariableIsSet("FIREBIRD"))
-        qputenv("FIREBIRD", Q_BENCH_FIREBIRD_ROOT);
-    db::configureEmbeddedRoot(QStringLiteral(Q_BENCH_FIREBIRD_ROOT));
+    bench::useEmbeddedRoot(QStringLiteral(Q_BENCH_FIREBIRD_ROOT));
     const int pedidos = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
     const int itens = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;

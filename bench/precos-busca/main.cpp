@@ -196,9 +196,7 @@ int main(int argc, char **argv)
 {
     core::fixaFusoHorario();
     QCoreApplication app(argc, argv);
-    if (!qEnvironmentVariableIsSet("FIREBIRD"))
-        qputenv("FIREBIRD", Q_BENCH_FIREBIRD_ROOT);
-    db::configureEmbeddedRoot(QStringLiteral(Q_BENCH_FIREBIRD_ROOT));
+    bench::useEmbeddedRoot(QStringLiteral(Q_BENCH_FIREBIRD_ROOT));
     const std::vector<double> scales = bench::scales(argc, argv);
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 30;
     core::RegionalFormat::current().shortDateFormat = QStringLiteral("dd/MM/yyyy");

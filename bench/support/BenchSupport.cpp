@@ -1,5 +1,7 @@
 #include "BenchSupport.h"
 
+#include "foundation/db/Database.h"
+
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
@@ -13,6 +15,13 @@
 #include <stdexcept>
 
 namespace bench {
+
+void useEmbeddedRoot(const QString &root)
+{
+    if (!qEnvironmentVariableIsSet("FIREBIRD"))
+        qputenv("FIREBIRD", root.toLocal8Bit());
+    db::configureEmbeddedRoot(root);
+}
 
 QString copyDatabase(const QString &from, const QString &path)
 {

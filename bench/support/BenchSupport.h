@@ -19,6 +19,10 @@ namespace bench {
 inline const QString User = QStringLiteral("SYSDBA");
 inline const QString Password = QStringLiteral("masterkey");
 
+// The embedded engine's configuration root: FIREBIRD is set to `root` unless
+// the caller's environment already names one; then the engine is pointed at it.
+void useEmbeddedRoot(const QString &root);
+
 // Copies a database file to `path` (replacing it), owner read-write only;
 // returns `path`. Throws std::runtime_error when the copy fails.
 QString copyDatabase(const QString &from, const QString &path);
