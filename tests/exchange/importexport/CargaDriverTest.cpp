@@ -169,6 +169,7 @@ TEST_F(CargaDriver, VisitsTheFilesInPassOrderAndMatchesTheirNames)
     {
         QString arquivo;
         const char *tabela; // imported as; "" moved without import; nullptr left in the load folder
+        bool pasta = false;
     } casos[] = {
         {"Alvara_D" + Cauda, "ALVARA"},                            // pass 5
         {"Company" + Cauda, "COMPANY"},                            // pass 1
@@ -185,9 +186,10 @@ TEST_F(CargaDriver, VisitsTheFilesInPassOrderAndMatchesTheirNames)
         {"Produto_D_202403011200000000.atu", nullptr},             // tail one long
         {Cauda, nullptr},                                          // nothing before the tail
         {"ItemDesconto" + Cauda, nullptr},
+        {"SorvaneUser" + Cauda, "", true},                         // a folder is listed and moved too
     };
     for (const auto &c : casos)
-        arquivo(c.arquivo);
+        c.pasta ? void(QDir().mkpath(carga + c.arquivo)) : void(arquivo(c.arquivo));
 
     QStringList importadas;
     Importar::setFabricaEntidadeCarga([&](const QString &tabela) -> std::unique_ptr<EntidadeGenerica> {
@@ -207,7 +209,7 @@ TEST_F(CargaDriver, VisitsTheFilesInPassOrderAndMatchesTheirNames)
     EXPECT_EQ(importar(), 0);
 
     const char *ordem[] = {"Company", "categ oria_d", "Layout", "StatusRetorno_D", "Config", "Layoutcompany",
-                           "produto_d", "Log", "Alvara_D"};
+                           "produto_d", "SorvaneUser", "Log", "Alvara_D"};
     QStringList painelEsperado, importadasEsperadas, tempos;
     for (const char *o : ordem) {
         const QString nome = QLatin1String(o) + Cauda;
