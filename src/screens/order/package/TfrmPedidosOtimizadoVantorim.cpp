@@ -26,4 +26,12 @@ QString TfrmPedidosOtimizadoVantorim::classeCondicao() const
     return ds::toText(classes.valueAt(linha, campo));
 }
 
+void TfrmPedidosOtimizadoVantorim::quantidadeDigitada(Controle grade, const QString &texto)
+{
+    if (grade == Controle::GradeCesta)
+        m_tela->quantidadeDigitadaCesta(texto);
+    else
+        m_tela->quantidadeDigitadaProdutos(texto);
+}
+
 } // namespace pedidotela

@@ -480,6 +480,7 @@ TEST_F(CestaTest, Kind3AppliesTheModeRulesKind2OnlyTheTerm)
                                                                          &t->cdsItemPedidoProduto);
     t->cdsPedido.edit();
     t->cdsPedido.fieldByName(QStringLiteral("CODFORMADECOMPRAFORNEC")).setString(QStringLiteral("Z001"));
+    t->cdsPedido.fieldByName(QStringLiteral("CODCLIENTE")).setInteger(1);
     t->cdsPedido.post();
     const QString prazo = QStringLiteral("28 / 35 / 42 / 49 / 56 / 63 / 70 / 77 / 84 / 91 / 98 dia(s) ....");
     visao.setTexto(Controle::Prazo, prazo);
