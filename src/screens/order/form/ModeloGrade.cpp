@@ -105,8 +105,8 @@ bool ModeloGrade::setData(const QModelIndex &index, const QVariant &value, int r
         return false;
     if (quantidadeDigitada) {
         m_fonte->setCurrentRow(index.row());
-        quantidadeDigitada(value.toString());
-        return true;
+        if (quantidadeDigitada(value.toString()))
+            return true;
     }
     bool ok = false;
     const qlonglong quantidade = value.toString().trimmed().toLongLong(&ok);

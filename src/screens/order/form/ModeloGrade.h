@@ -40,9 +40,10 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
     // Set by the form: a typed quantity goes to the logic (the data set's
-    // cursor is on the row) instead of being written here; the discount
-    // column shows the logic's text (a null text: the value's own).
-    std::function<void(const QString &texto)> quantidadeDigitada;
+    // cursor is on the row), written here only when the logic does not take
+    // it; the discount column shows the logic's text (a null text: the
+    // value's own).
+    std::function<bool(const QString &texto)> quantidadeDigitada;
     std::function<QString(int linha)> textoDesconto;
 
 signals:

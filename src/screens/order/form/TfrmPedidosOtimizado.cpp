@@ -462,7 +462,11 @@ void TfrmPedidosOtimizado::ligarCesta()
     for (GradePedido *g : {GrdProdutos, GrdPedido}) {
         ModeloGrade *m = modelo(g);
         const Controle c = g == GrdProdutos ? Controle::GradeProdutos : Controle::GradeCesta;
-        m->quantidadeDigitada = [this, c](const QString &texto) { naLogica([&] { quantidadeDigitada(c, texto); }); };
+        m->quantidadeDigitada = [this, c](const QString &texto) {
+            bool tomada = true;   // a logic that failed has taken it too
+            naLogica([&] { tomada = quantidadeDigitada(c, texto); });
+            return tomada;
+        };
         m->textoDesconto = [this, m](int linha) {
             const ds::DataSet *d = m->dados();
             const int f = d ? d->fieldIndex(QStringLiteral("DESCONTO")) : -1;

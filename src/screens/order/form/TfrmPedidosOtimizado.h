@@ -154,9 +154,10 @@ protected:
     virtual bool produtoOutraCondicao(int linha) const { (void)linha; return false; }
     // Number of colours of the screen.
     virtual qint64 QdeCores() const;
-    // The basket: a quantity typed (or Delete: "0") in a grid's current row,
-    // the text of a discount, the basket grid left.
-    virtual void quantidadeDigitada(Controle grade, const QString &texto) { (void)grade; (void)texto; }
+    // The basket: a quantity typed (or Delete: "0") in a grid's current row
+    // (false: the grid writes it itself), the text of a discount, the basket
+    // grid left.
+    virtual bool quantidadeDigitada(Controle grade, const QString &texto) { (void)grade; (void)texto; return false; }
     // A null text keeps the column's own.
     virtual QString textoDesconto(const ds::Value &valor) const { (void)valor; return {}; }
     virtual void sairGradeCesta() {}

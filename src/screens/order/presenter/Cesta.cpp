@@ -658,11 +658,25 @@ void TelaPedido::aplicarDescontoPrazo(int tipo)
 {
     if (tipo == 3 && controladorPrazo && aberto(cdsItemPedido) && classeSel > 0 && condicaoSel > 0) {
         visao.exibeInformacao(QStringLiteral("Verificando os descontos..."), Icone::Verificando, kAguarde);
-        mostrarDesconto = verificarMostraDesconto();
-        if (mostrarDesconto && controladorDesconto && aberto(cdsPedido)) {
-            CestaSemFiltro semFiltro(cdsItemPedidoProduto);   // re-filtered after the new prices
+        if (verificarMostraDesconto() && controladorDesconto && aberto(cdsPedido)) {
             controladorDesconto->aplicaDescontoSAP(
                 cdsPedido.current().asString(QStringLiteral("CODFORMADECOMPRAFORNEC")));
+            // Rows no rule reached lost their discount: every line is priced
+            // again from its unit price and its discount now.
+            ds::DataSet &c = cdsItemPedidoProduto;
+            for (c.first(); !c.eof(); c.next()) {
+                const ds::Row r = c.current();
+                const Money desconto = dinheiro(r, c, kDesconto);
+                const Money preco = dinheiro(r, c, kPreco);
+                const Money linha = calculaPreco(inteiro(r, c, kQuantidade), desconto, preco);
+                if (dinheiro(r, c, kPrecoFinal) == linha)
+                    continue;
+                c.edit();
+                c.fieldByName(kPrecoFinal).setMoney(linha);
+                c.fieldByName(kPrecoCalculado).setMoney(calculaPreco(1, desconto, preco));
+                c.post();
+            }
+            c.first();
         }
     }
     if (aberto(cdsPedido)) {

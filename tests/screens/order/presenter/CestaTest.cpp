@@ -467,6 +467,12 @@ TEST_F(CestaTest, Kind3AppliesTheModeRulesKind2OnlyTheTerm)
     digita(1, QStringLiteral("3"));
     digita(2, QStringLiteral("1"));
     t->verificaItensNasCondicoes();   // unit prices back from the check
+    // A discount no rule gives: the rules take it away.
+    ASSERT_TRUE(t->cdsItemPedidoProduto.locate(QStringLiteral("CODPRODUTO"), ds::Value(qint64(2))));
+    t->cdsItemPedidoProduto.edit();
+    t->cdsItemPedidoProduto.fieldByName(QStringLiteral("DESCONTO")).setMoney(m("5"));
+    t->cdsItemPedidoProduto.fieldByName(QStringLiteral("PRECOFINAL")).setMoney(m("2.85"));
+    t->cdsItemPedidoProduto.post();
 
     ASSERT_TRUE(t->cdsCliente.locate(QStringLiteral("CODCLIENTE"), ds::Value(qint64(1))));
     t->cdsTV.close();
@@ -488,6 +494,7 @@ TEST_F(CestaTest, Kind3AppliesTheModeRulesKind2OnlyTheTerm)
     t->aplicarDescontoPrazo(2);
     EXPECT_EQ(t->cdsPedido.current().asString(QStringLiteral("PRAZOESTIMADO")), prazo.left(60));
     EXPECT_EQ(dinheiroDe(t->cdsItemPedidoProduto, 1, "DESCONTO"), Money());
+    EXPECT_EQ(dinheiroDe(t->cdsItemPedidoProduto, 2, "PRECOFINAL"), m("2.85"));
 
     EXPECT_EQ(t->valorSemDesconto(), m("40.02"));
     t->aplicarDescontoPrazo(3);
@@ -498,7 +505,6 @@ TEST_F(CestaTest, Kind3AppliesTheModeRulesKind2OnlyTheTerm)
     EXPECT_EQ(dinheiroDe(cesta, 2, "DESCONTO"), Money());
     EXPECT_EQ(dinheiroDe(cesta, 2, "PRECOFINAL"), m("3.00"));
     EXPECT_EQ(cesta.recordCount(), 2);
-    EXPECT_TRUE(t->mostrarDesconto);
 
     visao.setTexto(Controle::Prazo, QString());
     t->aplicarDescontoPrazo(2);
