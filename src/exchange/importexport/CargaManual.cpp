@@ -305,6 +305,13 @@ int Importar::importarBancodeDados(QString &ultimaPasta, const QString &arquivoB
     const QString antigo = atual.dir().filePath(atual.completeBaseName() + QStringLiteral(".OLD"));
     const QString novo = banco + QStringLiteral(".novo");
 
+    if (banco.isEmpty() || !atual.isFile()) {
+        datas.devolver();
+        erroBanco(mensagemBanco(QStringLiteral("Não foi possível renomear o banco de dados atual para "), antigo,
+                                QStringLiteral("O banco de dados selecionado não será copiado!")));
+        throw Utils::Erro(QStringLiteral("Banco de dados não encontrado!"));
+    }
+
     // The copy is checked before anything is swapped.
     std::optional<int> versaoAtual;
     if (conexao && conexao->isConnected()) {

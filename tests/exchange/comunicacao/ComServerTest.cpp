@@ -82,7 +82,7 @@ protected:
             "printf '%s\\n' \"$@\" > \"" + pasta.toUtf8() + "args.txt\"\n"
             "pwd > \"" + pasta.toUtf8() + "cwd.txt\"\n"
             "env > \"" + pasta.toUtf8() + "env.txt\"\n"
-            "grep -i '^OPTIONS=' \"" + programa.toUtf8() + "FERROLO.INI\" | tr -d '\\r' > \"" + pasta.toUtf8() + "opcoes.txt\"\n"
+            "cp \"" + programa.toUtf8() + "FERROLO.INI\" \"" + pasta.toUtf8() + "ini.txt\"\n"
             "sleep ${ESPERA:-0}\n"
             "exit " + QByteArray::number(codigo) + "\n");
         QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -92,6 +92,13 @@ protected:
     {
         return QString::fromUtf8(testsupport::readFile(pasta + QLatin1String(nome))).split(u'\n', Qt::SkipEmptyParts);
     }
+
+    // A key of FERROLO.INI as the client found it.
+    QString noMomento(const QString &pasta, const QString &secao, const QString &chave)
+    {
+        return core::IniFile(pasta + QStringLiteral("ini.txt")).readString(secao, chave);
+    }
+    QString opcoes() { return noMomento(programa, QStringLiteral("RUNTIME"), QStringLiteral("OPTIONS")); }
 
     void usuario(int proximo)
     {
@@ -151,6 +158,8 @@ TEST_F(ComServerTest, OrderRunThroughTheClient)
     usuario(15);
     instalar();
     cliente(programa, 7);
+    (*cfg)->DATAATUCARGA = QStringLiteral("2024-05-06");
+    (*cfg)->PASSWORD = QStringLiteral("s3nha");
     testsupport::writeFile(dir2 + QStringLiteral("/velho.TBL"), "x");
     testsupport::writeFile(dir2 + QStringLiteral("/fica.atu"), "x");
 
@@ -164,10 +173,15 @@ TEST_F(ComServerTest, OrderRunThroughTheClient)
               QStringList({QStringLiteral("-servico=nao"), QStringLiteral("-ini=") + ini,
                            QStringLiteral("-company=PELLINOR")}));
     EXPECT_EQ(registro(programa, "cwd.txt"), QStringList(programa.chopped(1)));
-    const QString opcoes = QStringLiteral("OPTIONS=OPERACAO=pedido;NUMPROXPEDIDO=15;DESCONTOPRAZOUNICO=0;"
+    const QString esperadas = QStringLiteral("OPERACAO=pedido;NUMPROXPEDIDO=15;DESCONTOPRAZOUNICO=0;"
                                           "EXTRA_CARGAFDB=1;EXTRA_APAGARDB=0;DIRETORIODICIONARIO=")
         + dir3 + QStringLiteral(";DIRETORIOCOMPLETODICIONARIO=C:\\Arquivos\\\\_de\\\\_Programas\\X");
-    EXPECT_EQ(registro(programa, "opcoes.txt"), QStringList(opcoes));
+    EXPECT_EQ(opcoes(), esperadas);
+    // The keys written for the client before it starts.
+    EXPECT_EQ(noMomento(programa, edicao, QStringLiteral("DATAATUCARGA")), QStringLiteral("2024-05-06"));
+    EXPECT_TRUE(noMomento(programa, edicao, QStringLiteral("LOGIN")).startsWith(QStringLiteral("138")));
+    EXPECT_FALSE(noMomento(programa, edicao, QStringLiteral("PASSWORD")).isEmpty());
+    EXPECT_NE(noMomento(programa, edicao, QStringLiteral("PASSWORD")), QStringLiteral("s3nha"));
     EXPECT_EQ(com.codigoSaida, 7);
     EXPECT_TRUE(com.concluido);
     EXPECT_EQ(erroConexaoPedido(), 1);
@@ -186,7 +200,7 @@ TEST_F(ComServerTest, CapitalisedOrderRunIsNotMarked)
     ComServer com(programa);
     com.ConectarServidor(com, QStringLiteral("Pedido"));
     EXPECT_EQ(erroConexaoPedido(), 0);
-    EXPECT_TRUE(registro(programa, "opcoes.txt").value(0).startsWith(QStringLiteral("OPTIONS=OPERACAO=Pedido;DESCONTO")));
+    EXPECT_TRUE(opcoes().startsWith(QStringLiteral("OPERACAO=Pedido;DESCONTO")));
 }
 
 TEST_F(ComServerTest, OldLoadFilesByLoadKind)
@@ -257,14 +271,14 @@ TEST_F(ComServerTest, PartnerCodeIsSentOnce)
         ComServer com(programa);
         com.ConectarServidor(com, QStringLiteral("carga"));
     }
-    EXPECT_TRUE(registro(programa, "opcoes.txt").value(0).startsWith(QStringLiteral("OPTIONS=OPERACAO=carga;VESPERCLUBE=VC9;DESC")));
+    EXPECT_TRUE(opcoes().startsWith(QStringLiteral("OPERACAO=carga;VESPERCLUBE=VC9;DESC")));
     EXPECT_EQ(registro(programa, "args.txt").value(2), QStringLiteral("-company=QUORVELDA"));
     EXPECT_TRUE((*cfg)->VESPERCLUBE.isEmpty());
     {
         ComServer com(programa);
         com.ConectarServidor(com, QStringLiteral("carga"));
     }
-    EXPECT_TRUE(registro(programa, "opcoes.txt").value(0).startsWith(QStringLiteral("OPTIONS=OPERACAO=carga;DESC")));
+    EXPECT_TRUE(opcoes().startsWith(QStringLiteral("OPERACAO=carga;DESC")));
 }
 
 // A folder without FERROLO.INI: the box names it and the client gets an empty -ini=.

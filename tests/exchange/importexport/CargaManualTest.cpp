@@ -426,4 +426,17 @@ TEST_F(ImportarBancoTest, MissingDatesAndOldFileLeft)
     EXPECT_EQ((*cfg)->DATAATUCARGA, QStringLiteral("2020-01-01"));
 }
 
+// No database at DATABASE: nothing is copied anywhere and the caller hears of it.
+TEST_F(ImportarBancoTest, NoCurrentDatabaseRaises)
+{
+    (*cfg)->DATABASE = dir.file("DadosFDB/FALTA.FDB");
+    EXPECT_THROW(importarBanco(), Utils::Erro);
+    EXPECT_EQ(sobras(), QStringList({"QUILLOTRA.FDB"}));
+    EXPECT_EQ((*cfg)->DATAATUCARGA, QStringLiteral("2020-01-01"));
+    ASSERT_EQ(mensagens.textos.size(), 1);
+    EXPECT_TRUE(mensagens.textos[0].startsWith(
+        QStringLiteral("ERRO|Importar banco de dados|Não foi possível renomear o banco de dados atual para \"\r\n")
+        + dir.file("DadosFDB/FALTA.OLD")));
+}
+
 } // namespace
