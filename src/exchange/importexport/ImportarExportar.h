@@ -12,6 +12,7 @@
 #include <memory>
 
 class EntidadeGenerica;
+class DmQuillotra;
 
 // The package _ImportExport: the order XML (export of chosen orders, import
 // as new orders of the current user), the backup of the orders in edition
@@ -132,6 +133,33 @@ public:
     // file without import. An empty function restores the tables' own.
     using FabricaEntidadeCarga = std::function<std::unique_ptr<EntidadeGenerica>(const QString &tabela)>;
     static void setFabricaEntidadeCarga(FabricaEntidadeCarga fabrica);
+    // manual loads
+    // Replaces the "*.atu" files of DIR2 with those of the zip and takes over
+    // the dates of its ARQDATAS.INI (DATAULTIMAMANUTENCAO and
+    // DATAULTIMAVERIFICACAO become yesterday). An entry that would land
+    // outside DIR2 refuses the whole zip. 0 (also when the zip does not
+    // exist), or -1 after a message.
+    int importarArquivosCargaAtuZIP(const QString &arquivoZip, const QString &nomePrograma);
+    // Copies the "*.atu" files of a folder the user picks (starting at
+    // `pasta`, which keeps the choice) into DIR2 and takes over the folder's
+    // dates. `quantidade`: the files put in place, 0 on any failure, after
+    // which DIR2 holds none of the set. The bar (the gradient one when given)
+    // counts the files; the panel shows the step. 0, or -1 on a failure.
+    int importarArquivosCargaAtu(QString &pasta, int &quantidade, const QString &nomePrograma,
+                                 Utils::ProgressSink *painel, Utils::ProgressSink *barra,
+                                 Utils::ProgressSink *barraGradiente);
+    // Puts the database file `arquivoBanco` (with ARQDATAS.INI beside it) in
+    // the place of DATABASE: the copy is checked (it attaches and its
+    // VERSAOFDB is not newer than the current database's) before anything
+    // is swapped, the current file waits under the ".OLD" name until the new
+    // one attaches, and is put back on any failure. `ultimaPasta` becomes the
+    // file's folder. 0, or 1 after a message; Utils::Erro("Banco de dados não
+    // encontrado!") when no database is left at DATABASE.
+    int importarBancodeDados(QString &ultimaPasta, const QString &arquivoBanco, DmQuillotra *conexao,
+                             const QString &nomePrograma);
+    // Tests make a step of the database replacement fail: "copiar",
+    // "renomear", "substituir", "conectar" or "remover".
+    static std::function<bool(QStringView passo)> falhaNoPasso;
 
 private:
     static std::unique_ptr<FormAguarde> criaFormAguarde();
