@@ -4,7 +4,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -72,18 +71,6 @@ void preview(const Document &doc, QWidget *parent)
                      [&doc](QPrinter *p) { render(doc, *p); });
     dialogo.setWindowState(Qt::WindowMaximized);
     dialogo.exec();
-}
-
-bool print(const Document &doc, QWidget *parent)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(doc.layout);
-    printer.setDocName(doc.title);
-    QPrintDialog dialogo(&printer, parent);
-    if (dialogo.exec() != QDialog::Accepted)
-        return false;
-    render(doc, printer);
-    return true;
 }
 
 } // namespace report

@@ -11,9 +11,8 @@ namespace report {
 void render(const Document &doc, QPagedPaintDevice &device);
 // Writes the document as a PDF file; false when the file cannot be written.
 bool writePdf(const Document &doc, const QString &path);
-// The print preview: modal and maximised, with its own print button.
+// The print preview: modal and maximised; its print button opens the
+// platform's printer dialog.
 void preview(const Document &doc, QWidget *parent = nullptr);
-// The platform's printer dialog, then the pages: false when cancelled.
-bool print(const Document &doc, QWidget *parent = nullptr);
 
 } // namespace report

@@ -195,6 +195,20 @@ TEST_F(OrderView, CopyStoresHeaderAndItemsWithTheUsersNextNumber)
     EXPECT_EQ(numProxPedido(), 42);
     EXPECT_EQ(codigos(p), (QList<int>{1, 2}));
     EXPECT_EQ(p.marcados(), 0);
+
+    // Items refused: nothing of the copy stays, and the number still moves on.
+    testsupport::immediate(banco(), QStringLiteral("CREATE TRIGGER T_FALHA FOR ITEMPEDIDO BEFORE INSERT AS BEGIN"
+                                                   " IF (NEW.CODPEDIDO > 2) THEN NEW.CODPRODUTO = -5; END"));
+    p.alternar(0);
+    p.copiar();
+    ASSERT_EQ(sink.shown.size(), 1);
+    EXPECT_EQ(sink.shown[0].kind, QStringLiteral("AVIS"));
+    EXPECT_EQ(sink.shown[0].text, QStringLiteral("Não foi possível copiar o pedido!"));
+    EXPECT_EQ(sink.shown[0].caption, QStringLiteral("Pedido"));
+    EXPECT_EQ(contar(QStringLiteral("PEDIDO")), 2);
+    EXPECT_EQ(contar(QStringLiteral("ITEMPEDIDO")), 4);
+    EXPECT_EQ(numProxPedido(), 43);
+    testsupport::immediate(banco(), QStringLiteral("DROP TRIGGER T_FALHA"));
 }
 
 TEST_F(OrderView, WithoutAUserNothingIsCopiedNorOpened)
