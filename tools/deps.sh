@@ -7,7 +7,7 @@ q_packages=(
   libgtest-dev libgmock-dev
   libfbclient2 firebird3.0-server-core firebird3.0-utils firebird-dev
   libquazip1-qt6-dev libcrypto++-dev zlib1g-dev
-  zip unzip xauth xvfb fonts-dejavu-core
+  zip unzip xauth xvfb fonts-dejavu-core poppler-utils
 )
 
 # Only tools/fuzz.sh needs these.
