@@ -89,11 +89,14 @@ TEST_F(EnvioRapido, CancellingOrClosingTheDialogMovesNothing)
         EXPECT_EQ(controladora->resultado, QStringLiteral("0"));
         EXPECT_EQ(status.dialogos, 1);
         EXPECT_EQ(int(visao.perguntas.size()), c.perguntas);
+        if (c.perguntas) {
+            EXPECT_EQ(visao.perguntas[0], QStringLiteral("Ao cancelar o envio rápido de pedidos os arquivos identificados "
+                                                         "que restam não serão enviados.\r\nDeseja cancelar o envio "
+                                                         "rápido de pedidos?"));
+        }
         EXPECT_TRUE(enviados().isEmpty());
         EXPECT_EQ(restantes().size(), 3);
     }
-    EXPECT_EQ(visao.perguntas.value(0), QStringLiteral("Ao cancelar o envio rápido de pedidos os arquivos identificados que "
-                                                       "restam não serão enviados.\r\nDeseja cancelar o envio rápido de pedidos?"));
 }
 
 TEST_F(EnvioRapido, TheFolderAndMaskComeFromTheUserElseFromTheSettings)
@@ -112,7 +115,7 @@ TEST_F(EnvioRapido, TheFolderAndMaskComeFromTheUserElseFromTheSettings)
     {
         const char *caso;
         int layoutUsuario;
-        const char *pastaUsuario;   // "origem", "nenhuma"
+        bool pastaUsuarioExiste;
         int ignorar;
         int codLayout;              // of the settings, with the folder "outra"
         const char *filtro;
@@ -121,17 +124,17 @@ TEST_F(EnvioRapido, TheFolderAndMaskComeFromTheUserElseFromTheSettings)
         QString alerta;
     };
     const Caso casos[] = {
-        {"the user's", 3, "origem", 0, 1, "*.txt", true, origem, QString()},
-        {"user's folder missing", 3, "nenhuma", 0, 1, "*.txt", true, outra, QString()},
-        {"user's ignored", 3, "origem", 1, 1, "*.txt", true, outra, QString()},
-        {"user without layout", 0, "origem", 0, 1, "*.txt", true, outra, QString()},
-        {"nothing configured", 0, "origem", 0, 0, "*.txt", false, QString(), naoConfigurado},
-        {"no match", 3, "nenhuma", 0, 1, "*.doc", false, outra, nenhum},
+        {"the user's", 3, true, 0, 1, "*.txt", true, origem, QString()},
+        {"user's folder missing", 3, false, 0, 1, "*.txt", true, outra, QString()},
+        {"user's ignored", 3, true, 1, 1, "*.txt", true, outra, QString()},
+        {"user without layout", 0, true, 0, 1, "*.txt", true, outra, QString()},
+        {"nothing configured", 0, true, 0, 0, "*.txt", false, QString(), naoConfigurado},
+        {"no match", 3, false, 0, 1, "*.doc", false, outra, nenhum},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.caso);
         usuario.layout = c.layoutUsuario;
-        usuario.pasta = dir.file(QString::fromLatin1(c.pastaUsuario));
+        usuario.pasta = c.pastaUsuarioExiste ? origem : dir.file(QStringLiteral("nenhuma"));
         cfg().IGNORARINFORMACOESCADASTRADAS = c.ignorar;
         cfg().CODLAYOUT = c.codLayout;
         cfg().ULTIMODIRETORIOSELECIONADO = outra;

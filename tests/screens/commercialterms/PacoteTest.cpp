@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -28,15 +29,17 @@ public:
             QWidget *w = QApplication::activeModalWidget();
             if (!w || w->objectName() != nome)
                 return;
+            // An open list would take the keys first.
+            if (QWidget *lista = QApplication::activePopupWidget()) {
+                lista->close();
+                return;
+            }
             if (!w->isActiveWindow()) {
                 w->activateWindow();
                 return;
             }
             m_timer.stop();
             ++vezes;
-            // An open list would take the keys first.
-            if (QWidget *lista = QApplication::activePopupWidget())
-                lista->close();
             acao(w);
         });
         m_timer.start(10);
@@ -128,7 +131,8 @@ TEST_F(Pacote, FastSendingMovesTheFilesAfterF8OrShowsItsAlert)
     QString alerta;
     {
         Condutor c(QStringLiteral("FrmCondicaoComercialImpRapidaStatus"), [&](QWidget *w) {
-            alerta = copia(w->findChild<QLabel *>(QStringLiteral("lblAlerta"))->text());
+            const auto *area = w->findChild<QFrame *>(QStringLiteral("shapeAlerta"), Qt::FindDirectChildrenOnly);
+            alerta = copia(area->findChild<QLabel *>(QStringLiteral("lblAlerta"))->text());
             tecla(w, Qt::Key_F10);
         });
         EXPECT_EQ(chama("IniciarProcesso2", 2), QStringLiteral("0"));

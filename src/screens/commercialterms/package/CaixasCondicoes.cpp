@@ -50,12 +50,12 @@ CaixasCondicoes::CaixasCondicoes(QWidget *form, QGridLayout *grade, condicoes::C
         m_rotulos.insert(k, rotulo);
         grade->addWidget(rotulo, linha, 0);
         grade->addWidget(combo, linha, 1);
-        QObject::connect(modelo, &QAbstractItemModel::modelReset, combo, [this, d] { sincroniza(d.caixa); });
-        QObject::connect(modelo, &ds::DataSetModel::currentRowChanged, combo, [this, d] {
+        QObject::connect(modelo, &QAbstractItemModel::modelReset, &m_contexto, [this, d] { sincroniza(d.caixa); });
+        QObject::connect(modelo, &ds::DataSetModel::currentRowChanged, &m_contexto, [this, d] {
             if (!m_sincronizando)
                 sincroniza(d.caixa);
         });
-        QObject::connect(combo, &QComboBox::activated, combo, [this, d](int linhaEscolhida) {
+        QObject::connect(combo, &QComboBox::activated, &m_contexto, [this, d](int linhaEscolhida) {
             screens::runGuarded(m_form, [&] {
                 if (m_sincronizando)
                     return;

@@ -3,6 +3,7 @@
 #include "screens/order/conditions/CascataCondicoes.h"
 
 #include <QHash>
+#include <QObject>
 #include <QString>
 
 class QComboBox;
@@ -40,6 +41,9 @@ public:
 private:
     void sincroniza(condicoes::Caixa c);
 
+    // The context of the connections: they end with this object, before
+    // the lists of the cascade go.
+    QObject m_contexto;
     QWidget *m_form;
     condicoes::CascataCondicoes &m_cascata;
     QHash<int, QComboBox *> m_combos;
