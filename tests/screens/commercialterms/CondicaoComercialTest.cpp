@@ -4,6 +4,8 @@
 
 #include "screens/commercialterms/presenter/CondicaoComercial.h"
 
+#include <QFile>
+
 namespace {
 
 using namespace termostest;
@@ -121,6 +123,25 @@ TEST_F(CondicaoComercial, F10AndARefusedCheckLeaveTheSettingsUntouched)
     EXPECT_EQ(tela.resultado, 0);
     EXPECT_EQ(form.fechado, 1);
     EXPECT_EQ(armazenado(), antes);
+}
+
+TEST_F(CondicaoComercial, ASettingsWriteThatFailsKeepsTheFormOpen)
+{
+    cfg().CLIENTE = 7;
+    cfg().FILIAL = 4;
+    cfg().TIPOFATURAMENTOQUILLOTRA = 2;
+    cfg().FORMADECOMPRA = 16;
+    commercialterms::TelaCondicaoComercial tela(form, fonte, cfg(), 0);
+    tela.ativar();
+    // The settings file cannot be written any more.
+    ASSERT_TRUE(QFile::remove(programa + QStringLiteral("FERROLO.INI")));
+    ASSERT_TRUE(QDir().mkpath(programa + QStringLiteral("FERROLO.INI")));
+    tela.processar();
+    EXPECT_EQ(tela.resultado, 0);
+    EXPECT_EQ(form.fechado, 0);
+    EXPECT_TRUE(form.avisos.isEmpty());   // the choices passed their checks
+    ASSERT_EQ(mensagens.textos.size(), 1);
+    EXPECT_TRUE(mensagens.textos[0].startsWith(u"AVIS|")) << mensagens.textos[0].toStdString();
 }
 
 } // namespace

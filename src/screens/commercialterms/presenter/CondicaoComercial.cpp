@@ -61,7 +61,9 @@ void TelaCondicaoComercial::processar()
     m_cfg.INFORMACAOCOMERCIALPARATODOSARQUIVOS = m_visao.marcado(Marca::ParaTodos) ? 1 : 0;
     m_cfg.LERCLIENTEDOARQUIVO = m_visao.marcado(Marca::LerCliente) ? 1 : 0;
     m_cfg.LERTVARQUIVO = m_visao.marcado(Marca::LerCondicao) ? 1 : 0;
-    m_cfg.Gravar();
+    // A write that failed was reported; the form stays for another try.
+    if (m_cfg.Gravar() != 0)
+        return;
     resultado = 1;
     m_visao.fechar();
 }

@@ -76,7 +76,7 @@ TEST(CascataCondicoes, EachFormPicksItsRowsFromTheListsAndTheStoredChoices)
          {"7/-1/-1/-1/-1 foco=FilialDestino aberta desab=Cliente",
           "7/1/3/5/-1 foco=CondicaoPagamento aberta desab=Cliente,Filial",
           "7/-1/-1/-1/-1 foco=FilialDestino aberta desab=Cliente"}},
-        {"stored customer, special branch, class and condition",
+        {"stored customer, branch of the other kind, class and condition",
          [](Execucao &e) {
              e.cascata.preferencias = {7, 4, 2, 16, QString()};
              e.fonte.tipos = {{4, 0}};
