@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace cascatateste {
@@ -31,7 +32,11 @@ struct VisaoFalsa : condicoes::VisaoCondicoes
         foco = c;
         aberta.reset();
     }
-    void abrirLista(Caixa c) override { aberta = c; }
+    void abrirLista(Caixa c) override
+    {
+        aberta = c;
+        ultimaAberta = c;
+    }
     void fecharLista(Caixa c) override
     {
         if (aberta == c)
@@ -52,7 +57,7 @@ struct VisaoFalsa : condicoes::VisaoCondicoes
     }
 
     QSet<Caixa> desabilitadas, ocultas;
-    std::optional<Caixa> foco, aberta;
+    std::optional<Caixa> foco, aberta, ultimaAberta;
     int linhas = 0;
     QString digitado;
     QStringList avisos;
