@@ -180,7 +180,7 @@ QVariant ControladorImportarPedido::retornaCondicaoComercialPedido(int codLayout
     return pacote();
 }
 
-int ControladorImportarPedido::copiarArquivoNaoImportado(const QString &arquivo)
+int ControladorImportarPedido::copiarArquivoNaoImportado(const QString &arquivo, QStringList *escritos)
 {
     if (!m_cfg)
         return -2;
@@ -205,6 +205,13 @@ int ControladorImportarPedido::copiarArquivoNaoImportado(const QString &arquivo)
     const QString destino = QDir(pasta).filePath(copia);
     if (!QFile::copy(arquivo, destino))
         return -1;
+    const QString destinoOpcao = QDir(pasta).filePath(opcao);
+    // A copy without its option file would be sent under no condition.
+    const auto falhou = [&] {
+        QFile::remove(destino);
+        QFile::remove(destinoOpcao);
+        return -1;
+    };
 
     try {
         Filial filial;
@@ -223,16 +230,22 @@ int ControladorImportarPedido::copiarArquivoNaoImportado(const QString &arquivo)
         else
             linhas << codTipo << QStringLiteral("codFormadeCompra=") + QString::number(cfg.FORMADECOMPRA);
 
-        QFile saida(QDir(pasta).filePath(opcao));
-        if (!saida.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        QFile saida(destinoOpcao);
+        if (!saida.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            QFile::remove(destino);
             return -1;
+        }
         for (const QString &l : linhas) {
             const QByteArray bytes = core::toWin1252(l) + "\r\n";
-            if (saida.write(bytes) != bytes.size() || !saida.flush())
-                return -1;
+            if (saida.write(bytes) != bytes.size() || !saida.flush()) {
+                saida.close();
+                return falhou();
+            }
         }
+        if (escritos)
+            *escritos = QStringList{destino, destinoOpcao};
         return 0;
     } catch (const std::exception &) {
-        return -1;
+        return falhou();
     }
 }

@@ -62,8 +62,10 @@ public:
     // condition, 2 no such layout, 3 failure (a message was shown).
     QVariant retornaCondicaoComercialPedido(int codLayout, const QString &arquivo, quint8 &status);
     // A numbered copy of the file and its option file into the upload folder
-    // (DIR1): 0; -1 no free name, copy or option file failed; -2 no such folder.
-    int copiarArquivoNaoImportado(const QString &arquivo);
+    // (DIR1): 0; -1 no free name, copy or option file failed (no copy is
+    // left); -2 no such folder. `escritos` gets the paths of the copy and
+    // the option file.
+    int copiarArquivoNaoImportado(const QString &arquivo, QStringList *escritos = nullptr);
 
     void setBarraProgresso(Utils::ProgressSink *barra) { m_barra = barra; }
     void setBarraGradiente(Utils::ProgressSink *barra) { m_barraGradiente = barra; }
