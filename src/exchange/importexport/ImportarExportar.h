@@ -3,6 +3,8 @@
 #include "exchange/importexport/uDmImportarExportar.h"
 #include "foundation/utils/Progress.h"
 
+class Configuracao;
+
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
@@ -112,6 +114,30 @@ public:
 
     using FabricaFormAguarde = std::function<std::unique_ptr<FormAguarde>()>;
     static void setFabricaFormAguarde(FabricaFormAguarde fabrica);
+
+    // importer hand-over
+    // After a communication run: the return code, the pages, and the hand-over
+    // of the load files to the importer; 1 when "retornos.html" arrived, plus
+    // 1 when a hand-over was attempted.
+    int call_importar_carga();
+    // Backs the closed database up, marks the load pending and starts the
+    // importer; 0 when started (or nothing to hand), -1 when it was not.
+    int importar_carga_ModuloImportacao(int quantidade, Configuracao &configuracao);
+    int fazBackupDB();
+    // The start-up step: finishes or undoes a hand-over (restarted := 1 when
+    // the program was started by the importer). A failed load raises.
+    int retorno_ModuloImportacao(int &reiniciado);
+    void ajustarFormadeCompraPedido();
+
+    // What the running program lends the hand-over.
+    struct Programa
+    {
+        QStringList argumentos;              // the program's arguments after its name
+        std::function<void()> encerrar;      // asks the application to end
+    };
+    // Without encerrar: the application's own arguments and quit().
+    static void setPrograma(Programa programa);
+    static QString arquivoBackupDB(const Configuracao &configuracao);
 
 private:
     static std::unique_ptr<FormAguarde> criaFormAguarde();
