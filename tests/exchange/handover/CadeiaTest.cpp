@@ -82,6 +82,7 @@ public:
     {
         QDir().mkpath(retorno());
         QDir().mkpath(m_dir.file(QStringLiteral("DB")));
+        QDir().mkpath(bloqueios());
         for (const auto &[origem, nome] : {std::pair{QStringLiteral(Q_TEST_DIST_DIR "/Importador"), "Importador"},
                                            std::pair{QStringLiteral(Q_HANDOVER_PRINCIPAL), "Quillotra"}}) {
             const QString alvo = arquivo(QString::fromLatin1(nome));
@@ -108,6 +109,9 @@ public:
     QString retorno(const QString &nome = {}) const { return m_dir.file(QStringLiteral("Retorno/") + nome); }
     QString banco() const { return m_dir.file(QStringLiteral("DB/QUILLOTRA.FDB")); }
     QString backup() const { return m_dir.file(QStringLiteral("DB/IMP_QUILLOTRA.BKP")); }
+    // The engine's lock files of this folder's programs: a killed importer
+    // leaves its shared state here, never in the machine's common folder.
+    QString bloqueios() const { return m_dir.file(QStringLiteral("lock")); }
 
     // A normal start of the main program, connecting when asked; its line of the report.
     QString iniciar(bool conectar)
@@ -118,6 +122,7 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("LD_LIBRARY_PATH"), QStringLiteral(Q_TEST_DIST_DIR "/lib"));
         env.insert(QStringLiteral("FIREBIRD"), QStringLiteral(Q_TEST_FIREBIRD_ROOT));
+        env.insert(QStringLiteral("FIREBIRD_LOCK"), bloqueios());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("Q_IMPORTER_TIMING_SCALE"), QStringLiteral("0.01"));
         env.remove(QStringLiteral("ISC_USER"));

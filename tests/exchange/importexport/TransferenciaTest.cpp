@@ -287,6 +287,32 @@ TEST_F(Transferencia, OrdersInEditionThatCannotBeSavedStopTheFullLoad)
     EXPECT_TRUE(DmQuillotra::instance().isConnected());
 }
 
+TEST_F(Transferencia, TheImportNoticeIsShownBeforeTheHandOverAndItsFailureReopensTheDatabase)
+{
+    // No package is installed here: loading the notice fails, as it would
+    // show it, before anything is handed over.
+    codigoRetorno("0");
+    arquivoCarga(QStringLiteral("TMP_CLIENTE.TBL"));
+    cfg().EXIBIRTELAIMPORTACAO = QStringLiteral("SIM");
+
+    Importar importar;
+    try {
+        importar.call_importar_carga();
+        ADD_FAILURE() << "no error";
+    } catch (const Utils::Erro &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Erro na abertura do modulo"))) << e.message().toStdString();
+    }
+    EXPECT_TRUE(DmQuillotra::instance().isConnected());
+    EXPECT_FALSE(QFileInfo::exists(backup));
+    EXPECT_TRUE(registroImportador(0).isEmpty());
+
+    // Another edition never shows it.
+    Utils::CompanyStr = QStringLiteral("QUORVELDA");
+    codigoRetorno("0");
+    EXPECT_EQ(importar.call_importar_carga(), 1);
+    EXPECT_FALSE(registroImportador().isEmpty());
+}
+
 TEST_F(Transferencia, AHandOverThatCannotStartLeavesNothingPending)
 {
     struct Caso
