@@ -11,8 +11,9 @@
 #include <functional>
 #include <memory>
 
-class EntidadeGenerica;
+class Configuracao;
 class DmQuillotra;
+class EntidadeGenerica;
 
 // The package _ImportExport: the order XML (export of chosen orders, import
 // as new orders of the current user), the backup of the orders in edition
@@ -160,6 +161,29 @@ public:
     // Tests make a step of the database replacement fail: "copiar",
     // "renomear", "substituir", "conectar" or "remover".
     static std::function<bool(QStringView passo)> falhaNoPasso;
+    // importer hand-over
+    // After a communication run: the return code, the pages, and the hand-over
+    // of the load files to the importer; 1 when "retornos.html" arrived, plus
+    // 1 when a hand-over was attempted.
+    int call_importar_carga();
+    // Backs the closed database up, marks the load pending and starts the
+    // importer; 0 when started (or nothing to hand), -1 when it was not.
+    int importar_carga_ModuloImportacao(int quantidade, Configuracao &configuracao);
+    int fazBackupDB();
+    // The start-up step: finishes or undoes a hand-over (restarted := 1 when
+    // the program was started by the importer). A failed load raises.
+    int retorno_ModuloImportacao(int &reiniciado);
+    void ajustarFormadeCompraPedido();
+
+    // What the running program lends the hand-over.
+    struct Programa
+    {
+        QStringList argumentos;              // the program's arguments after its name
+        std::function<void()> encerrar;      // asks the application to end
+    };
+    // Without encerrar: the application's own arguments and quit().
+    static void setPrograma(Programa programa);
+    static QString arquivoBackupDB(const Configuracao &configuracao);
 
 private:
     static std::unique_ptr<FormAguarde> criaFormAguarde();
