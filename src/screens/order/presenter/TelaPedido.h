@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 class Categoria;
@@ -126,10 +127,43 @@ public:
     // ---- Basket hooks (the basket's logic fills these) ----------------------
     virtual void atualizaVisibilidadeDesconto() {}
     virtual void verificaItensNasCondicoes() {}     // re-check of the items
-    virtual void colorirProdutosOutrasCondicoes() {}
+    virtual void colorirProdutosOutrasCondicoes();
     virtual void salvarCacheQuantidades() {}
     virtual void limparCacheQuantidades();          // PACOTES_ITEMPEDIDO emptied
     virtual void colocarNoCache(int codProduto, qint64 quantidade, const QVariant &desconto) { (void)codProduto; (void)quantidade; (void)desconto; }
+
+    // ---- other payment conditions -----------------------------------------
+    // Under the classes "FIXA" and "NEGOCIADA" products may also be sold in
+    // promotional conditions: marks, F12, and the split into a second order.
+    // colorirProdutosOutrasCondicoes (above) colours the basket rows.
+    enum EstadoSeparacao { SeparacaoNaoPerguntada = 0, SeparacaoFeita = 1, SeparacaoRecusada = 2 };
+    // Back to "not asked" whenever the user changes an item.
+    int estadoSeparacao = SeparacaoNaoPerguntada;
+    // The split question over the conditions offered; the list's current row
+    // is the condition chosen. True answers "Sim"; unset answers "Não".
+    std::function<bool(ds::DataSet &condicoes)> perguntarSeparacao;
+    // The second order of a split and its items, until they join cdsPedido
+    // and cdsItemPedido.
+    ds::DataSet cdsPedidoOutrasCondicoes;
+    ds::DataSet cdsItemPedidoOutrasCondicoes;
+
+    bool classeOutrasCondicoes() const;                // the chosen class is FIXA or NEGOCIADA
+    bool linhaProdutoEmOutraCondicao(int linha) const; // a product grid row is marked
+    void linhaProdutosAlterada();                      // F12 follows the product grid's row
+    void linhaCestaAlterada();                         // F12 follows the basket's row (move or click)
+    void spbVerCondicoesClick();                       // F12
+    // The split at F9; false only when it failed (F9 stops).
+    bool separaProdutosOutrasCondicoes();
+    // Saves the orders of a split in one transaction and closes the screen;
+    // true when everything was saved (flagEnviarPedido 1).
+    bool salvarPedidoseFecharTela();
+    // The order row of `pedido` takes the purchase mode and billing type
+    // that a promotional code belongs to.
+    void tomarCondicao(ds::DataSet &pedido, const QString &codFormaDeCompraFornec);
+    // Prices `itens` in the condition of the order row of `pedido`.
+    void reprecificar(ds::DataSet &pedido, ds::DataSet &itens);
+    // Basket -> items before the split looks at the items.
+    virtual void cestaParaItensAntesDaSeparacao() {}
 
     // ---- State --------------------------------------------------------------
     // Order and its items, as they will be written.
