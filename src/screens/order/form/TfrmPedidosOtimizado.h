@@ -151,6 +151,8 @@ protected:
     virtual QString classeCondicao() const { return {}; }
     // Whether the product of a row of the product grid is sold in another condition.
     virtual bool produtoOutraCondicao(int linha) const { (void)linha; return false; }
+    // The user moved to another row of a grid, or clicked the basket.
+    virtual void linhaAlterada(Controle grade) { (void)grade; }
     // Number of colours of the screen.
     virtual qint64 QdeCores() const;
 

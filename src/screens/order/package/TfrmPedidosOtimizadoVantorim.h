@@ -38,6 +38,9 @@ protected:
     void sairCondicaoDigitada() override { m_tela->sairCondicaoDigitada(); }
     void mostrarKit() override { m_tela->LoadListarKits(); }
     QString classeCondicao() const override;
+    void F12() override { m_tela->spbVerCondicoesClick(); }
+    bool produtoOutraCondicao(int linha) const override { return m_tela->linhaProdutoEmOutraCondicao(linha); }
+    void linhaAlterada(Controle grade) override;
 
 private:
     PacotesTelaUtils m_pacotes;
