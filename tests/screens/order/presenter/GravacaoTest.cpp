@@ -413,6 +413,19 @@ TEST_F(GravacaoTest, StoredOrderSurvivesAFailedSave)
         EXPECT_EQ(mensagensDoTipo("ERRO").size(), 1);
         EXPECT_EQ(numeroProximoPedido(), 10);
     }
+
+    // Without a fault the edit is stored; a stored order takes no number.
+    visao = {};
+    TelaValidando &t = abreComCondicao(50);
+    t.cdsItemPedido.edit();
+    t.cdsItemPedido.fieldByName("QUANTIDADE").setInteger(9);
+    t.cdsItemPedido.post();
+    poeItem(t, 6, 1, "2.00", "0", true);
+    EXPECT_TRUE(t.salvarPedidoAutomatico());
+    EXPECT_TRUE(visao.mensagens.isEmpty());
+    EXPECT_FALSE(t.numeroAvancado);
+    EXPECT_EQ(gravado(), QStringLiteral("next=10|P50 n4 s1 10.00 f7 ''|P60 n5 s1 10.00 f7 ''|I50 p5 q9 10.00|"
+                                        "I50 p6 q1 2.00|I60 p7 q1 10.00"));
 }
 
 // A typed condition is checked on its normalised code before anything is
