@@ -12,6 +12,7 @@
 #include "screens/order/form/TeclasPedido.h"
 #include "screens/order/form/TfrmMensagemInformacao.h"
 #include "screens/order/form/TfrmMensagemPedidos.h"
+#include "screens/order/form/TfrmMensagemValidacao.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -870,6 +871,15 @@ void TfrmPedidosOtimizado::exibeListaMensagens(const QString &texto)
     dialogo.setCentro(frameGeometry());
     dialogo.setMensagem(texto);
     dialogo.exec();
+}
+
+bool TfrmPedidosOtimizado::lembreteValidacao(QString &mostrarDeNovo)
+{
+    TfrmMensagemValidacao dialogo(this);
+    dialogo.exec();
+    processarEventos();
+    mostrarDeNovo = dialogo.valor();
+    return dialogo.validar();
 }
 
 QString TfrmPedidosOtimizado::legenda() const

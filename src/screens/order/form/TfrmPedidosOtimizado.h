@@ -97,6 +97,7 @@ public:
     bool timerPesquisaAtivo() const override;
     QString ExibeMensagem(const QString &tipo, const QString &texto, const QString &legenda) override;
     void exibeListaMensagens(const QString &texto) override;
+    bool lembreteValidacao(QString &mostrarDeNovo) override;
     QString legenda() const override;
     int tamanhoFonte() const override { return m_arranjo.fonte; }
     void fechar() override;

@@ -23,7 +23,9 @@ public:
 
 protected:
     void ativar() override { m_tela->ativar(); }
+    void F9() override { m_tela->F9(); }
     void F10() override { m_tela->F10(); }
+    void F11() override { m_tela->F11(); }
     bool podeFechar() override { return m_tela->podeFechar(); }
     void aoFechar() override { m_tela->aoFechar(); }
     void escolhido(Controle combo) override { m_tela->escolhido(combo); }

@@ -6,10 +6,7 @@
 #include "control/productprices/PrecoProdutos.h"
 #include "core/ErrorText.h"
 #include "foundation/config/Configuracao.h"
-#include "foundation/connection/DmQuillotra.h"
-#include "foundation/utils/Messages.h"
 #include "model/clientes/Clientes.h"
-#include "model/orderitems/ItemPedido.h"
 #include "model/pedidos/Pedidos.h"
 #include "model/purchasemodes/FormasDeCompra.h"
 #include "model/usuarios/Usuarios.h"
@@ -267,13 +264,20 @@ bool TelaPedido::separaProdutosOutrasCondicoes()
     ds::DataSet &itensCondicao = m.cdsItemPedidoCondicaoPagamento;
     ds::DataSet &doProduto = m.qryOutrasCondicoesProdutos.cds;
     ListasDaSeparacao fechar{m};
+    // Item posts from here on are the program's own.
+    struct PostsDoPrograma
+    {
+        bool &marca;
+        explicit PostsDoPrograma(bool &m) : marca(m) { marca = true; }
+        ~PostsDoPrograma() { marca = false; }
+    } proprios(postsDoPrograma);
     try {
         vazio(oferecidas);
         vazio(itensCondicao);
         if (!classeOutrasCondicoes() || Configuracao::Ref()->SEPARARPEDIDOS != 1)
             return true;
 
-        cestaParaItensAntesDaSeparacao();
+        atualizaCestaItensProdutos();
         visao.exibeInformacao(s("Verificando se existem produtos na cesta de compra que pertencem à outras "
                                 "Condições de pagamento..."),
                               Icone::Verificando, kAguarde);
@@ -416,57 +420,35 @@ bool TelaPedido::separaProdutosOutrasCondicoes()
 bool TelaPedido::salvarPedidoseFecharTela()
 {
     const QString naoFinalizado = s("\r\nPedido não finalizado!");
-    DmQuillotra &conexao = DmQuillotra::instance();
-    // One transaction for both orders, their items and the number: a
-    // failure at any step leaves the database as it was.
-    const bool propria = !conexao.inTransaction();
-    const QString pontoDeRetorno = s("Q_SALVAR_PEDIDOS");
-    bool iniciada = false;
-    const auto desfaz = [&] {
-        if (!iniciada)
-            return;
-        iniciada = false;
-        try {
-            if (propria)
-                conexao.rollback();
-            else
-                conexao.database().executeImmediate(s("ROLLBACK TO SAVEPOINT ") + pontoDeRetorno,
-                                                    *conexao.transaction());
-        } catch (const std::exception &e) {
-            Utils::gravarLog(s("[ERRO] salvarPedidoseFecharTela: ") + core::errorText(e));
-        }
-    };
-
-    QString falha;
     try {
-        if (propria)
-            conexao.startTransaction();
-        else
-            conexao.database().executeImmediate(s("SAVEPOINT ") + pontoDeRetorno, *conexao.transaction());
-        iniciada = true;
-        const QVariant pedidos = QVariant::fromValue(cdsPedido.data());
-        const int gravados = pedidoNaoGravado ? pedido->adicionarPedido(pedidos) : pedido->atualizarPedido(pedidos);
-        if (gravados != 0)
-            falha = s("Não foi possível gravar o pedido no banco de dados!") + naoFinalizado;
-        else if (itemPedido->adicionarItemPedido(QVariant::fromValue(cdsItemPedido.data())) != 0)
-            falha = s("Não foi possível gravar os itens do pedido no banco de dados!") + naoFinalizado;
-        // A stored order counts once: its own number was taken at its first save.
-        else if (usuario->atualizaProximoNumeropedido(pedidoNaoGravado ? cdsPedido.recordCount() : 1) != 0)
-            falha = s("Não foi possível incrementar o número do próximo pedido na base de dados!") + naoFinalizado;
-        if (falha.isEmpty()) {
-            if (propria)
-                conexao.commit();
-            iniciada = false;
-            cdsPedido.mergeChangeLog();
-            cdsItemPedido.mergeChangeLog();
-            pedidoNaoGravado = false;
-            flagEnviarPedido = 1;
-        } else {
-            desfaz();
-            visao.ExibeMensagem(s("ERRO"), falha, s("Pedidos"));
+        // A stored order advances the number once: for the second order, or
+        // (kept as it always was) for nothing when the whole order moved.
+        gravarPedidos(cdsPedido, cdsItemPedido, pedidoNaoGravado ? cdsPedido.recordCount() : 1);
+        pedidoNaoGravado = false;
+        flagEnviarPedido = 1;
+    } catch (const FalhaGravacao &falha) {
+        QString texto;
+        switch (falha.etapa) {
+        case EtapaGravacao::Pedido:
+            texto = s("Não foi possível gravar o pedido no banco de dados!") + naoFinalizado;
+            break;
+        case EtapaGravacao::Itens:
+            texto = s("Não foi possível gravar os itens do pedido no banco de dados!") + naoFinalizado;
+            break;
+        case EtapaGravacao::Numero:
+            texto = s("Não foi possível incrementar o número do próximo pedido na base de dados!") + naoFinalizado;
+            break;
+        case EtapaGravacao::Confirmacao:
+            break;
         }
+        if (texto.isEmpty())
+            visao.ExibeMensagem(s("ERRO"),
+                                s("Erro ao finalizar o pedido em outras Condições de pagamento!") + kMotivo
+                                    + QString::fromStdString(falha.what()),
+                                visao.legenda());
+        else
+            visao.ExibeMensagem(s("ERRO"), texto, s("Pedidos"));
     } catch (const std::exception &e) {
-        desfaz();
         visao.ExibeMensagem(s("ERRO"),
                             s("Erro ao finalizar o pedido em outras Condições de pagamento!") + kMotivo
                                 + core::errorText(e),
