@@ -233,17 +233,18 @@ TEST_F(OutrasCondicoesTest, SplitPlanner)
     }
 }
 
-// A stored order: its second order takes the next code (6) and the user's
-// next number (10) as they are. Saving writes both orders in one go and
-// advances the number once.
-TEST_F(OutrasCondicoesTest, SplitOfAStoredOrderSaved)
+// F9 on a stored order: its second order takes the next code (6) and the
+// user's next number (10) as they are; both orders are saved in one go, the
+// number advances once and the screen closes finished.
+TEST_F(OutrasCondicoesTest, F9SplitsAStoredOrderAndSavesBoth)
 {
     TelaGravando &t = pedidoGravado5(kFixa, {{2, 2}, {3, 2}});
     responde(t, true);
-    ASSERT_TRUE(t.separaProdutosOutrasCondicoes());
+    visao.setHabilitado(Controle::F9, true);
+    t.F9();
+    EXPECT_EQ(perguntas, 1);
     EXPECT_EQ(pedidos(t.cdsPedido),
               (QStringList{"5/9 mode 7 (Z007) billing 1 ''", "6/10 mode 21 (Z200) billing 2 ''"}));
-    EXPECT_TRUE(t.salvarPedidoseFecharTela());
     EXPECT_EQ(t.flagEnviarPedido, 1);
     EXPECT_EQ(visao.pedidosFechar, 1);
     EXPECT_EQ(estadoDoBanco(), (QStringList{"5|9|7|1|60.00", "6|10|21|2|40.00", "501|5|3|2|60.00",
@@ -389,4 +390,31 @@ TEST_F(OutrasCondicoesTest, MarksAndF12)
         t.linhaProdutosAlterada();
         EXPECT_FALSE(visao.habilitado(Controle::F12));
     }
+}
+
+// A database error while the split looks for other conditions: the error
+// box, F9 stops, nothing was split and the lists are closed.
+TEST_F(OutrasCondicoesTest, FailedSplitStopsF9)
+{
+    testsupport::immediate(banco(), QStringLiteral("CREATE EXCEPTION FALHA_TESTE 'falha no teste'"));
+    testsupport::immediate(
+        banco(), QStringLiteral("ALTER PROCEDURE BUSCA_DESC_PRODUTOS_CONDICAO (I_CODFORMADECOMPRAFORNEC VARCHAR(256),"
+                                " I_CODCLIENTE INTEGER = 0, I_CODPRODUTO INTEGER = 0) RETURNS (CODPRODUTO INTEGER,"
+                                " FCOMPRA_CODFORMADECOMPRA INTEGER, FCOMPRA_CODFORMADECOMPRAFORNEC VARCHAR(256),"
+                                " FCOMPRA_DESCRICAO VARCHAR(256), DESCONTO DECIMAL(10,2)) AS BEGIN"
+                                " EXCEPTION FALHA_TESTE; SUSPEND; END"));
+    TelaGravando &t = pedidoNovo(kFixa, {2, 3});
+    responde(t, true);
+    EXPECT_FALSE(t.separaProdutosOutrasCondicoes());
+    EXPECT_EQ(perguntas, 0);
+    EXPECT_FALSE(t._flagDividirPedido);
+    EXPECT_FALSE(t.postsDoPrograma);
+    EXPECT_EQ(t.cdsPedido.recordCount(), 1);
+    ASSERT_EQ(visao.mensagens.size(), 1);
+    EXPECT_EQ(visao.mensagens[0].tipo, QStringLiteral("ERRO"));
+    EXPECT_TRUE(visao.mensagens[0].texto.startsWith(
+        QStringLiteral("Erro ao separar os produtos em outras Condições de pagamento num novo pedido!\r\r\nClique no "
+                       "botão \"F10 Fechar\" e edite ou crie um novo pedido novamente!\r\r\nMotivo: ")));
+    EXPECT_TRUE(visao.mensagens[0].texto.contains(QStringLiteral("falha no teste")));
+    EXPECT_FALSE(t.buscador->modulo().qryOutrasCondicoesProdutos.cds.isActive());
 }
