@@ -14,6 +14,7 @@ const QString kFixa = QStringLiteral("FIXA");
 // of an original mode under its own billing type:
 //   20 "Z200_P" PROMO PELUVIA (original 21 "Z200", billing type 2): products 1, 2, 4
 //   30 "Z300_N" PROMO NOX J   (original 31 "Z300", billing type 3): product 1
+//   40 "Z400_B" BONUS PELUVIA (original 41 "Z400", billing type 4): product 4
 // Products 1..4 cost 10.00, 20.00, 30.00, 40.00 through A910 for SP;
 // product 3 is in no other condition.
 class OutrasCondicoesTest : public TelaTest
@@ -33,8 +34,10 @@ protected:
         }
         promocional(20, "Z200_P", "PROMO PELUVIA", {1, 2, 4});
         promocional(30, "Z300_N", "PROMO NOX J", {1});
+        promocional(40, "Z400_B", "BONUS PELUVIA", {4});
         original(21, "Z200", 2);
         original(31, "Z300", 3);
+        original(41, "Z400", 4);
     }
 
     // A promotional mode of customer 1 giving 5 % on the products.
@@ -99,13 +102,17 @@ protected:
         return t;
     }
 
-    // Answers the split question, recording the conditions offered.
-    void responde(TelaGravando &t, bool sim)
+    // Answers the split question, recording the conditions offered; with
+    // "Sim" the condition of that description is chosen.
+    void responde(TelaGravando &t, bool sim, const QString &escolha = QStringLiteral("PROMO PELUVIA"))
     {
-        t.perguntarSeparacao = [this, sim](ds::DataSet &condicoes) {
+        t.perguntarSeparacao = [this, sim, escolha](ds::DataSet &condicoes) {
             oferecidas.clear();
-            for (int i = 0; i < condicoes.recordCount(); ++i)
+            for (int i = 0; i < condicoes.recordCount(); ++i) {
                 oferecidas << condicoes.rowAt(i).asString(QStringLiteral("FCOMPRA_DESCRICAO"));
+                if (oferecidas.last() == escolha)
+                    condicoes.setRecNo(i + 1);
+            }
             ++perguntas;
             return sim;
         };
@@ -168,6 +175,7 @@ struct CasoSeparacao
     int separar;                  // SEPARARPEDIDOS
     std::vector<int> produtos;
     bool sim;                     // the answer when asked
+    const char *escolha;          // the condition chosen with "Sim"
     QStringList oferecidas;       // empty: not asked
     int estado;                   // split state afterwards
     QStringList pedidos, itens;   // the order set afterwards
@@ -184,16 +192,20 @@ TEST_F(OutrasCondicoesTest, SplitPlanner)
 {
     const QString proprio = QStringLiteral("1/10 mode 7 (Z007) billing 1 ''");
     const CasoSeparacao casos[] = {
-        {"two of three in PELUVIA", "FIXA", 1, {2, 3, 4}, true, {"PROMO PELUVIA"}, 1,
+        {"two of three in PELUVIA", "FIXA", 1, {2, 3, 4}, true, "PROMO PELUVIA", {"BONUS PELUVIA", "PROMO PELUVIA"}, 1,
          {proprio, "2/11 mode 21 (Z200) billing 2 ''"}, {"1:3x1=30.00", "2:2x1=20.00", "2:4x1=40.00"},
          {"30.00", "60.00"}},
-        {"NOX J beats PELUVIA", "negociada ", 1, {1, 2, 3}, true, {"PROMO NOX J"}, 1,
+        {"the other condition chosen", "FIXA", 1, {2, 3, 4}, true, "BONUS PELUVIA",
+         {"BONUS PELUVIA", "PROMO PELUVIA"}, 1, {proprio, "2/11 mode 41 (Z400) billing 4 ''"},
+         {"1:2x1=20.00", "1:3x1=30.00", "2:4x1=40.00"}, {"50.00", "40.00"}},
+        {"NOX J beats PELUVIA", "negociada ", 1, {1, 2, 3}, true, "PROMO NOX J", {"PROMO NOX J"}, 1,
          {proprio, "2/11 mode 31 (Z300) billing 3 ''"}, {"1:2x1=20.00", "1:3x1=30.00", "2:1x1=10.00"},
          {"50.00", "10.00"}},
-        {"declined", "FIXA", 1, {2, 3}, false, {"PROMO PELUVIA"}, 2, {proprio}, {"1:2x1=20.00", "1:3x1=30.00"}, {"0.00"}},
-        {"nothing to split", "FIXA", 1, {3}, true, {}, 2, {proprio}, {"1:3x1=30.00"}, {"0.00"}},
-        {"class NORMAL", "NORMAL", 1, {2, 3}, true, {}, 0, {proprio}, {"1:2x1=20.00", "1:3x1=30.00"}, {"0.00"}},
-        {"SEPARARPEDIDOS 0", "FIXA", 0, {2, 3}, true, {}, 0, {proprio}, {"1:2x1=20.00", "1:3x1=30.00"}, {"0.00"}},
+        {"declined", "FIXA", 1, {2, 3}, false, "", {"PROMO PELUVIA"}, 2, {proprio}, {"1:2x1=20.00", "1:3x1=30.00"},
+         {"0.00"}},
+        {"nothing to split", "FIXA", 1, {3}, true, "", {}, 2, {proprio}, {"1:3x1=30.00"}, {"0.00"}},
+        {"class NORMAL", "NORMAL", 1, {2, 3}, true, "", {}, 0, {proprio}, {"1:2x1=20.00", "1:3x1=30.00"}, {"0.00"}},
+        {"SEPARARPEDIDOS 0", "FIXA", 0, {2, 3}, true, "", {}, 0, {proprio}, {"1:2x1=20.00", "1:3x1=30.00"}, {"0.00"}},
     };
     for (const CasoSeparacao &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -202,7 +214,7 @@ TEST_F(OutrasCondicoesTest, SplitPlanner)
         perguntas = 0;
         oferecidas.clear();
         TelaGravando &t = pedidoNovo(QString::fromLatin1(c.classe), c.produtos);
-        responde(t, c.sim);
+        responde(t, c.sim, QString::fromLatin1(c.escolha));
         const int primeiroCodItem = t.proximoCodItemPedido;
         EXPECT_TRUE(t.separaProdutosOutrasCondicoes());
         EXPECT_EQ(perguntas, c.oferecidas.isEmpty() ? 0 : 1);
@@ -261,7 +273,7 @@ TEST_F(OutrasCondicoesTest, WholeOrderMoves)
     TelaGravando &t = pedidoGravado5(kFixa, {{2, 2}, {4, 1}});
     responde(t, true);
     ASSERT_TRUE(t.separaProdutosOutrasCondicoes());
-    EXPECT_EQ(oferecidas, QStringList{"PROMO PELUVIA"});
+    EXPECT_EQ(oferecidas, (QStringList{"BONUS PELUVIA", "PROMO PELUVIA"}));
     ASSERT_FALSE(visao.mensagens.isEmpty());
     EXPECT_EQ(visao.mensagens.last().tipo, QStringLiteral("AVIS"));
     EXPECT_EQ(visao.mensagens.last().texto,
