@@ -335,6 +335,8 @@ TEST_F(FormularioBase, CaptionsHintsAndUserRowChange)
 {
     EXPECT_EQ(form.spbEnviarPedidos->text(), QStringLiteral("F9 Finalizar"));
     EXPECT_EQ(form.spbSair->toolTip(), QStringLiteral("Fecha a criação/edição do pedido."));
+    EXPECT_EQ(form.spbVerCondicoes->toolTip(),
+              QStringLiteral("Verifica em quais Condições de pagamento o produto selecionado está disponível"));
     EXPECT_EQ(form.lblCondicao->text(), QStringLiteral("C&ondição de pagamento:"));
     EXPECT_EQ(form.lblTextoFiltro->text(), QStringLiteral(" Todos os produtos "));
     EXPECT_EQ(form.texto(Controle::ValorPedido), QStringLiteral("R$ 0,00"));
