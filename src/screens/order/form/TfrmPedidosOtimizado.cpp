@@ -12,6 +12,7 @@
 #include "screens/order/form/TeclasPedido.h"
 #include "screens/order/form/TfrmMensagemInformacao.h"
 #include "screens/order/form/TfrmMensagemPedidos.h"
+#include "screens/order/form/TfrmMensagemValidacao.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -179,7 +180,9 @@ TfrmPedidosOtimizado::TfrmPedidosOtimizado(QWidget *parent)
         spbValidarPedido = botao(QStringLiteral("F11 Validar Pedido"), "spbValidarPedido",
                                  QStringLiteral("Verifica se o pedido atingiu o valor mínimo da fatura \r\ne se os "
                                                 "descontos e prazos são válidos."));
-        spbVerCondicoes = botao(QStringLiteral("F12 Ver condições"), "spbVerCondicoes", QString());
+        spbVerCondicoes = botao(QStringLiteral("F12 Ver condições"), "spbVerCondicoes",
+                                QStringLiteral("Verifica em quais Condições de pagamento o produto selecionado está "
+                                               "disponível"));
         lblNumeroPedidoText = criar<QLabel>(this, "lblNumeroPedidoText");
         lblNumeroPedidoText->setText(QStringLiteral("Nº do pedido:"));
         vermelhoNegrito(lblNumeroPedidoText);
@@ -849,6 +852,7 @@ void TfrmPedidosOtimizado::linhaDoUsuario(GradePedido *g, int linha)
         setTexto(Controle::Estoque, m->valor(linha, QStringLiteral("ESTOQUE")));
     destacarLinha(c, linha);
     focarColunaQuantidade(c);
+    naLogica([this, c] { linhaAlterada(c); });
 }
 
 void TfrmPedidosOtimizado::cliqueNaGrade(GradePedido *g, const QModelIndex &index)
@@ -856,6 +860,8 @@ void TfrmPedidosOtimizado::cliqueNaGrade(GradePedido *g, const QModelIndex &inde
     ModeloGrade *m = modelo(g);
     if (g == GrdProdutos && index.column() == 0 && m->valor(index.row(), QStringLiteral("FLAGKIT")).toInt() == 1)
         naLogica([this] { mostrarKit(); });
+    if (g == GrdPedido)
+        naLogica([this] { linhaAlterada(Controle::GradeCesta); });
     focarColunaQuantidade(g == GrdProdutos ? Controle::GradeProdutos : Controle::GradeCesta);
 }
 
@@ -893,6 +899,15 @@ void TfrmPedidosOtimizado::exibeListaMensagens(const QString &texto)
     dialogo.setCentro(frameGeometry());
     dialogo.setMensagem(texto);
     dialogo.exec();
+}
+
+bool TfrmPedidosOtimizado::lembreteValidacao(QString &mostrarDeNovo)
+{
+    TfrmMensagemValidacao dialogo(this);
+    dialogo.exec();
+    processarEventos();
+    mostrarDeNovo = dialogo.valor();
+    return dialogo.validar();
 }
 
 QString TfrmPedidosOtimizado::legenda() const

@@ -98,6 +98,7 @@ public:
     bool timerPesquisaAtivo() const override;
     QString ExibeMensagem(const QString &tipo, const QString &texto, const QString &legenda) override;
     void exibeListaMensagens(const QString &texto) override;
+    bool lembreteValidacao(QString &mostrarDeNovo) override;
     QString legenda() const override;
     int tamanhoFonte() const override { return m_arranjo.fonte; }
     void fechar() override;
@@ -152,6 +153,8 @@ protected:
     virtual QString classeCondicao() const { return {}; }
     // Whether the product of a row of the product grid is sold in another condition.
     virtual bool produtoOutraCondicao(int linha) const { (void)linha; return false; }
+    // The user moved to another row of a grid, or clicked the basket.
+    virtual void linhaAlterada(Controle grade) { (void)grade; }
     // Number of colours of the screen.
     virtual qint64 QdeCores() const;
     // The basket: a quantity typed (or Delete: "0") in a grid's current row

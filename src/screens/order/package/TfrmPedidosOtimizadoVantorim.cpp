@@ -1,5 +1,9 @@
 #include "screens/order/package/TfrmPedidosOtimizadoVantorim.h"
 
+#include "screens/order/form/TfrmProdutosOutrasCondicoes.h"
+#include "screens/order/form/TfrmSepararProdutosOutrasCondicoes.h"
+#include "screens/order/search/BuscaProdutos.h"
+
 namespace pedidotela {
 
 TfrmPedidosOtimizadoVantorim::TfrmPedidosOtimizadoVantorim(int codPedido, QWidget *parent)
@@ -8,6 +12,41 @@ TfrmPedidosOtimizadoVantorim::TfrmPedidosOtimizadoVantorim(int codPedido, QWidge
 {
     m_tela->codPedidoParam = codPedido;
     vincularGrades(&m_tela->cdsPrecoProduto, &m_tela->cdsItemPedidoProduto);
+
+    // The dialogs of other payment conditions.
+    m_tela->buscador->setMostrarCondicoes([this](const QString &descricao, ds::DataSet &prazos,
+                                                 ds::DataSet &condicoes) {
+        QList<QStringList> linhas;
+        for (int i = 0; i < condicoes.recordCount(); ++i) {
+            const ds::Row r = condicoes.rowAt(i);
+            const QString desconto = r.asMoney(QStringLiteral("DESCONTO")).toString(2);
+            linhas << QStringList{r.asString(QStringLiteral("FCOMPRA_DESCRICAO")),
+                                  TBuscarProdutos::textoPrazo(prazos,
+                                                              r.asString(QStringLiteral("FCOMPRA_CODFORMADECOMPRAFORNEC"))),
+                                  desconto};
+        }
+        TfrmProdutosOutrasCondicoes dialogo(descricao, linhas, this);
+        dialogo.exec();
+    });
+    m_tela->perguntarSeparacao = [this](ds::DataSet &condicoes) {
+        QStringList descricoes;
+        for (int i = 0; i < condicoes.recordCount(); ++i)
+            descricoes << condicoes.rowAt(i).asString(QStringLiteral("FCOMPRA_DESCRICAO"));
+        TfrmSepararProdutosOutrasCondicoes dialogo(descricoes, tamanhoFonte(), this);
+        dialogo.exec();
+        if (!dialogo.separar())
+            return false;
+        condicoes.setRecNo(dialogo.escolhida() + 1);
+        return true;
+    };
+}
+
+void TfrmPedidosOtimizadoVantorim::linhaAlterada(Controle grade)
+{
+    if (grade == Controle::GradeProdutos)
+        m_tela->linhaProdutosAlterada();
+    else
+        m_tela->linhaCestaAlterada();
 }
 
 // The logic goes first: its closing talks to the form.

@@ -23,7 +23,9 @@ public:
 
 protected:
     void ativar() override { m_tela->ativar(); }
+    void F9() override { m_tela->F9(); }
     void F10() override { m_tela->F10(); }
+    void F11() override { m_tela->F11(); }
     bool podeFechar() override { return m_tela->podeFechar(); }
     void aoFechar() override { m_tela->aoFechar(); }
     void escolhido(Controle combo) override { m_tela->escolhido(combo); }
@@ -41,6 +43,9 @@ protected:
     bool quantidadeDigitada(Controle grade, const QString &texto) override;
     QString textoDesconto(const ds::Value &valor) const override { return m_tela->textoDesconto(valor); }
     void sairGradeCesta() override { m_tela->sairGradeCesta(); }
+    void F12() override { m_tela->spbVerCondicoesClick(); }
+    bool produtoOutraCondicao(int linha) const override { return m_tela->linhaProdutoEmOutraCondicao(linha); }
+    void linhaAlterada(Controle grade) override;
 
 private:
     PacotesTelaUtils m_pacotes;

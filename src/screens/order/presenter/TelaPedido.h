@@ -9,7 +9,9 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
 
 class Categoria;
 class Cliente;
@@ -126,7 +128,7 @@ public:
     // ---- Basket hooks (the basket's logic fills these) ----------------------
     virtual void atualizaVisibilidadeDesconto();
     virtual void verificaItensNasCondicoes();       // re-check of the items
-    virtual void colorirProdutosOutrasCondicoes() {}
+    virtual void colorirProdutosOutrasCondicoes();
     virtual void salvarCacheQuantidades();
     virtual void limparCacheQuantidades();          // PACOTES_ITEMPEDIDO emptied
     virtual void colocarNoCache(int codProduto, qint64 quantidade, const QVariant &desconto);
@@ -150,7 +152,7 @@ public:
     virtual void insereUmProdutoComprado();
     virtual void atualizaQuantidadeProdutos(bool comItens);
     void atualizaCestaProdutos();        // items -> basket
-    void atualizaCestaItensProdutos();   // basket -> items
+    virtual void atualizaCestaItensProdutos();   // basket -> items
     void verificaProdutosEmPromocao();
     virtual void aplicarDescontoPrazo(int tipo);
     virtual void setInformacoesPedido();
@@ -171,6 +173,71 @@ public:
     std::unique_ptr<ds::Provider> dspPACOTES_ITEMPEDIDO;
     bool mostrarDesconto = false;           // last verificarMostraDesconto
     bool combosCondicaoTravados = false;    // customer and branch locked by the first item
+
+    // validation and saving
+    // Stages of a save; a failed one names its reason.
+    enum class EtapaGravacao { Pedido, Numero, Itens, Confirmacao };
+    // A stage that failed; what() is the reason shown to the user.
+    class FalhaGravacao : public std::runtime_error
+    {
+    public:
+        FalhaGravacao(EtapaGravacao etapa, const QString &motivo)
+            : std::runtime_error(motivo.toStdString()), etapa(etapa) {}
+        EtapaGravacao etapa;
+    };
+
+    bool pedidoOK(const QString &verbo);     // "validar", "finalizar", "salvar"
+    void atualizaInformacoesPedido();        // header totals
+    bool passouValorMinimo(bool mostrarMensagens); // limit check: CODSTATUSPEDIDO 1, 101-104
+    void F11();                              // validate
+    void F9();                               // finish
+    bool salvarPedidoAutomatico();
+    // Writes the pending changes of the order rows and then of their items,
+    // and advances the user's next order number by `pedidosNovos`, inside the
+    // connection's open transaction, which the caller owns. Throws
+    // FalhaGravacao naming the stage; the caller rolls back.
+    void gravarPedidosNaTransacao(ds::DataSet &pedidos, ds::DataSet &itens, int pedidosNovos);
+    // The same in a transaction of its own: committed when every stage
+    // succeeded; otherwise rolled back, the database as it was before and the
+    // data sets with their pending changes as they were. Throws FalhaGravacao.
+    void gravarPedidos(ds::DataSet &pedidos, ds::DataSet &itens, int pedidosNovos);
+    // The chosen payment condition is a typed code (no purchase mode of the list).
+    bool condicaoDigitadaEscolhida() const;
+    // Called as each stage of a save begins; tests throw here to fail a stage.
+    std::function<void(EtapaGravacao)> aoIniciarEtapa;
+    bool pedidoValidado = false;   // F11 ran and no item changed since
+    bool postsDoPrograma = false;  // item posts made by validation or the split
+
+    // ---- other payment conditions -----------------------------------------
+    // Under the classes "FIXA" and "NEGOCIADA" products may also be sold in
+    // promotional conditions: marks, F12, and the split into a second order.
+    // colorirProdutosOutrasCondicoes (above) colours the basket rows.
+    enum EstadoSeparacao { SeparacaoNaoPerguntada = 0, SeparacaoFeita = 1, SeparacaoRecusada = 2 };
+    // Back to "not asked" whenever the user changes an item.
+    int estadoSeparacao = SeparacaoNaoPerguntada;
+    // The split question over the conditions offered; the list's current row
+    // is the condition chosen. True answers "Sim"; unset answers "Não".
+    std::function<bool(ds::DataSet &condicoes)> perguntarSeparacao;
+    // The second order of a split and its items, until they join cdsPedido
+    // and cdsItemPedido.
+    ds::DataSet cdsPedidoOutrasCondicoes;
+    ds::DataSet cdsItemPedidoOutrasCondicoes;
+
+    bool classeOutrasCondicoes() const;                // the chosen class is FIXA or NEGOCIADA
+    bool linhaProdutoEmOutraCondicao(int linha) const; // a product grid row is marked
+    void linhaProdutosAlterada();                      // F12 follows the product grid's row
+    void linhaCestaAlterada();                         // F12 follows the basket's row (move or click)
+    void spbVerCondicoesClick();                       // F12
+    // The split at F9; false only when it failed (F9 stops).
+    virtual bool separaProdutosOutrasCondicoes();
+    // Saves the orders of a split in one transaction and closes the screen;
+    // true when everything was saved (flagEnviarPedido 1).
+    virtual bool salvarPedidoseFecharTela();
+    // The order row of `pedido` takes the purchase mode and billing type
+    // that a promotional code belongs to.
+    void tomarCondicao(ds::DataSet &pedido, const QString &codFormaDeCompraFornec);
+    // Prices `itens` in the condition of the order row of `pedido`.
+    void reprecificar(ds::DataSet &pedido, ds::DataSet &itens);
 
     // ---- State --------------------------------------------------------------
     // Order and its items, as they will be written.

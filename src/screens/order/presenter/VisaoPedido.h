@@ -108,6 +108,10 @@ public:
     virtual QString ExibeMensagem(const QString &tipo, const QString &texto, const QString &legenda) = 0;
     // The message list dialog.
     virtual void exibeListaMensagens(const QString &texto) = 0;
+    // The reminder to validate before finishing: true when the user chose to
+    // validate; `mostrarDeNovo` receives what its check box leaves for the
+    // setting: "N" when ticked, else "S".
+    virtual bool lembreteValidacao(QString &mostrarDeNovo) = 0;
 
     virtual QString legenda() const = 0; // the form's caption
     virtual int tamanhoFonte() const = 0;

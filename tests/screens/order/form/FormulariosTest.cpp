@@ -6,6 +6,8 @@
 #include "screens/order/form/TfrmMensagemPedidos.h"
 #include "screens/order/form/TfrmMensagemValidacao.h"
 #include "screens/order/form/TfrmPedidosOtimizado.h"
+#include "screens/order/form/TfrmProdutosOutrasCondicoes.h"
+#include "screens/order/form/TfrmSepararProdutosOutrasCondicoes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -135,6 +138,66 @@ TEST(TfrmMensagemPedidos, F11Closes)
     EXPECT_EQ(d.exec(), QDialog::Rejected);
     EXPECT_TRUE(driver.shown);
     EXPECT_EQ(d.mmoMensagem->toPlainText(), QStringLiteral("linha 1\nlinha 2"));
+}
+
+// The split question: one condition is named; several are chosen in the
+// grid, where "." is ignored. F9 splits, F11 and Esc do not.
+TEST(TfrmSepararProdutosOutrasCondicoes, ChoiceAndKeys)
+{
+    struct Caso { const char *nome; QStringList condicoes; std::vector<Qt::Key> teclas; bool separar; int escolhida; };
+    const Caso casos[] = {
+        {"one, F9", {"PROMO NOX J  "}, {Qt::Key_F9}, true, 0},
+        {"one, Esc", {"PROMO NOX J"}, {Qt::Key_Escape}, false, 0},
+        {"several, second chosen", {"NOX J 30", "NOX J 60"}, {Qt::Key_Down, Qt::Key_Period, Qt::Key_F9}, true, 1},
+        {"several, F11", {"NOX J 30", "NOX J 60"}, {Qt::Key_F11}, false, 0},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        TfrmSepararProdutosOutrasCondicoes d(c.condicoes, 10);
+        bool gradeComFoco = false;
+        ModalDriver driver([&](QWidget *w) {
+            gradeComFoco = d.grdCondicoes && QApplication::focusWidget() == d.grdCondicoes;
+            for (Qt::Key k : c.teclas)
+                press(w, k);
+        });
+        d.exec();
+        EXPECT_TRUE(driver.shown);
+        EXPECT_EQ(d.separar(), c.separar);
+        EXPECT_EQ(d.escolhida(), c.escolhida);
+        EXPECT_EQ(d.font().pointSize(), 10);
+        EXPECT_EQ(d.btnSim->toolTip(), QStringLiteral("Separa os produtos em um novo pedido"));
+        if (c.condicoes.size() == 1) {
+            EXPECT_EQ(d.grdCondicoes, nullptr);
+            EXPECT_EQ(d.lblCondicao->text(), QStringLiteral("Será utilizada a condição de pagamento: PROMO NOX J"));
+        } else {
+            EXPECT_TRUE(gradeComFoco);
+            EXPECT_EQ(d.grdCondicoes->rowCount(), 2);
+            EXPECT_EQ(d.lblCondicao->text(), QStringLiteral("&Favor selecionar uma das Condição de pagamento abaixo:"));
+        }
+    }
+}
+
+// A product's other conditions: three read-only columns, the first filling
+// the grid; F11 closes.
+TEST(TfrmProdutosOutrasCondicoes, ListAndClose)
+{
+    TfrmProdutosOutrasCondicoes d(QStringLiteral("CAPTOPRIL 25MG"),
+                                  {{"PROMO PELUVIA", "30 / 60 dia(s)", "7,00"}, {"PROMO NOX J", "À vista", "5,00"}});
+    int larguraLivre = -1;
+    ModalDriver driver([&](QWidget *w) {
+        larguraLivre = d.grdCondicoes->viewport()->width() - d.grdCondicoes->columnWidth(0)
+                       - d.grdCondicoes->columnWidth(1) - d.grdCondicoes->columnWidth(2);
+        press(w, Qt::Key_F11);
+    });
+    d.exec();
+    EXPECT_TRUE(driver.shown);
+    EXPECT_EQ(larguraLivre, 0);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Produto em outras condições de pagamento"));
+    EXPECT_EQ(d.lblProduto->text(), QStringLiteral("CAPTOPRIL 25MG"));
+    EXPECT_EQ(d.grdCondicoes->horizontalHeaderItem(2)->text(), QStringLiteral("Desc. (%)"));
+    EXPECT_EQ(d.grdCondicoes->item(1, 1)->text(), QStringLiteral("À vista"));
+    EXPECT_EQ(d.grdCondicoes->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(d.btnFechar->toolTip(), QStringLiteral("Fechar esta tela"));
 }
 
 namespace {
@@ -336,6 +399,8 @@ TEST_F(FormularioBase, CaptionsHintsAndUserRowChange)
 {
     EXPECT_EQ(form.spbEnviarPedidos->text(), QStringLiteral("F9 Finalizar"));
     EXPECT_EQ(form.spbSair->toolTip(), QStringLiteral("Fecha a criação/edição do pedido."));
+    EXPECT_EQ(form.spbVerCondicoes->toolTip(),
+              QStringLiteral("Verifica em quais Condições de pagamento o produto selecionado está disponível"));
     EXPECT_EQ(form.lblCondicao->text(), QStringLiteral("C&ondição de pagamento:"));
     EXPECT_EQ(form.lblTextoFiltro->text(), QStringLiteral(" Todos os produtos "));
     EXPECT_EQ(form.texto(Controle::ValorPedido), QStringLiteral("R$ 0,00"));

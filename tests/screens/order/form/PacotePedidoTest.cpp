@@ -210,3 +210,59 @@ TEST_F(PacotePedido, ArgumentThatIsNotANumberRaises)
     Utils::fechardBpl(h);
     EXPECT_EQ(versao, QStringLiteral("z8VERSAO=1.24.2.17"));
 }
+
+// A stored order under the class FIXA whose product 2 is also sold in a
+// promotional condition: F9 asks through the split dialog, "F9 Sim" makes
+// the second order in that condition and the screen returns 1.
+TEST_F(PacotePedido, F9SplitsThroughItsDialog)
+{
+    (*configuracao)->SEPARARPEDIDOS = 1;
+    exec(QStringLiteral("UPDATE TIPOFATURAMENTO SET DESCRICAO = 'FIXA' WHERE CODTIPOFATURAMENTO = 1"));
+    exec(QStringLiteral("UPDATE CLIENTE SET ESTADO = (SELECT UF FROM FILIAL WHERE CODFILIAL = 1)"));
+    const auto modo = [this](int cod, const char *fornec, const char *descricao, int tipoFaturamento, bool doCliente) {
+        formaDeCompra(cod, QString::fromLatin1(fornec), QString::fromLatin1(descricao));
+        if (doCliente)
+            insere("CLIENTEFORMADECOMPRA", {{"CODCLIENTEFORMADECOMPRA", cod}, {"CODCLIENTE", 1}, {"CODFORMADECOMPRA", cod}});
+        if (tipoFaturamento > 0)
+            insere("FORMADECOMPRATIPOFATURAMENTO", {{"CODFORMADECOMPRATIPOFAT", cod}, {"CODFORMADECOMPRA", cod},
+                                                    {"CODTIPOFATURAMENTO", tipoFaturamento}});
+    };
+    modo(7, "Z007", "A PRAZO", 1, true);
+    modo(20, "Z200_P", "PROMO PELUVIA", 0, true);
+    insere("TIPOFATURAMENTO", {{"CODTIPOFATURAMENTO", 2}, {"DESCRICAO", "PROMOCIONAL"}});
+    modo(21, "Z200", "ORIGINAL", 2, false);
+    insere("DESCONTO", {{"CODDESCONTO", 20}, {"GRANULARIDADE", 2}, {"PRIORIDADE", 1}});
+    insere("PESQUISADESCONTO", {{"CODPESQUISADESCONTO", 20}, {"CODFORMADECOMPRA", 20}, {"CODDESCONTO", 20}});
+    produto(2, QStringLiteral("PRODUTO DOIS"));
+    produto(3, QStringLiteral("PRODUTO TRES"));
+    insere("ITEMDESCONTO", {{"CODITEMDESCONTO", 1}, {"CODDESCONTO", 20}, {"CODPRODUTO", 2}, {"DESCONTO", "5.00"}});
+    const QDateTime agora = QDateTime::currentDateTime();
+    insere("PEDIDO", {{"CODPEDIDO", 5}, {"NUMPEDIDO", 9}, {"CODSTATUSPEDIDO", 1}, {"DATA", agora.date()},
+                      {"HORAINICIAL", QTime(8, 0)}, {"HORAFINAL", QTime(8, 0)}, {"VALORTOTAL", "20.00"},
+                      {"CODTIPOFATURAMENTO", 1}, {"CODFORMACOMPRA", 7}, {"CODFORMADECOMPRAFORNEC", "Z007"},
+                      {"FORMADECOMPRA", " "}, {"CODCLIENTE", 1}, {"CODFILIAL", 1}, {"CODUSUARIO", 1},
+                      {"CODLAYOUT", 0}, {"CODLICENCA", 5}, {"DATAATUALIZACAO", agora}});
+    for (int p : {2, 3})
+        insere("ITEMPEDIDO", {{"CODITEMPEDIDO", 500 + p}, {"CODPEDIDO", 5}, {"CODPRODUTO", p}, {"QUANTIDADE", 1},
+                              {"PRECO", "10.00"}, {"DESCONTO", "0"}, {"DATAATUALIZACAO", agora.addSecs(p)}});
+
+    QString condicao;
+    Condutor form(kForm, {[&](QWidget *w) {
+                      w->findChild<QWidget *>(QStringLiteral("spbEnviarPedidos"))->setEnabled(true);
+                      tecla(w, Qt::Key_F9);
+                  }},
+                  pedidoAberto);
+    Condutor separar(QStringLiteral("frmSepararProdutosOutrasCondicoes"), {[&](QWidget *w) {
+                         condicao = copia(w->findChild<QLabel *>(QStringLiteral("lblCondicao"))->text());
+                         tecla(w, Qt::Key_F9);
+                     }});
+
+    EXPECT_EQ(processo4(QStringLiteral("5")), 1);
+    EXPECT_EQ(separar.vezes, 1);
+    EXPECT_EQ(condicao, QStringLiteral("Será utilizada a condição de pagamento: PROMO PELUVIA"));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT LIST(P, ' ') FROM (SELECT CODPEDIDO || ':' || CODFORMACOMPRA AS P FROM PEDIDO"
+                                     " ORDER BY CODPEDIDO)")).toString(),
+              QStringLiteral("5:7 6:21"));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT CODPEDIDO FROM ITEMPEDIDO WHERE CODPRODUTO = 2")).toInt(), 6);
+    EXPECT_EQ(escalar(QStringLiteral("SELECT NUMPROXPEDIDO FROM USUARIO WHERE CODUSUARIO = 1")).toInt(), 11);
+}

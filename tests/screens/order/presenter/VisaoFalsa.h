@@ -73,6 +73,12 @@ public:
         return r;
     }
     void exibeListaMensagens(const QString &texto) override { listasMensagens << texto; }
+    bool lembreteValidacao(QString &mostrarDeNovo) override
+    {
+        ++lembretes;
+        mostrarDeNovo = lembreteNaoMostrar ? QStringLiteral("N") : QStringLiteral("S");
+        return lembreteValidar;
+    }
 
     QString legenda() const override { return QStringLiteral("Pedido"); }
     int tamanhoFonte() const override { return fonte; }
@@ -101,6 +107,9 @@ public:
     int arranjos = 0;
     int fonte = 8;
     int pedidosFechar = 0;
+    int lembretes = 0;              // validation reminders shown
+    bool lembreteValidar = false;   // the reminder's answer: validate
+    bool lembreteNaoMostrar = false; // its check box ticked
 };
 
 // Packages that record their calls and answer with a set text.
