@@ -165,7 +165,6 @@ public:
     // Called as each stage of a save begins; tests throw here to fail a stage.
     std::function<void(EtapaGravacao)> aoIniciarEtapa;
     bool pedidoValidado = false;   // F11 ran and no item changed since
-    bool postsDoPrograma = false;  // item posts made by validation or the split
     // Steps of the basket that validation and finishing run.
     virtual void atualizaCestaItensProdutos() {}               // basket -> items
     virtual void atualizaQuantidadeProdutos(bool comItens) { (void)comItens; }
