@@ -20,8 +20,6 @@ using testsupport::scalar;
 
 const QString User = QStringLiteral("SYSDBA");
 const QString Password = QStringLiteral("masterkey");
-// Throw-away files: page writes need not wait for the disk.
-constexpr auto Async = db::Database::ForcedWrites::Off;
 
 int rowsToRun(int fromVersion, const QString &edition)
 {
@@ -44,7 +42,7 @@ class SchemaFromVersion27Test : public SchemaApplierTest
 protected:
     void SetUp() override
     {
-        database = schema::buildDatabase(dir.file("v27.fdb"), 27, QString(), User, Password, Async);
+        database = testsupport::attachVersionCopy(dir, 27);
     }
     db::Database database;
 };
@@ -107,7 +105,7 @@ TEST_F(SchemaApplierTest, TheFinalStepRepairsAnUpToDateDatabase)
 
 TEST_F(SchemaApplierTest, FromVersion17OnlyTheNewerRowsRun)
 {
-    db::Database database = schema::buildDatabase(dir.file("v17.fdb"), 17, "VANTORIM", User, Password, Async);
+    db::Database database = testsupport::attachVersionCopy(dir, 17, "VANTORIM");
     ASSERT_EQ(schema::storedVersion(database), 17);
     QList<int> progress;
     const schema::ApplyResult r = schema::applyCommands(database, "VANTORIM", schema::CurrentVersion,
@@ -167,7 +165,7 @@ TEST_F(SchemaFromVersion27Test, AFailingRowStopsTheRunAndKeepsTheRowsBeforeIt)
 
 TEST_F(SchemaApplierTest, ScopeVersionAndEmptyTextsDecideWhichRowsRun)
 {
-    db::Database database = schema::buildDatabase(dir.file("v0.fdb"), 0, QString(), User, Password, Async);
+    db::Database database = testsupport::attachVersionCopy(dir, 0);
     EXPECT_EQ(schema::storedVersion(database), 0);
     const schema::CommandRow rows[] = {
         {1, 1, "TODAS", ""},
@@ -190,7 +188,7 @@ TEST_F(SchemaApplierTest, ScopeVersionAndEmptyTextsDecideWhichRowsRun)
 
 TEST_F(SchemaApplierTest, ADatabaseWithoutItsVersionRowIsNotTouched)
 {
-    db::Database database = schema::buildDatabase(dir.file("v0.fdb"), 0, QString(), User, Password, Async);
+    db::Database database = testsupport::attachVersionCopy(dir, 0);
     exec(database, "DELETE FROM VERSAOFDB");
     const schema::ApplyResult r = schema::applyCommands(database, QString());
     EXPECT_FALSE(r.ok);
@@ -208,7 +206,7 @@ class SchemaDataTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        database = schema::buildDatabase(dir.file("v11.fdb"), 11, QString(), User, Password, Async);
+        database = testsupport::attachVersionCopy(dir, 11);
         insert(database, "CATEGORIA", {{"CODCATEGORIA", 1}});
         insert(database, "LABORATORIO", {{"CODLABORATORIO", 1}});
         insert(database, "PRODUTO", {{"CODPRODUTO", 1}, {"CODLINHA", 7}});

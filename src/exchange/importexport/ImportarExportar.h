@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+class EntidadeGenerica;
+
 // The package _ImportExport: the order XML (export of chosen orders, import
 // as new orders of the current user), the backup of the orders in edition
 // across a full load, and two writers no part of the system calls.
@@ -112,6 +114,24 @@ public:
 
     using FabricaFormAguarde = std::function<std::unique_ptr<FormAguarde>()>;
     static void setFabricaFormAguarde(FabricaFormAguarde fabrica);
+
+    // load driver
+    // Imports the load files of pastaCarga table by table in the fixed load
+    // order, each through its table's entity, and moves every file it visits
+    // to pastaDestino, replacing a file of the same name. The panel shows the
+    // current file; the bars (either may be absent) go to the imports. The
+    // process's decimal separator is "." for the run. An import that fails or
+    // raises counts as its file's failure, and the next files are still
+    // imported. The number of failed files.
+    int importarArquivosCarga(const QString &pastaCarga, const QString &pastaDestino, Utils::ProgressSink *painel,
+                              Utils::ProgressSink *barraGradiente, Utils::ProgressSink *barraProgresso);
+    // Clears lista and fills it with the names of the entries of pasta,
+    // folders included, sorted by name.
+    static void listaArquivosCarga(const QString &pasta, QStringList &lista);
+    // The entity the driver imports a table's file with; nullptr moves the
+    // file without import. An empty function restores the tables' own.
+    using FabricaEntidadeCarga = std::function<std::unique_ptr<EntidadeGenerica>(const QString &tabela)>;
+    static void setFabricaEntidadeCarga(FabricaEntidadeCarga fabrica);
 
 private:
     static std::unique_ptr<FormAguarde> criaFormAguarde();

@@ -16,7 +16,8 @@ Timings Timings::scaled(double factor) const
     Timings t = *this;
     t.mainProgramCheckMs = scale(mainProgramCheckMs);
     t.activationPauseMs = scale(activationPauseMs);
-    t.tickMs = scale(tickMs);
+    // The clock repaints the window: never faster than ten times a second.
+    t.tickMs = std::max(std::min(tickMs, 100), scale(tickMs));
     t.replacementPauseMs = scale(replacementPauseMs);
     return t;
 }

@@ -12,7 +12,7 @@ struct Timings
     int mainProgramCheckMs = 2000;
     // The pause after the worker was started, before the progress part shows.
     int activationPauseMs = 3000;
-    // The window's clock.
+    // The window's clock (a scale shortens it to no less than 100 ms).
     int tickMs = 1000;
     // The pause before the live database is replaced by a received one.
     int replacementPauseMs = 5000;

@@ -441,6 +441,12 @@ int Carga::executar()
         run.registrar(codigo::FalhaConexao);
         return -1;
     }
+    // A second attachment, idle for the whole load, keeps the database open
+    // in the engine, so the working one is renewed around each move without
+    // the engine closing and reopening the file every time. Files moved into
+    // place were never opened before their move. It is let go before the
+    // imported files are deleted.
+    std::optional<db::Database> mantida = run.conectar();
 
     QStringList arquivos = z8Base::listarArquivos(pasta, QStringLiteral(".TBL"));
     const int n = int(arquivos.size());
@@ -514,6 +520,7 @@ int Carga::executar()
         run.registrar(codigo::FalhaConexao);
         return -1;
     }
+    mantida.reset();
     // Detached: the engine holds none of the imported files any more.
     for (const QString &f : emPosicao) {
         const QString path = caminho(pasta, f);

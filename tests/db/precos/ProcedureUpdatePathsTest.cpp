@@ -35,9 +35,7 @@ TEST(ProcedureUpdatePathsTest, EveryStartingVersionEndsWithTheReferenceBodies)
     const QList<std::pair<int, QString>> starts = {{0, "VANTORIM"}, {14, QString()}, {21, "VANTORIM"},
                                                    {24, QString()}, {27, QString()}};
     for (const auto &[version, edition] : starts) {
-        db::Database database = schema::buildDatabase(dir.file(QStringLiteral("v%1.fdb").arg(version)), version,
-                                                      edition, testsupport::Owner, testsupport::OwnerPassword,
-                                                      db::Database::ForcedWrites::Off);
+        db::Database database = testsupport::attachVersionCopy(dir, version, edition);
         const schema::ApplyResult r = schema::applyCommands(database, edition);
         ASSERT_TRUE(r.ok) << version << ' ' << r.error.toStdString() << ' ' << r.engineMessage.toStdString();
         EXPECT_EQ(bodies(database), reference) << version;

@@ -171,7 +171,7 @@ TEST(ImporterTimings, WaitsShrinkOnlyThroughTheScaleFactor)
         int replacementMs;
     };
     const Case cases[] = {
-        {"", 2000, 3000, 1000, 5000},     {"0.5", 1000, 1500, 500, 2500}, {"0.01", 20, 30, 10, 50},
+        {"", 2000, 3000, 1000, 5000},     {"0.5", 1000, 1500, 500, 2500}, {"0.01", 20, 30, 100, 50},
         {"2", 2000, 3000, 1000, 5000},    {"0", 2000, 3000, 1000, 5000},  {"x", 2000, 3000, 1000, 5000},
     };
     const QByteArray saved = qgetenv("Q_IMPORTER_TIMING_SCALE");

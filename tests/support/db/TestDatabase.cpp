@@ -32,6 +32,19 @@ QString copyReferenceDatabase(const TempDir &dir, const QString &fileName)
     return target;
 }
 
+db::Database attachVersionCopy(const TempDir &dir, int version, const QString &edition)
+{
+    const QString name =
+        QStringLiteral("v%1%2.fdb").arg(version).arg(edition.isEmpty() ? QString() : u'_' + edition);
+    const QString source = QStringLiteral(Q_TEST_VERSIONDB_DIR "/") + name;
+    const QString target = dir.file(name);
+    QFile::remove(target);
+    if (!QFile::copy(source, target))
+        throw db::Error(QStringLiteral("cannot copy the database %1 to %2").arg(source, target));
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return db::Database::attach(target, Owner, OwnerPassword);
+}
+
 // The embedded engine takes the user name without a password but still
 // checks that user's SQL rights.
 db::Database attachReferenceCopy(const TempDir &dir, const QString &fileName, const QString &user)

@@ -32,6 +32,11 @@ QString referenceDatabasePath();
 QString installedReferenceDatabasePath();
 // Copies the reference database into `dir` (mode 0600) and returns the copy's path.
 QString copyReferenceDatabase(const TempDir &dir, const QString &fileName = QStringLiteral("QUILLOTRA.FDB"));
+// Copies the database built at an older schema version (and edition) into
+// `dir` (mode 0600) and attaches the copy as the owner. The versions on hand
+// are those tests/support/versiondb builds; the test target depends on
+// q_versiondbs.
+db::Database attachVersionCopy(const TempDir &dir, int version, const QString &edition = QString());
 // Copies the reference database into `dir` and attaches the copy as `user`.
 db::Database attachReferenceCopy(const TempDir &dir, const QString &fileName = QStringLiteral("QUILLOTRA.FDB"),
                                  const QString &user = Owner);

@@ -76,6 +76,11 @@ QVariant ModeloGrade::data(const QModelIndex &index, int role) const
     const int f = m_campos[index.column()];
     if (f < 0)
         return {};
+    if (role == Qt::DisplayRole && textoDesconto && m_colunas[index.column()].campo == QLatin1String("DESCONTO")) {
+        const QString texto = textoDesconto(index.row());
+        if (!texto.isNull())
+            return texto;
+    }
     return m_fonte->data(m_fonte->index(index.row(), f), role);
 }
 
@@ -98,6 +103,11 @@ bool ModeloGrade::setData(const QModelIndex &index, const QVariant &value, int r
 {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
+    if (quantidadeDigitada) {
+        m_fonte->setCurrentRow(index.row());
+        if (quantidadeDigitada(value.toString()))
+            return true;
+    }
     bool ok = false;
     const qlonglong quantidade = value.toString().trimmed().toLongLong(&ok);
     if (!ok)

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace ds { class DataSet; class DataSetModel; }
 
 namespace pedidotela {
@@ -36,6 +38,13 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+    // Set by the form: a typed quantity goes to the logic (the data set's
+    // cursor is on the row), written here only when the logic does not take
+    // it; the discount column shows the logic's text (a null text: the
+    // value's own).
+    std::function<bool(const QString &texto)> quantidadeDigitada;
+    std::function<QString(int linha)> textoDesconto;
 
 signals:
     void currentRowChanged(int row); // the data set's cursor moved

@@ -454,7 +454,35 @@ void TfrmPedidosOtimizado::vincularGrades(ds::DataSet *produtos, ds::DataSet *ce
                     }, Qt::QueuedConnection);
                 });
     }
+    ligarCesta();
     arranjarColunas();
+}
+
+void TfrmPedidosOtimizado::ligarCesta()
+{
+    for (GradePedido *g : {GrdProdutos, GrdPedido}) {
+        ModeloGrade *m = modelo(g);
+        const Controle c = g == GrdProdutos ? Controle::GradeProdutos : Controle::GradeCesta;
+        m->quantidadeDigitada = [this, c](const QString &texto) {
+            bool tomada = true;   // a logic that failed has taken it too
+            naLogica([&] { tomada = quantidadeDigitada(c, texto); });
+            return tomada;
+        };
+        m->textoDesconto = [this, m](int linha) {
+            const ds::DataSet *d = m->dados();
+            const int f = d ? d->fieldIndex(QStringLiteral("DESCONTO")) : -1;
+            return f < 0 ? QString() : textoDesconto(d->valueAt(linha, f));
+        };
+    }
+}
+
+bool TfrmPedidosOtimizado::naCesta(const QObject *o) const
+{
+    for (; o; o = o->parent()) {
+        if (o == GrdPedido)
+            return true;
+    }
+    return false;
 }
 
 ModeloGrade *TfrmPedidosOtimizado::modelo(const GradePedido *g) const
@@ -1006,8 +1034,15 @@ bool TfrmPedidosOtimizado::eventFilter(QObject *watched, QEvent *event)
             destacarLinha(Controle::GradeCesta, m_cesta->fonte()->currentRow());
         break;
     case QEvent::FocusOut:
-        if (watched == edtTV)
+        if (watched == edtTV) {
             naLogica([this] { sairCondicaoDigitada(); });
+        } else if (naCesta(watched) && !naCesta(QApplication::focusWidget()) && isVisible()) {
+            // After the editor's own commit of a typed quantity.
+            QMetaObject::invokeMethod(this, [this] {
+                if (!naCesta(QApplication::focusWidget()))
+                    naLogica([this] { sairGradeCesta(); });
+            }, Qt::QueuedConnection);
+        }
         break;
     case QEvent::MouseButtonPress:
         // A click in an empty grid goes to the search box.

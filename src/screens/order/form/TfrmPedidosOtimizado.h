@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/dataset/Value.h"
 #include "screens/order/form/ArranjoControles.h"
 #include "screens/order/presenter/VisaoPedido.h"
 
@@ -154,6 +155,13 @@ protected:
     virtual bool produtoOutraCondicao(int linha) const { (void)linha; return false; }
     // Number of colours of the screen.
     virtual qint64 QdeCores() const;
+    // The basket: a quantity typed (or Delete: "0") in a grid's current row
+    // (false: the grid writes it itself), the text of a discount, the basket
+    // grid left.
+    virtual bool quantidadeDigitada(Controle grade, const QString &texto) { (void)grade; (void)texto; return false; }
+    // A null text keeps the column's own.
+    virtual QString textoDesconto(const ds::Value &valor) const { (void)valor; return {}; }
+    virtual void sairGradeCesta() {}
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -171,6 +179,8 @@ private:
     ModeloGrade *modelo(const GradePedido *g) const;
     bool dentroDoFormulario(QObject *o) const;
     bool tratarTecla(QWidget *alvo, QKeyEvent *e);
+    void ligarCesta();   // the grids' quantity and discount columns to the operations above
+    bool naCesta(const QObject *o) const;
     void linhaDoUsuario(GradePedido *g, int linha);
     void cliqueNaGrade(GradePedido *g, const QModelIndex &index);
     void ativarUmaVez();

@@ -26,4 +26,13 @@ QString TfrmPedidosOtimizadoVantorim::classeCondicao() const
     return ds::toText(classes.valueAt(linha, campo));
 }
 
+bool TfrmPedidosOtimizadoVantorim::quantidadeDigitada(Controle grade, const QString &texto)
+{
+    if (grade == Controle::GradeCesta)
+        m_tela->quantidadeDigitadaCesta(texto);
+    else
+        m_tela->quantidadeDigitadaProdutos(texto);
+    return true;
+}
+
 } // namespace pedidotela

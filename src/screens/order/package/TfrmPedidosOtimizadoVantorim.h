@@ -40,6 +40,9 @@ protected:
     void sairCondicaoDigitada() override { m_tela->sairCondicaoDigitada(); }
     void mostrarKit() override { m_tela->LoadListarKits(); }
     QString classeCondicao() const override;
+    bool quantidadeDigitada(Controle grade, const QString &texto) override;
+    QString textoDesconto(const ds::Value &valor) const override { return m_tela->textoDesconto(valor); }
+    void sairGradeCesta() override { m_tela->sairGradeCesta(); }
 
 private:
     PacotesTelaUtils m_pacotes;

@@ -161,7 +161,7 @@ void TelaPedido::limparCacheQuantidades()
     if (!buscador)
         return;
     try {
-        buscador->apagaProdutosQTDPACOTES();
+        removerProdutosQTD();
     } catch (const std::exception &e) {
         visao.ExibeMensagem(QStringLiteral("ERRO"), QString::fromUtf8(e.what()), kAtencao);
     }

@@ -126,12 +126,53 @@ public:
     void fecharResultado();      // closes the product result (saves the quantity cache)
 
     // ---- Basket hooks (the basket's logic fills these) ----------------------
-    virtual void atualizaVisibilidadeDesconto() {}
-    virtual void verificaItensNasCondicoes() {}     // re-check of the items
+    virtual void atualizaVisibilidadeDesconto();
+    virtual void verificaItensNasCondicoes();       // re-check of the items
     virtual void colorirProdutosOutrasCondicoes() {}
-    virtual void salvarCacheQuantidades() {}
+    virtual void salvarCacheQuantidades();
     virtual void limparCacheQuantidades();          // PACOTES_ITEMPEDIDO emptied
-    virtual void colocarNoCache(int codProduto, qint64 quantidade, const QVariant &desconto) { (void)codProduto; (void)quantidade; (void)desconto; }
+    virtual void colocarNoCache(int codProduto, qint64 quantidade, const QVariant &desconto);
+
+    // basket
+    // Line value: the quantity times the unit price less the discount (%),
+    // the discounted unit price truncated to whole cents first.
+    static core::Money calculaPreco(qint64 quantidade, core::Money desconto, core::Money preco);
+    // A typed quantity: the integer of the text, else the current value.
+    static qint64 quantidadeDoTexto(const QString &texto, qint64 atual);
+    // The discount column's text: "ND" for 0 or while discounts are hidden,
+    // else "1.234,56%".
+    QString textoDesconto(const ds::Value &desconto) const;
+    // Discounts are shown: customer and purchase mode chosen, the mode's
+    // FLAGDESCONTO 3, or 2 with the customer's FLAGDESCONTO 1.
+    bool verificarMostraDesconto();
+    // User events of the grids' quantity columns (Delete is the text "0").
+    void quantidadeDigitadaProdutos(const QString &texto); // current product row
+    void quantidadeDigitadaCesta(const QString &texto);    // current basket row
+    void sairGradeCesta();
+    virtual void insereUmProdutoComprado();
+    virtual void atualizaQuantidadeProdutos(bool comItens);
+    void atualizaCestaProdutos();        // items -> basket
+    void atualizaCestaItensProdutos();   // basket -> items
+    void verificaProdutosEmPromocao();
+    virtual void aplicarDescontoPrazo(int tipo);
+    virtual void setInformacoesPedido();
+    void incluirProdutosQTD(int codProduto, qint64 quantidade, const QVariant &desconto);
+    void salvaProdutosQtd();
+    void removerProdutosQTD();
+    // Basket aggregates (visible rows).
+    core::Money valorSemDesconto() const;   // SUM(PRECOQUANTIDADE)
+    core::Money valorTotalCesta() const;    // SUM(PRECOFINAL)
+    qint64 unidadesCesta() const;           // SUM(QUANTIDADE)
+    // After the basket changed the items: the automatic save of the order;
+    // false when it failed. The order's saving fills it.
+    virtual bool gravarAposAlteracaoCesta() { return true; }
+    // A user's change of an item (not validation's nor the split's): ends
+    // the validated state and the split offer. Filled by their owners.
+    virtual void itensAlteradosPeloUsuario() {}
+    ds::DataSet cdsPACOTES_ITEMPEDIDO;      // quantity cache
+    std::unique_ptr<ds::Provider> dspPACOTES_ITEMPEDIDO;
+    bool mostrarDesconto = false;           // last verificarMostraDesconto
+    bool combosCondicaoTravados = false;    // customer and branch locked by the first item
 
     // validation and saving
     // Stages of a save; a failed one names its reason.

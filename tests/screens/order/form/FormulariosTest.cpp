@@ -223,6 +223,70 @@ TEST_F(FormularioBase, InsertAddsNoRowAndDeleteZeroesTheQuantity)
     EXPECT_EQ(produtos.fieldByName(QStringLiteral("QUANTIDADE")).asInt64(), 12);
 }
 
+namespace {
+
+// The form with its basket operations recorded.
+class FormularioCesta : public TfrmPedidosOtimizado
+{
+public:
+    QStringList digitados;
+    int saidas = 0;
+
+protected:
+    bool quantidadeDigitada(Controle grade, const QString &texto) override
+    {
+        digitados << (grade == Controle::GradeCesta ? QStringLiteral("cesta:") : QStringLiteral("produtos:")) + texto;
+        return true;
+    }
+    QString textoDesconto(const ds::Value &valor) const override
+    {
+        return ds::isNull(valor) ? QStringLiteral("ND") : QStringLiteral("com desconto");
+    }
+    void sairGradeCesta() override { ++saidas; }
+};
+
+} // namespace
+
+// Typed quantities of both grids go to the logic as typed, the discount
+// column shows the logic's text, and leaving the basket grid is reported.
+TEST(FormularioComCesta, QuantitiesDiscountTextsAndLeavingTheBasket)
+{
+    ds::DataSet produtos, cesta;
+    for (ds::DataSet *d : {&produtos, &cesta}) {
+        d->setFieldDefs(camposProduto());
+        d->open();
+        d->appendRecord({ds::Value(qint64(0)), ds::Value(QStringLiteral("P1")), ds::Value(QStringLiteral("AAS")),
+                         ds::Value(QStringLiteral("LAB")), ds::Value(), ds::Value(), ds::Value(qint64(3)),
+                         ds::Value(QString()), ds::Value(qint64(7))});
+    }
+    FormularioCesta form;
+    form.vincularGrades(&produtos, &cesta);
+    form.arranjaControles(600, 800);
+    form.resize(800, 600);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    QAbstractItemModel *p = form.GrdProdutos->model();
+    EXPECT_EQ(p->data(p->index(0, 5)).toString(), QStringLiteral("ND"));
+    EXPECT_TRUE(p->setData(p->index(0, 6), QStringLiteral("abc")));
+    const QModelIndex quantidadeCesta = form.GrdPedido->model()->index(0, 6);
+    EXPECT_TRUE(form.GrdPedido->model()->setData(quantidadeCesta, QStringLiteral("5")));
+    EXPECT_EQ(form.digitados, (QStringList{"produtos:abc", "cesta:5"}));
+    EXPECT_EQ(produtos.fieldByName(QStringLiteral("QUANTIDADE")).asInt64(), 3);   // the logic writes it
+
+    form.GrdPedido->setEnabled(true);
+    form.GrdPedido->setFocus();
+    ASSERT_TRUE(form.GrdPedido->hasFocus());
+    form.GrdPedido->setCurrentIndex(quantidadeCesta);
+    form.GrdPedido->edit(quantidadeCesta);   // the editor inside the grid: still in the basket
+    QApplication::processEvents();
+    EXPECT_EQ(form.saidas, 0);
+    form.EdtPesquisa->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(form.saidas, 1);
+}
+
 TEST_F(FormularioBase, FunctionKeysPressTheirButtons)
 {
     QSignalSpy f9(form.spbEnviarPedidos, &QPushButton::clicked);
