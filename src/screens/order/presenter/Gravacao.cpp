@@ -323,6 +323,16 @@ void TelaPedido::gravarPedidos(ds::DataSet &pedidos, ds::DataSet &itens, int ped
     }
 }
 
+bool TelaPedido::gravarAposAlteracaoCesta()
+{
+    return salvarPedidoAutomatico();
+}
+
+void TelaPedido::itensAlteradosPeloUsuario()
+{
+    pedidoValidado = false;
+}
+
 bool TelaPedido::salvarPedidoAutomatico()
 {
     if (aguardandoPrimeiroItem && cdsItemPedido.isActive() && cdsItemPedido.isEmpty())

@@ -152,7 +152,7 @@ public:
     virtual void insereUmProdutoComprado();
     virtual void atualizaQuantidadeProdutos(bool comItens);
     void atualizaCestaProdutos();        // items -> basket
-    void atualizaCestaItensProdutos();   // basket -> items
+    virtual void atualizaCestaItensProdutos();   // basket -> items
     void verificaProdutosEmPromocao();
     virtual void aplicarDescontoPrazo(int tipo);
     virtual void setInformacoesPedido();
@@ -164,11 +164,11 @@ public:
     core::Money valorTotalCesta() const;    // SUM(PRECOFINAL)
     qint64 unidadesCesta() const;           // SUM(QUANTIDADE)
     // After the basket changed the items: the automatic save of the order;
-    // false when it failed. The order's saving fills it.
-    virtual bool gravarAposAlteracaoCesta() { return true; }
+    // false when it failed.
+    virtual bool gravarAposAlteracaoCesta();
     // A user's change of an item (not validation's nor the split's): ends
-    // the validated state and the split offer. Filled by their owners.
-    virtual void itensAlteradosPeloUsuario() {}
+    // the validated state and the split offer.
+    virtual void itensAlteradosPeloUsuario();
     ds::DataSet cdsPACOTES_ITEMPEDIDO;      // quantity cache
     std::unique_ptr<ds::Provider> dspPACOTES_ITEMPEDIDO;
     bool mostrarDesconto = false;           // last verificarMostraDesconto
@@ -206,10 +206,6 @@ public:
     // Called as each stage of a save begins; tests throw here to fail a stage.
     std::function<void(EtapaGravacao)> aoIniciarEtapa;
     bool pedidoValidado = false;   // F11 ran and no item changed since
-    // Steps of the basket that validation and finishing run.
-    virtual void atualizaCestaItensProdutos() {}               // basket -> items
-    virtual void atualizaQuantidadeProdutos(bool comItens) { (void)comItens; }
-    virtual void aplicarDescontoPrazo(int tipo) { (void)tipo; } // 3: discount rules and term
     // The split of products of other conditions that finishing offers.
     virtual bool separaProdutosOutrasCondicoes() { return true; }
     virtual bool salvarPedidoseFecharTela() { return false; }
