@@ -84,7 +84,7 @@ public:
         return QStringLiteral("N");
     }
     void exibeListaMensagens(const QString &) override {}
-    bool lembreteValidacao(QString &) override { return false; }
+    bool lembreteValidacao(QString &mostrarDeNovo) override { mostrarDeNovo = QStringLiteral("S"); return false; }
     QString legenda() const override { return QStringLiteral("Pedido"); }
     int tamanhoFonte() const override { return 8; }
     void fechar() override {}

@@ -34,20 +34,6 @@ int chaveAtual(const ds::DataSet &lista, const char *nome)
     return c < 0 || r.isNull(c) ? -1 : r.asInteger(c);
 }
 
-// A flag set for a scope and given back its value afterwards.
-class Marca
-{
-public:
-    explicit Marca(bool &flag) : m_flag(flag), m_antes(flag) { m_flag = true; }
-    ~Marca() { m_flag = m_antes; }
-    Marca(const Marca &) = delete;
-    Marca &operator=(const Marca &) = delete;
-
-private:
-    bool &m_flag;
-    bool m_antes;
-};
-
 // A data set as it was: rows, change log and current record.
 class Retrato
 {
@@ -227,7 +213,6 @@ void TelaPedido::F11()
 {
     if (!visao.habilitado(Controle::F11) || !pedidoOK(QStringLiteral("validar")))
         return;
-    const Marca proprios(postsDoPrograma);
     visao.pararTimerPesquisa();
     visao.setHabilitado(Controle::F12, false);
     salvarCacheQuantidades();
@@ -336,6 +321,17 @@ void TelaPedido::gravarPedidos(ds::DataSet &pedidos, ds::DataSet &itens, int ped
             throw *falha;
         throw FalhaGravacao(EtapaGravacao::Confirmacao, core::errorText(e));
     }
+}
+
+bool TelaPedido::gravarAposAlteracaoCesta()
+{
+    return salvarPedidoAutomatico();
+}
+
+void TelaPedido::itensAlteradosPeloUsuario()
+{
+    pedidoValidado = false;
+    estadoSeparacao = SeparacaoNaoPerguntada;
 }
 
 bool TelaPedido::salvarPedidoAutomatico()

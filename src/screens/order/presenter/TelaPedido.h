@@ -164,11 +164,11 @@ public:
     core::Money valorTotalCesta() const;    // SUM(PRECOFINAL)
     qint64 unidadesCesta() const;           // SUM(QUANTIDADE)
     // After the basket changed the items: the automatic save of the order;
-    // false when it failed. The order's saving fills it.
-    virtual bool gravarAposAlteracaoCesta() { return true; }
+    // false when it failed.
+    virtual bool gravarAposAlteracaoCesta();
     // A user's change of an item (not validation's nor the split's): ends
-    // the validated state and the split offer. Filled by their owners.
-    virtual void itensAlteradosPeloUsuario() {}
+    // the validated state and the split offer.
+    virtual void itensAlteradosPeloUsuario();
     ds::DataSet cdsPACOTES_ITEMPEDIDO;      // quantity cache
     std::unique_ptr<ds::Provider> dspPACOTES_ITEMPEDIDO;
     bool mostrarDesconto = false;           // last verificarMostraDesconto

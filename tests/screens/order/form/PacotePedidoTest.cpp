@@ -1,11 +1,14 @@
 // The real _OrderScreen package on a fixture database, driven with keys.
 #include "control/ordercontroller/PedidoFixture.h"
+#include "core/RegionalFormat.h"
 #include "foundation/utils/PackageLoader.h"
 #include "foundation/utils/ProcessMaps.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -237,6 +240,12 @@ TEST_F(PacotePedido, F9SplitsThroughItsDialog)
     produto(3, QStringLiteral("PRODUTO TRES"));
     insere("ITEMDESCONTO", {{"CODITEMDESCONTO", 1}, {"CODDESCONTO", 20}, {"CODPRODUTO", 2}, {"DESCONTO", "5.00"}});
     const QDateTime agora = QDateTime::currentDateTime();
+    // Both products are sold in the customer's state: the stored order's
+    // items stay when the screen re-checks them.
+    for (int p : {2, 3})
+        insere("A910", {{"CODA910", p}, {"CODPRODUTO", p},
+                        {"ESTADOCLIENTE", escalar(QStringLiteral("SELECT UF FROM FILIAL WHERE CODFILIAL = 1"))},
+                        {"MONTANTE", "10.00"}, {"DATAATUALIZACAO", agora}});
     insere("PEDIDO", {{"CODPEDIDO", 5}, {"NUMPEDIDO", 9}, {"CODSTATUSPEDIDO", 1}, {"DATA", agora.date()},
                       {"HORAINICIAL", QTime(8, 0)}, {"HORAFINAL", QTime(8, 0)}, {"VALORTOTAL", "20.00"},
                       {"CODTIPOFATURAMENTO", 1}, {"CODFORMACOMPRA", 7}, {"CODFORMADECOMPRAFORNEC", "Z007"},
@@ -264,5 +273,123 @@ TEST_F(PacotePedido, F9SplitsThroughItsDialog)
                                      " ORDER BY CODPEDIDO)")).toString(),
               QStringLiteral("5:7 6:21"));
     EXPECT_EQ(escalar(QStringLiteral("SELECT CODPEDIDO FROM ITEMPEDIDO WHERE CODPRODUTO = 2")).toInt(), 6);
+}
+
+// A whole order through the window: conditions, a search, two quantities,
+// F11 and F9; what is stored is what the basket showed.
+TEST_F(PacotePedido, NewOrderTypedValidatedAndFinished)
+{
+    const QString estado = escalar(QStringLiteral("SELECT UF FROM FILIAL WHERE CODFILIAL = 1")).toString();
+    exec(QStringLiteral("UPDATE CLIENTE SET ESTADO = :UF, EXIBIRESTOQUE = 0 WHERE CODCLIENTE = 1"),
+         {{QStringLiteral("UF"), estado}});
+    formaDeCompra(7, QStringLiteral("Z007"), QStringLiteral("A PRAZO"));
+    insere("CLIENTEFORMADECOMPRA", {{"CODCLIENTEFORMADECOMPRA", 7}, {"CODCLIENTE", 1}, {"CODFORMADECOMPRA", 7}});
+    insere("FORMADECOMPRATIPOFATURAMENTO", {{"CODFORMADECOMPRATIPOFAT", 7}, {"CODFORMADECOMPRA", 7},
+                                            {"CODTIPOFATURAMENTO", 1}});
+    insere("UNIDADEVENDA", {{"CODUNIDADEVENDA", -1}, {"CODUNIDADEESTOQUE", -1},
+                            {"DATAATUALIZACAO", QDateTime::currentDateTime()}});
+    const struct { int cod; const char *descricao, *preco; } produtos[] = {
+        {5, "DIPIRONA 500MG", "12.34"}, {6, "DIPIRONA GOTAS", "0.99"}, {7, "ENO SAL DE FRUTAS", "3.00"}};
+    for (const auto &p : produtos) {
+        produto(p.cod, QString::fromLatin1(p.descricao), p.preco);
+        exec(QStringLiteral("UPDATE PRECOPRODUTO SET CODPRODUTOFORNEC = :F, DATACADASTRO = CURRENT_DATE"
+                            " WHERE CODPRODUTO = :C"),
+             {{QStringLiteral("F"), QStringLiteral("F%1").arg(p.cod)}, {QStringLiteral("C"), p.cod}});
+        insere("A910", {{"CODA910", p.cod}, {"CODPRODUTO", p.cod}, {"ESTADOCLIENTE", estado},
+                        {"MONTANTE", QString::fromLatin1(p.preco)}, {"DATAATUALIZACAO", QDateTime::currentDateTime()}});
+    }
+
+    // What the screen showed: per product code the quantity and the line
+    // value, and the order's value label.
+    QStringList cesta;
+    QString valorMostrado, erro;
+    Condutor form(kForm, {[&](QWidget *w) {
+                      auto *condicoes = w->findChild<QComboBox *>(QStringLiteral("dblCmbTV"));
+                      const int linha = condicoes->findText(QStringLiteral("A PRAZO"));
+                      if (linha < 0) {
+                          erro = QStringLiteral("no condition");
+                          tecla(w, Qt::Key_F10);
+                          return;
+                      }
+                      condicoes->setCurrentIndex(linha);
+                      emit condicoes->activated(linha);
+
+                      auto *busca = w->findChild<QLineEdit *>(QStringLiteral("EdtPesquisa"));
+                      busca->setFocus();
+                      busca->setText(QStringLiteral("DIPIRONA"));
+                      QTest::keyClick(busca, Qt::Key_Return);
+                      auto *grade = w->findChild<QTableView *>(QStringLiteral("GrdProdutos"));
+                      if (!QTest::qWaitFor([&] { return grade->model()->rowCount() == 2; }, 5000)) {
+                          erro = QStringLiteral("search found %1 rows").arg(grade->model()->rowCount());
+                          tecla(w, Qt::Key_F10);
+                          return;
+                      }
+                      // The quantities as the grid's editor commits them.
+                      for (int r = 0; r < 2; ++r) {
+                          const QModelIndex q = grade->model()->index(r, grade->model()->columnCount() - 1);
+                          grade->setCurrentIndex(q);
+                          if (!grade->model()->setData(q, QString::number(r + 2)))
+                              erro += QStringLiteral(" quantity refused");
+                      }
+                      tecla(w, Qt::Key_F11);
+
+                      auto *itens = w->findChild<QTableView *>(QStringLiteral("GrdPedido"));
+                      QAbstractItemModel *m = itens->model();
+                      for (int r = 0; r < m->rowCount(); ++r)
+                          cesta << copia(m->index(r, 0).data().toString()) + u' '
+                                       + copia(m->index(r, 6).data().toString()) + u' '
+                                       + copia(m->index(r, 5).data().toString());
+                      cesta.sort();
+                      for (QGroupBox *g : w->findChildren<QGroupBox *>())
+                          if (g->title() == QStringLiteral("Valor do Pedido"))
+                              valorMostrado = copia(g->findChild<QLabel *>()->text());
+                      tecla(w, Qt::Key_F9);
+                      if (w->isVisible()) {
+                          erro += QStringLiteral(" F9 did not finish");
+                          tecla(w, Qt::Key_F10);
+                      }
+                  }},
+                  pedidoAberto);
+    // The messages shown (the limit check's after F11), each closed.
+    QStringList mostradas;
+    const Condutor::Acao fecha = [&](QWidget *w) {
+        mostradas << copia(w->findChild<QLabel *>(QStringLiteral("lblMensagem"))->text());
+        // A question is the one to leave a screen that did not finish: "S".
+        tecla(w, mostradas.last().contains(QStringLiteral("Deseja realmente sair?")) ? Qt::Key_F8 : Qt::Key_Escape);
+    };
+    Condutor avisos(kPergunta, {fecha, fecha, fecha, fecha});
+    // The condition list drops down by itself: the choice is made without it.
+    QTimer popups;
+    QObject::connect(&popups, &QTimer::timeout, [] {
+        if (QWidget *p = QApplication::activePopupWidget())
+            p->close();
+    });
+    popups.start(10);
+
+    EXPECT_EQ(processo4(QString()), 1) << erro.toStdString();
+    EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+    // Only F11's word on the limits (the mode has none).
+    ASSERT_EQ(mostradas.size(), 1) << mostradas.join(u'\n').toStdString();
+    EXPECT_TRUE(mostradas[0].startsWith(QStringLiteral("Não foram definidas as informações de quantidade")));
+
+    QStringList gravados;
+    for (const QVariantList &v : testsupport::rows(
+             banco(), QStringLiteral("SELECT P.CODPRODUTOFORNEC, I.QUANTIDADE, CAST(I.PRECO AS VARCHAR(20)) FROM ITEMPEDIDO I"
+                                     " JOIN PRECOPRODUTO P ON P.CODPRODUTO = I.CODPRODUTO")))
+        gravados << v[0].toString().trimmed() + u' ' + v[1].toString() + u' '
+                        + core::RegionalFormat::current().formatMoney(core::Money::parse(v[2].toString(), u'.', QChar()).value());
+    gravados.sort();
+    // 2 x 12,34 and 3 x 0,99 as the basket showed them.
+    EXPECT_EQ(cesta, QStringList({"F5 2 24,68", "F6 3 2,97"}));
+    EXPECT_EQ(valorMostrado, QStringLiteral("R$ 27,65"));
+    EXPECT_EQ(gravados, cesta);
+    const QList<QVariantList> pedido = testsupport::rows(
+        banco(), QStringLiteral("SELECT NUMPEDIDO, CODFORMACOMPRA, CAST(VALORTOTAL AS VARCHAR(20)), CODSTATUSPEDIDO FROM PEDIDO"));
+    ASSERT_EQ(pedido.size(), 1);
+    EXPECT_EQ(pedido[0][0].toInt(), 10);
+    EXPECT_EQ(pedido[0][1].toInt(), 7);
+    EXPECT_TRUE(valorMostrado.contains(core::RegionalFormat::current().formatMoney(
+        core::Money::parse(pedido[0][2].toString(), u'.', QChar()).value())))
+        << valorMostrado.toStdString() << " " << pedido[0][2].toString().toStdString();
     EXPECT_EQ(escalar(QStringLiteral("SELECT NUMPROXPEDIDO FROM USUARIO WHERE CODUSUARIO = 1")).toInt(), 11);
 }

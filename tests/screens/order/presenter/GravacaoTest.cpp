@@ -36,8 +36,7 @@ public:
         return true;
     }
 
-    // A step and whether item posts were the program's own meanwhile.
-    void passo(const QString &nome) { passos << nome + (postsDoPrograma ? QStringLiteral("*") : QString()); }
+    void passo(const QString &nome) { passos << nome; }
 
     QStringList passos;
     bool separou = false;
@@ -466,9 +465,9 @@ TEST_F(GravacaoTest, TypedConditionCodeCheckedBeforeSaving)
     }
 }
 
-// F11: the required conditions first; then, with item posts as the
-// program's own, the cache, basket -> items, discount rules, totals and the
-// limit check with its message; the order is validated.
+// F11: the required conditions first; then the cache, basket -> items,
+// totals, discount rules and the limit check with its message; the order is
+// validated.
 TEST_F(GravacaoTest, ValidateRunsTheChain)
 {
     limites(0, 0, "300.00", "0");
@@ -483,8 +482,7 @@ TEST_F(GravacaoTest, ValidateRunsTheChain)
 
     visao.setHabilitado(Controle::F11, true);
     t.F11();
-    EXPECT_EQ(t.passos, QStringList({"cache", "cesta->itens*", "descontos:3*"}));
-    EXPECT_FALSE(t.postsDoPrograma);
+    EXPECT_EQ(t.passos, QStringList({"cache", "cesta->itens", "descontos:3"}));
     EXPECT_TRUE(t.pedidoValidado);
     EXPECT_FALSE(visao.timerPesquisaAtivo());
     EXPECT_FALSE(visao.habilitado(Controle::F12));
@@ -539,7 +537,7 @@ TEST_F(GravacaoTest, FinishWithTheValidationReminder)
             EXPECT_EQ(escalar("SELECT VALOR FROM CONFIGURACAO WHERE SUBCHAVE = 'MOSTRARMENSAGEMVALIDACAO'").toString(),
                       QString::fromLatin1(c.ajusteDepois));
         }
-        const QStringList validacao{"cache", "cesta->itens*", "descontos:3*"};
+        const QStringList validacao{"cache", "cesta->itens", "descontos:3"};
         const QStringList esperados = QStringList({"separa", "cache"}) + (c.validar ? validacao : QStringList())
                                       + QStringList({"quantidades:1", "cesta->itens"});
         EXPECT_EQ(t.passos, esperados);
