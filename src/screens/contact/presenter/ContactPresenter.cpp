@@ -8,6 +8,7 @@
 #include "platform/Paths.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -104,7 +105,8 @@ QUrl enderecoPermitido(const QString &texto, bool email)
     const bool web = esquema == u"http" || esquema == u"https";
     if (!url.isValid() || (email ? esquema != u"mailto" : !web) || (web && url.host().isEmpty()))
         return {};
-    if (esquema == u"mailto" && url.path().isEmpty())
+    static const QRegularExpression endereco(QStringLiteral("^[^@\\s/:]+@[^@\\s/:]+$"));
+    if (esquema == u"mailto" && !endereco.match(url.path()).hasMatch())
         return {};
     return url;
 }
