@@ -269,6 +269,15 @@ TFrmTelaConfiguracoes::TFrmTelaConfiguracoes(SettingsPresenter &presenter, QWidg
     layout->addWidget(PaginaConfig, 1);
     layout->addLayout(botoes);
 
+    if (Utils::QdeCores() == 16 || Utils::QdeCores() == 256) {
+        for (QWidget *w : std::initializer_list<QWidget *>{DBLCBPrograma, MedtTelefone, EdtPabx, LstModem, EdtEnderecoIP,
+                                                           EdtDirDicionario}) {
+            QPalette branco = w->palette();
+            branco.setColor(QPalette::Base, Qt::white);
+            w->setPalette(branco);
+        }
+    }
+
     connect(spbGravar, &QPushButton::clicked, this, guardSlot(this, [this] { gravar(); }));
     connect(spbFechar, &QPushButton::clicked, this, guardSlot(this, [this] { reject(); }));
     connect(btDefinirPadrao, &QPushButton::clicked, this, guardSlot(this, [this] {
