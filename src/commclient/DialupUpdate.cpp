@@ -67,8 +67,9 @@ bool updateDialupEntry(ClientContext &ctx, Dialler &dialler, const QString &know
         props.localPhoneNumber = phone;
         props.tcpIpOnly = true;
         props.ppp = true;
-        b.deleteEntry(entry);
-        const bool created = b.isEntryNameFree(entry) && b.createEntry(entry, props);
+        // Written over the old entry, never deleted first: a failed write
+        // leaves the old one usable.
+        const bool created = b.createEntry(entry, props);
         dialler.setUserName(user);
         dialler.setPassword(password);
         b.setDialParams(entry, user, password);
@@ -86,7 +87,6 @@ bool updateDialupEntry(ClientContext &ctx, Dialler &dialler, const QString &know
     QString device = dialler.currentDevice();
     if (device.isEmpty())
         device = props.deviceName;
-    b.deleteEntry(entry);
     const int rc = Dialbook_SetEntry(entry, true, {}, phone, device, {}, {},
                                      script.isEmpty() ? QString() : ctx.programFolder + script, user, password);
     if (rc != 0) {

@@ -74,6 +74,7 @@ TEST_F(DialupUpdateTest, KnownCredentialsAreStoredEnciphered)
     EXPECT_TRUE(e.ppp);
     EXPECT_EQ(fake.dialParams.value(QStringLiteral("Sorvane")), qMakePair(QStringLiteral("user"), QStringLiteral("pass")));
     EXPECT_TRUE(ui.shown.isEmpty());
+    EXPECT_FALSE(fake.operations.join(u' ').contains(QStringLiteral("delete")));
 
     // The next run reads the enciphered form back.
     fake.dialParams.clear();
@@ -104,6 +105,14 @@ TEST_F(DialupUpdateTest, MissingEntryAndOlderWindows)
     EXPECT_EQ(fake.setEntryCalls[0].device, QStringLiteral("Modem B"));
     EXPECT_EQ(fake.setEntryCalls[0].phone, QStringLiteral("0800123"));
     EXPECT_EQ(fake.setEntryCalls[0].script, root + QStringLiteral("login.scp"));
+    EXPECT_FALSE(fake.operations.join(u' ').contains(QStringLiteral("delete")));
+}
+
+TEST_F(DialupUpdateTest, AFailedWriteKeepsTheOldEntry)
+{
+    fake.createFails = true;
+    EXPECT_FALSE(updateDialupEntry(*ctx, *dialler, QStringLiteral("u"), QStringLiteral("p")));
+    EXPECT_EQ(fake.entries.value(QStringLiteral("Sorvane")).localPhoneNumber, QStringLiteral("999"));
 }
 
 } // namespace
