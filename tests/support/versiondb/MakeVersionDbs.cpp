@@ -23,12 +23,12 @@ int main(int argc, char **argv)
         return 2;
     }
     const QDir folder(args[0]);
-    for (const QString &pedido : args.mid(1)) {
-        const QStringList parts = pedido.split(u':');
+    for (const QString &versaoPedida : args.mid(1)) {
+        const QStringList parts = versaoPedida.split(u':');
         bool ok = false;
         const int version = parts[0].toInt(&ok);
         if (!ok || parts.size() > 2) {
-            err << "q_makeversiondbs: bad version " << pedido << '\n';
+            err << "q_makeversiondbs: bad version " << versaoPedida << '\n';
             return 2;
         }
         const QString edition = parts.value(1);
