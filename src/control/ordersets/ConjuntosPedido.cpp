@@ -8,15 +8,6 @@ namespace {
 
 using ds::FieldType;
 
-ds::FieldDef campo(const char *nome, FieldType tipo, int tamanho = 0)
-{
-    ds::FieldDef d;
-    d.name = QString::fromLatin1(nome);
-    d.type = tipo;
-    d.size = tamanho;
-    return d;
-}
-
 FieldType tipoDe(model::Familia f)
 {
     switch (f) {
@@ -79,61 +70,61 @@ QList<ds::FieldDef> camposPedido()
 {
     QList<ds::FieldDef> campos;
     for (const auto &c : Pedido::colunas())
-        campos << campo(c.nome, tipoDe(c.familia));
+        campos << ds::field(c.nome, tipoDe(c.familia));
     return campos;
 }
 
 QList<ds::FieldDef> camposItemPedido()
 {
-    return {campo("CODITEMPEDIDO", FieldType::Integer), campo("PESO", FieldType::Money),
-            campo("PRECO", FieldType::Money),           campo("DESCONTO", FieldType::Money),
-            campo("CODPRODUTO", FieldType::Integer),    campo("QUANTIDADE", FieldType::Integer),
-            campo("CODPEDIDO", FieldType::Integer),     campo("CODPRODUTOFORNEC", FieldType::Text),
-            campo("PRAZO", FieldType::Integer),         campo("CODPRODUTOCLIENTE", FieldType::Text),
-            campo("DATAATUALIZACAO", FieldType::DateTime)};
+    return {ds::field("CODITEMPEDIDO", FieldType::Integer), ds::field("PESO", FieldType::Money),
+            ds::field("PRECO", FieldType::Money),           ds::field("DESCONTO", FieldType::Money),
+            ds::field("CODPRODUTO", FieldType::Integer),    ds::field("QUANTIDADE", FieldType::Integer),
+            ds::field("CODPEDIDO", FieldType::Integer),     ds::field("CODPRODUTOFORNEC", FieldType::Text),
+            ds::field("PRAZO", FieldType::Integer),         ds::field("CODPRODUTOCLIENTE", FieldType::Text),
+            ds::field("DATAATUALIZACAO", FieldType::DateTime)};
 }
 
 QList<ds::FieldDef> camposAlocacao()
 {
-    return {campo("CODITEMPEDIDO", FieldType::Integer), campo("CODPRODUTO", FieldType::Integer),
-            campo("COREXIBICAO", FieldType::Text, 32),  campo("DESCONTO", FieldType::Money),
-            campo("ALOCADOEMPROMOCAO", FieldType::Boolean), campo("PRAZO", FieldType::Integer)};
+    return {ds::field("CODITEMPEDIDO", FieldType::Integer), ds::field("CODPRODUTO", FieldType::Integer),
+            ds::field("COREXIBICAO", FieldType::Text, 32),  ds::field("DESCONTO", FieldType::Money),
+            ds::field("ALOCADOEMPROMOCAO", FieldType::Boolean), ds::field("PRAZO", FieldType::Integer)};
 }
 
 QList<ds::FieldDef> camposItemPedidoProduto()
 {
-    return {campo("CODITEMPEDIDO", FieldType::Integer),
-            campo("CODPRODUTO", FieldType::Integer),
-            campo("QUANTIDADE", FieldType::Integer),
-            campo("PRECO", FieldType::Money),
-            campo("DESCONTO", FieldType::Money),
-            campo("PRECOCUSTOCALCULADO", FieldType::Money),
-            campo("PRECOFINAL", FieldType::Money),
-            campo("COREXIBICAO", FieldType::Text, 32),
-            campo("CODCATEGORIA", FieldType::Integer),
-            campo("LABORATORIOCODLABORATORIO", FieldType::Integer),
-            campo("GRUPOSUBSORTIMENTO", FieldType::Text),
-            campo("DESCRICAO", FieldType::Text),
-            campo("PESO", FieldType::Money)};
+    return {ds::field("CODITEMPEDIDO", FieldType::Integer),
+            ds::field("CODPRODUTO", FieldType::Integer),
+            ds::field("QUANTIDADE", FieldType::Integer),
+            ds::field("PRECO", FieldType::Money),
+            ds::field("DESCONTO", FieldType::Money),
+            ds::field("PRECOCUSTOCALCULADO", FieldType::Money),
+            ds::field("PRECOFINAL", FieldType::Money),
+            ds::field("COREXIBICAO", FieldType::Text, 32),
+            ds::field("CODCATEGORIA", FieldType::Integer),
+            ds::field("LABORATORIOCODLABORATORIO", FieldType::Integer),
+            ds::field("GRUPOSUBSORTIMENTO", FieldType::Text),
+            ds::field("DESCRICAO", FieldType::Text),
+            ds::field("PESO", FieldType::Money)};
 }
 
 QList<ds::FieldDef> camposItemPedidoProdutoSAP()
 {
-    return {campo("CODITEMPEDIDO", FieldType::Integer),
-            campo("CODPRODUTO", FieldType::Integer),
-            campo("LABORATORIOCODLABORATORIO", FieldType::Integer),
-            campo("GRUPOSUBSORTIMENTO", FieldType::Text),
-            campo("PRECO", FieldType::Money),
-            campo("QUANTIDADE", FieldType::Integer),
-            campo("PRECOQUANTIDADE", FieldType::Money),
-            campo("DESCONTO", FieldType::Money),
-            campo("PRECOCUSTOCALCULADO", FieldType::Money),
-            campo("PRECOFINAL", FieldType::Money),
-            campo("PRAZO", FieldType::Integer),
-            campo("PESO", FieldType::Money),
-            campo("CODPRODUTOFORNEC", FieldType::Text),
-            campo("DESCRICAO", FieldType::Text),
-            campo("CODCATEGORIA", FieldType::Integer)};
+    return {ds::field("CODITEMPEDIDO", FieldType::Integer),
+            ds::field("CODPRODUTO", FieldType::Integer),
+            ds::field("LABORATORIOCODLABORATORIO", FieldType::Integer),
+            ds::field("GRUPOSUBSORTIMENTO", FieldType::Text),
+            ds::field("PRECO", FieldType::Money),
+            ds::field("QUANTIDADE", FieldType::Integer),
+            ds::field("PRECOQUANTIDADE", FieldType::Money),
+            ds::field("DESCONTO", FieldType::Money),
+            ds::field("PRECOCUSTOCALCULADO", FieldType::Money),
+            ds::field("PRECOFINAL", FieldType::Money),
+            ds::field("PRAZO", FieldType::Integer),
+            ds::field("PESO", FieldType::Money),
+            ds::field("CODPRODUTOFORNEC", FieldType::Text),
+            ds::field("DESCRICAO", FieldType::Text),
+            ds::field("CODCATEGORIA", FieldType::Integer)};
 }
 
 void criaPedido(ds::DataSet &ds) { cria(ds, camposPedido()); }

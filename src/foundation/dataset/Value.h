@@ -61,6 +61,16 @@ struct FieldDef
     bool expression = false;
 };
 
+// A field by name and type (and, for text, its size in characters).
+inline FieldDef field(const char *name, FieldType type, int size = 0)
+{
+    FieldDef d;
+    d.name = QString::fromLatin1(name);
+    d.type = type;
+    d.size = size;
+    return d;
+}
+
 inline bool isNull(const Value &v) { return std::holds_alternative<std::monostate>(v); }
 
 // Typed readings. A null value reads as 0, an empty text, false or an

@@ -20,4 +20,14 @@ private:
     QString m_message;
 };
 
+// The integer of a text (blanks around it allowed); Erro when it is none.
+inline int StrToInt(const QString &texto)
+{
+    bool ok = false;
+    const int v = texto.trimmed().toInt(&ok);
+    if (!ok)
+        throw Erro(QStringLiteral("'%1' is not a valid integer value").arg(texto));
+    return v;
+}
+
 } // namespace Utils

@@ -71,12 +71,8 @@ PosicaoSobre posicaoSobre(const QString &janela)
     if (partes.size() != 4)
         throw Utils::Erro(QStringLiteral("'%1' não é uma posição de janela válida").arg(janela));
     int v[4];
-    for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        v[i] = partes.at(i).trimmed().toInt(&ok);
-        if (!ok)
-            throw Utils::Erro(QStringLiteral("'%1' is not a valid integer value").arg(partes.at(i)));
-    }
+    for (int i = 0; i < 4; ++i)
+        v[i] = Utils::StrToInt(partes.at(i));
     const int left = v[0], top = v[1], height = v[2], width = v[3];
     return {left + int(std::trunc(width / 2.0 - 300.0)), top + int(std::trunc(height / 2.0)) - 165};
 }

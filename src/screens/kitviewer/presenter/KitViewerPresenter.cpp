@@ -10,15 +10,6 @@ namespace screens {
 
 namespace {
 
-int inteiro(const QString &texto)
-{
-    bool ok = false;
-    const int v = texto.trimmed().toInt(&ok);
-    if (!ok)
-        throw Utils::Erro(QStringLiteral("'%1' is not a valid integer value").arg(texto));
-    return v;
-}
-
 void aviso(const QString &texto)
 {
     Utils::ExibeMsg(QStringLiteral("AVIS"), texto, QStringLiteral("Atenção"));
@@ -30,8 +21,8 @@ ArgumentoKit ArgumentoKit::parse(const QString &texto)
 {
     const qsizetype barra = texto.indexOf(u'|');
     ArgumentoKit a;
-    a.tamanhoFonte = inteiro(barra < 0 ? texto : texto.left(barra));
-    a.codProduto = inteiro(barra < 0 ? QString() : texto.mid(barra + 1));
+    a.tamanhoFonte = Utils::StrToInt(barra < 0 ? texto : texto.left(barra));
+    a.codProduto = Utils::StrToInt(barra < 0 ? QString() : texto.mid(barra + 1));
     return a;
 }
 

@@ -29,11 +29,7 @@ QList<ds::FieldDef> camposLista()
 
 int inteiro(const QVariantList &lista, int i)
 {
-    bool ok = false;
-    const int v = lista.at(i).toInt(&ok);
-    if (!ok)
-        throw Utils::Erro(QStringLiteral("'%1' is not a valid integer value").arg(lista.at(i).toString()));
-    return v;
+    return Utils::StrToInt(lista.at(i).toString());
 }
 
 } // namespace

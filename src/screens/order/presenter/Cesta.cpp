@@ -48,35 +48,26 @@ const QString kRodapePadrao =
     QStringLiteral("Atenção: O valor real do pedido após o faturamento pode não ser o valor calculado pelo Quillotra!");
 const QString kCorOutraCondicao = QStringLiteral("00FF0000");
 
-ds::FieldDef campo(const char *nome, FieldType tipo, int tamanho = 0)
-{
-    ds::FieldDef d;
-    d.name = QString::fromLatin1(nome);
-    d.type = tipo;
-    d.size = tamanho;
-    return d;
-}
-
 // The basket's columns: the same as the basket of an order loaded for
 // edition.
 QList<ds::FieldDef> camposCesta()
 {
-    return {campo("CODITEMPEDIDO", FieldType::Integer),      campo("PESO", FieldType::Money),
-            campo("PRECO", FieldType::Money),                campo("DESCONTO", FieldType::Money),
-            campo("CODPRODUTO", FieldType::Integer),         campo("QUANTIDADE", FieldType::Integer),
-            campo("CODPEDIDO", FieldType::Integer),          campo("DATAATUALIZACAO", FieldType::DateTime),
-            campo("CODPRODUTOFORNEC", FieldType::Text, 32),  campo("PRAZO", FieldType::Integer),
-            campo("CODPRODUTOCLIENTE", FieldType::Text, 128), campo("PRODUTOCODPRODUTOFORNEC", FieldType::Text, 32),
-            campo("PRODUTOCODPRODUTO", FieldType::Integer),  campo("CODCATEGORIA", FieldType::Integer),
-            campo("PRODUTODESCRICAO", FieldType::Text, 128), campo("CODEAN13", FieldType::Text, 128),
-            campo("DATADESATIVACAO", FieldType::Date),       campo("ESTADOATIVACAO", FieldType::Integer),
-            campo("ESTADOPRECOPRODUTO", FieldType::Integer), campo("PRODUTOPESO", FieldType::Money),
-            campo("PRODUTOCODLABORATORIO", FieldType::Integer), campo("CODSIMILAR", FieldType::Integer),
-            campo("COREXIBICAO", FieldType::Text, 32),       campo("FLAGKIT", FieldType::Integer),
-            campo("PRODUTODATAATUALIZACAO", FieldType::DateTime), campo("DATACADASTRO", FieldType::Date),
-            campo("LABORATORIOCODLABORATORIO", FieldType::Integer), campo("LABORATORIODESCRICAO", FieldType::Text, 128),
-            campo("PRECOFINAL", FieldType::Money),           campo("PRECOCUSTOCALCULADO", FieldType::Money),
-            campo("GRUPOSUBSORTIMENTO", FieldType::Text, 32), campo("PRECOQUANTIDADE", FieldType::Money)};
+    return {ds::field("CODITEMPEDIDO", FieldType::Integer),      ds::field("PESO", FieldType::Money),
+            ds::field("PRECO", FieldType::Money),                ds::field("DESCONTO", FieldType::Money),
+            ds::field("CODPRODUTO", FieldType::Integer),         ds::field("QUANTIDADE", FieldType::Integer),
+            ds::field("CODPEDIDO", FieldType::Integer),          ds::field("DATAATUALIZACAO", FieldType::DateTime),
+            ds::field("CODPRODUTOFORNEC", FieldType::Text, 32),  ds::field("PRAZO", FieldType::Integer),
+            ds::field("CODPRODUTOCLIENTE", FieldType::Text, 128), ds::field("PRODUTOCODPRODUTOFORNEC", FieldType::Text, 32),
+            ds::field("PRODUTOCODPRODUTO", FieldType::Integer),  ds::field("CODCATEGORIA", FieldType::Integer),
+            ds::field("PRODUTODESCRICAO", FieldType::Text, 128), ds::field("CODEAN13", FieldType::Text, 128),
+            ds::field("DATADESATIVACAO", FieldType::Date),       ds::field("ESTADOATIVACAO", FieldType::Integer),
+            ds::field("ESTADOPRECOPRODUTO", FieldType::Integer), ds::field("PRODUTOPESO", FieldType::Money),
+            ds::field("PRODUTOCODLABORATORIO", FieldType::Integer), ds::field("CODSIMILAR", FieldType::Integer),
+            ds::field("COREXIBICAO", FieldType::Text, 32),       ds::field("FLAGKIT", FieldType::Integer),
+            ds::field("PRODUTODATAATUALIZACAO", FieldType::DateTime), ds::field("DATACADASTRO", FieldType::Date),
+            ds::field("LABORATORIOCODLABORATORIO", FieldType::Integer), ds::field("LABORATORIODESCRICAO", FieldType::Text, 128),
+            ds::field("PRECOFINAL", FieldType::Money),           ds::field("PRECOCUSTOCALCULADO", FieldType::Money),
+            ds::field("GRUPOSUBSORTIMENTO", FieldType::Text, 32), ds::field("PRECOQUANTIDADE", FieldType::Money)};
 }
 
 bool aberto(const ds::DataSet &d) { return d.isActive() && !d.isEmpty(); }

@@ -26,66 +26,57 @@ namespace {
 
 using ds::FieldType;
 
-ds::FieldDef campo(const char *nome, FieldType tipo, int tamanho = 0)
-{
-    ds::FieldDef d;
-    d.name = QString::fromLatin1(nome);
-    d.type = tipo;
-    d.size = tamanho;
-    return d;
-}
-
 QList<ds::FieldDef> camposPedido()
 {
-    return {campo("CODPEDIDO", FieldType::Integer),
-            campo("CODSTATUSPEDIDO", FieldType::Integer),
-            campo("DATA", FieldType::Date),
-            campo("HORAINICIAL", FieldType::Time),
-            campo("HORAFINAL", FieldType::Time),
-            campo("VALORTOTAL", FieldType::Money),
-            campo("CODTIPOFATURAMENTO", FieldType::Integer),
-            campo("PESOTOTAL", FieldType::Money),
-            campo("INTERESTADUAL", FieldType::Integer),
-            campo("CODFORMACOMPRA", FieldType::Integer),
-            campo("CODCLIENTE", FieldType::Integer),
-            campo("CODFILIAL", FieldType::Integer),
-            campo("CODUSUARIO", FieldType::Integer),
-            campo("DESCONTOTOTAL", FieldType::Money),
-            campo("PRAZOESTIMADO", FieldType::Text, 64),
-            campo("IMP_CODPEDIDO", FieldType::Text, 64),
-            campo("IMP_NUMITENS", FieldType::Integer),
-            campo("CODLAYOUT", FieldType::Integer),
-            campo("CODCLIENTEFORNEC", FieldType::Text, 32),
-            campo("CODFILIALFORNEC", FieldType::Text, 32),
-            campo("CODFORMADECOMPRAFORNEC", FieldType::Text, 32),
-            campo("CODTIPOFATURAMENTOFORNEC", FieldType::Text, 32),
-            campo("TIPODESCONTO", FieldType::Integer),
-            campo("FORMADECOMPRA", FieldType::Text, 32),
-            campo("TIPOFATURAMENTO", FieldType::Text, 32),
-            campo("IMP_UNIDADESPEDIDA", FieldType::Money),
-            campo("CODPEDIDOFORNEC", FieldType::Text, 32),
-            campo("NUMPEDIDO", FieldType::Integer),
-            campo("CODLICENCA", FieldType::Integer),
-            campo("DATAATUALIZACAO", FieldType::DateTime)};
+    return {ds::field("CODPEDIDO", FieldType::Integer),
+            ds::field("CODSTATUSPEDIDO", FieldType::Integer),
+            ds::field("DATA", FieldType::Date),
+            ds::field("HORAINICIAL", FieldType::Time),
+            ds::field("HORAFINAL", FieldType::Time),
+            ds::field("VALORTOTAL", FieldType::Money),
+            ds::field("CODTIPOFATURAMENTO", FieldType::Integer),
+            ds::field("PESOTOTAL", FieldType::Money),
+            ds::field("INTERESTADUAL", FieldType::Integer),
+            ds::field("CODFORMACOMPRA", FieldType::Integer),
+            ds::field("CODCLIENTE", FieldType::Integer),
+            ds::field("CODFILIAL", FieldType::Integer),
+            ds::field("CODUSUARIO", FieldType::Integer),
+            ds::field("DESCONTOTOTAL", FieldType::Money),
+            ds::field("PRAZOESTIMADO", FieldType::Text, 64),
+            ds::field("IMP_CODPEDIDO", FieldType::Text, 64),
+            ds::field("IMP_NUMITENS", FieldType::Integer),
+            ds::field("CODLAYOUT", FieldType::Integer),
+            ds::field("CODCLIENTEFORNEC", FieldType::Text, 32),
+            ds::field("CODFILIALFORNEC", FieldType::Text, 32),
+            ds::field("CODFORMADECOMPRAFORNEC", FieldType::Text, 32),
+            ds::field("CODTIPOFATURAMENTOFORNEC", FieldType::Text, 32),
+            ds::field("TIPODESCONTO", FieldType::Integer),
+            ds::field("FORMADECOMPRA", FieldType::Text, 32),
+            ds::field("TIPOFATURAMENTO", FieldType::Text, 32),
+            ds::field("IMP_UNIDADESPEDIDA", FieldType::Money),
+            ds::field("CODPEDIDOFORNEC", FieldType::Text, 32),
+            ds::field("NUMPEDIDO", FieldType::Integer),
+            ds::field("CODLICENCA", FieldType::Integer),
+            ds::field("DATAATUALIZACAO", FieldType::DateTime)};
 }
 
 QList<ds::FieldDef> camposItemPedido()
 {
-    return {campo("CODITEMPEDIDO", FieldType::Integer),
-            campo("PESO", FieldType::Money),
-            campo("PRECO", FieldType::Money),
-            campo("DESCONTO", FieldType::Money),
-            campo("CODPRODUTO", FieldType::Integer),
-            campo("QUANTIDADE", FieldType::Integer),
-            campo("CODPEDIDO", FieldType::Integer),
-            campo("CODPRODUTOFORNEC", FieldType::Text, 32),
-            campo("PRAZO", FieldType::Integer),
-            campo("CODPRODUTOCLIENTE", FieldType::Text, 128),
-            campo("DATAATUALIZACAO", FieldType::DateTime),
-            campo("CODUNIDADEVENDA", FieldType::Integer),
-            campo("FATORESTOQUE", FieldType::Money),
-            campo("FATORPRECO", FieldType::Money),
-            campo("FLAGINDICERELACAOVENDAESTOQUE", FieldType::Integer)};
+    return {ds::field("CODITEMPEDIDO", FieldType::Integer),
+            ds::field("PESO", FieldType::Money),
+            ds::field("PRECO", FieldType::Money),
+            ds::field("DESCONTO", FieldType::Money),
+            ds::field("CODPRODUTO", FieldType::Integer),
+            ds::field("QUANTIDADE", FieldType::Integer),
+            ds::field("CODPEDIDO", FieldType::Integer),
+            ds::field("CODPRODUTOFORNEC", FieldType::Text, 32),
+            ds::field("PRAZO", FieldType::Integer),
+            ds::field("CODPRODUTOCLIENTE", FieldType::Text, 128),
+            ds::field("DATAATUALIZACAO", FieldType::DateTime),
+            ds::field("CODUNIDADEVENDA", FieldType::Integer),
+            ds::field("FATORESTOQUE", FieldType::Money),
+            ds::field("FATORPRECO", FieldType::Money),
+            ds::field("FLAGINDICERELACAOVENDAESTOQUE", FieldType::Integer)};
 }
 
 QString listaColunas(const QList<ds::FieldDef> &campos)

@@ -13,15 +13,6 @@ namespace screens {
 
 namespace {
 
-int inteiro(const QString &texto)
-{
-    bool ok = false;
-    const int v = texto.trimmed().toInt(&ok);
-    if (!ok)
-        throw Utils::Erro(QStringLiteral("'%1' is not a valid integer value").arg(texto.trimmed()));
-    return v;
-}
-
 QString dinheiro(core::Money m)
 {
     return core::RegionalFormat::current().formatMoney(m);
@@ -86,8 +77,8 @@ report::Band linhaColunas(const std::vector<QString> &textos, bool negrito, bool
 ArgumentoRelatorio ArgumentoRelatorio::fromText(const QString &texto)
 {
     ArgumentoRelatorio a;
-    a.codPedido = inteiro(Utils::pegaStrDelimitada(u'|', texto, QStringLiteral("BEFORE")));
-    a.ordenacao = inteiro(Utils::pegaStrDelimitada(u'|', texto, QStringLiteral("AFTER")));
+    a.codPedido = Utils::StrToInt(Utils::pegaStrDelimitada(u'|', texto, QStringLiteral("BEFORE")));
+    a.ordenacao = Utils::StrToInt(Utils::pegaStrDelimitada(u'|', texto, QStringLiteral("AFTER")));
     return a;
 }
 

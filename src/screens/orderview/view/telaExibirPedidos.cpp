@@ -25,9 +25,5 @@ Q_PACKAGE_VERSION("z8VERSAO=1.24.2.13")
 
 Q_PACKAGE_ENTRY(IniciarProcesso)
 {
-    bool ok = false;
-    const int modo = call.in->toString().trimmed().toInt(&ok);
-    if (!ok)
-        throw Utils::Erro(QStringLiteral("'%1' is not a valid integer value").arg(call.in->toString()));
-    criaInterfaceExibirPedidos(modo);
+    criaInterfaceExibirPedidos(Utils::StrToInt(call.in->toString()));
 }
