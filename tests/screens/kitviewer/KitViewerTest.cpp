@@ -1,3 +1,4 @@
+#include "support/ModalDriver.h"
 #include "model/catalogo/CatalogoTestFixture.h"
 
 #include "foundation/utils/Erro.h"
@@ -112,31 +113,7 @@ TEST_F(KitViewer, MessagesOfAProductInNoKitAndOfAFailure)
     EXPECT_EQ(sink.shown[1].caption, atencao);
 }
 
-// Acts on the modal window as soon as it is shown and active.
-class ModalDriver
-{
-public:
-    explicit ModalDriver(std::function<void(QWidget *)> action)
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this, action] {
-            QWidget *w = QApplication::activeModalWidget();
-            if (!w)
-                return;
-            if (!w->isActiveWindow()) {
-                w->activateWindow();
-                return;
-            }
-            m_timer.stop();
-            shown = true;
-            action(w);
-        });
-        m_timer.start(10);
-    }
-    bool shown = false;
-
-private:
-    QTimer m_timer;
-};
+using testsupport::ModalDriver;
 
 class KitScreen : public KitViewer
 {

@@ -1,4 +1,5 @@
 // The real _LaboratoryScreen package, loaded by name and driven with keys.
+#include "support/ModalDriver.h"
 #include "LaboratoryFixture.h"
 
 #include "foundation/utils/Globals.h"
@@ -20,31 +21,7 @@
 
 namespace {
 
-// Acts on the modal window as soon as it is shown and active.
-class ModalDriver
-{
-public:
-    explicit ModalDriver(std::function<void(QWidget *)> action)
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this, action] {
-            QWidget *w = QApplication::activeModalWidget();
-            if (!w)
-                return;
-            if (!w->isActiveWindow()) {
-                w->activateWindow();
-                return;
-            }
-            m_timer.stop();
-            shown = true;
-            action(w);
-        });
-        m_timer.start(10);
-    }
-    bool shown = false;
-
-private:
-    QTimer m_timer;
-};
+using testsupport::ModalDriver;
 
 void press(Qt::Key key)
 {

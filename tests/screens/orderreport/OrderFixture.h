@@ -2,6 +2,7 @@
 
 // Orders over a copy of the reference database, and the screen packages of
 // the build installed in the test's program folder.
+#include "support/ModalDriver.h"
 #include "foundation/utils/Globals.h"
 #include "foundation/utils/PackageLoader.h"
 #include "foundation/utils/ProcessMaps.h"
@@ -17,31 +18,7 @@
 
 namespace ordertest {
 
-// Acts on the modal window as soon as it is shown and active.
-class ModalDriver
-{
-public:
-    explicit ModalDriver(std::function<void(QWidget *)> action)
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this, action] {
-            QWidget *w = QApplication::activeModalWidget();
-            if (!w)
-                return;
-            if (!w->isActiveWindow()) {
-                w->activateWindow();
-                return;
-            }
-            m_timer.stop();
-            shown = true;
-            action(w);
-        });
-        m_timer.start(10);
-    }
-    bool shown = false;
-
-private:
-    QTimer m_timer;
-};
+using testsupport::ModalDriver;
 
 inline QVariant dinheiro(qint64 centavos)
 {

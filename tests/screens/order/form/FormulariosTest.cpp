@@ -1,4 +1,5 @@
 // The order form and its dialogs as windows (offscreen), driven with keys.
+#include "support/ModalDriver.h"
 #include "foundation/dataset/DataSet.h"
 #include "foundation/utils/Globals.h"
 #include "screens/common/ScreenHelpers.h"
@@ -29,32 +30,7 @@ using namespace pedidotela;
 
 namespace {
 
-// Acts on the modal window as soon as it is shown and active.
-class ModalDriver
-{
-public:
-    explicit ModalDriver(std::function<void(QWidget *)> action)
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this, action] {
-            QWidget *w = QApplication::activeModalWidget();
-            if (!w)
-                return;
-            if (!w->isActiveWindow()) {
-                w->activateWindow();
-                return;
-            }
-            m_timer.stop();
-            shown = true;
-            action(w);
-        });
-        m_timer.start(10);
-    }
-
-    bool shown = false;
-
-private:
-    QTimer m_timer;
-};
+using testsupport::ModalDriver;
 
 void press(QWidget *w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
