@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commclient/QtPrinters.h"
 #include "core/IniFile.h"
 #include "foundation/utils/Messages.h"
 #include "platform/dialup/FakeDialup.h"

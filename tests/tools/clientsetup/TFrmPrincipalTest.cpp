@@ -134,3 +134,36 @@ TEST_F(JanelaTest, ThePabxBoxAndTheModemList)
     QTest::keyClick(w("linhaExterna"), Qt::Key_Return);
     EXPECT_EQ(focado(), w("avancar"));
 }
+
+TEST_F(JanelaTest, KeypadMinusReachesTheMaskAndALeftConfirmationIsChecked)
+{
+    secao = QStringLiteral("TELVANO");
+    comModems(1);
+    ASSERT_EQ(abrir(), clientsetup::Concluido);
+    mostrar();
+    clicar("avancar");
+    ASSERT_EQ(w<QStackedWidget>("paginas")->currentIndex(), Assistente::Diretorios);
+    EXPECT_TRUE(w("mascara")->isVisible());
+    w("alterar1")->setFocus();
+    QTest::keyClick(w("alterar1"), Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(focado(), w("mascara"));
+    EXPECT_EQ(w<QLineEdit>("mascara")->text(), QStringLiteral("*.*"));
+
+    janela.reset();
+    QFile::remove(ini);
+    secao = QStringLiteral("QUORVELDA");
+    ASSERT_EQ(abrir(), clientsetup::Concluido);
+    mostrar();
+    clicar("avancar");
+    clicar("avancar");
+    ASSERT_EQ(w<QStackedWidget>("paginas")->currentIndex(), Assistente::Usuarios);
+    ASSERT_TRUE(w("confirmacao")->isVisible());
+    w("senha")->setFocus();
+    QTest::keyClicks(w("senha"), QStringLiteral("abc"));
+    w("confirmacao")->setFocus();
+    QTest::keyClicks(w("confirmacao"), QStringLiteral("abd"));
+    caixas.mostradas.clear();
+    w("usuarioDialup")->setFocus();
+    EXPECT_EQ(caixas.mostradas, QStringList{QStringLiteral("ERRO|Senha Incorreta|Senha não foi confirmada, favor digitar novamente")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focado() == w("confirmacao"); }, 1000));
+}
