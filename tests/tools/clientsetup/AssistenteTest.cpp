@@ -402,3 +402,12 @@ TEST_F(ClientSetupTest, ControlRules)
     EXPECT_FALSE(a.aceitaTeclaIntervalo(u'6'));
     EXPECT_TRUE(a.aceitaTeclaIntervalo(u'\b'));
 }
+
+TEST_F(ClientSetupTest, TheSystemDialupLayerListsNoModems)
+{
+    platform::dialup::setBackend(nullptr);
+    ASSERT_EQ(abrir(), clientsetup::Concluido);
+    EXPECT_TRUE(assistente->modems.isEmpty());
+    EXPECT_EQ(assistente->opcao, Assistente::Internet);
+    EXPECT_FALSE(assistente->visivel(Assistente::DialUp));
+}
