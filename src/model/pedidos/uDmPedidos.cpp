@@ -171,5 +171,7 @@ QString TdmPedidos::sqlPedidoXML(int n)
             codigos << QStringLiteral(":P_COD%1").arg(i);
         grupos << QStringLiteral("P.CODPEDIDO IN (") + codigos.join(QStringLiteral(", ")) + u')';
     }
-    return comMarca() + QStringLiteral(" WHERE ") + grupos.join(QStringLiteral(" OR ")) + QStringLiteral(" ORDER BY P.CODPEDIDO");
+    // By order number: the order file and the order XML list the orders as the screens do.
+    return comMarca() + QStringLiteral(" WHERE ") + grupos.join(QStringLiteral(" OR "))
+        + QStringLiteral(" ORDER BY P.NUMPEDIDO, P.CODPEDIDO");
 }
