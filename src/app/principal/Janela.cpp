@@ -844,15 +844,18 @@ void Principal::disparouTimerRetorno()
     m_visao.atualizar();
     comFinal(
         [&] {
-            if (perguntar(QStringLiteral("O Sistema irá verificar se existe retornos dos pedidos enviados!") + QL
-                              + QStringLiteral("Deseja continuar?"),
-                          QStringLiteral("Atenção"))) {
-                intervaloTimerRetorno = cfg().INTERVALORETORNOAUTOMATICO * 60000;
+            const bool sim = perguntar(QStringLiteral("O Sistema irá verificar se existe retornos dos pedidos "
+                                                      "enviados!")
+                                           + QL + QStringLiteral("Deseja continuar?"),
+                                       QStringLiteral("Atenção"));
+            // The configured interval comes back after NO too: a retry's 10 s
+            // would otherwise ask again every 10 s.
+            intervaloTimerRetorno = cfg().INTERVALORETORNOAUTOMATICO * 60000;
+            if (sim)
                 buscarRetorno();
-            }
         },
         [&] {
-            timerRetornoAtivo = true;
+            timerRetornoAtivo = intervaloTimerRetorno > 0;
             m_visao.atualizar();
         });
 }
