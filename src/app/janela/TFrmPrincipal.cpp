@@ -241,12 +241,14 @@ void TFrmPrincipal::criarConteudo()
 
 void TFrmPrincipal::atualizar()
 {
+    if (m_atualizando)
+        return;   // a change made while the window catches up is shown by this same pass
     m_atualizando = true;
     setWindowTitle(m_principal.caption);
+    atualizarTimers();
     atualizarMenu();
     atualizarRotulos();
     atualizarAbas();
-    atualizarTimers();
     aplicarLayout();
     m_atualizando = false;
 }
@@ -298,6 +300,11 @@ void TFrmPrincipal::atualizarAbas()
 
 void TFrmPrincipal::atualizarTimers()
 {
+    // Start-up ends by enabling the action labels; the clock starts with them.
+    if (m_principal.acoesHabilitadas && !m_principal.relogioAtivo) {
+        m_principal.relogioAtivo = true;
+        m_principal.disparouRelogio();   // shows the time now, not a second later
+    }
     if (m_principal.relogioAtivo != m_relogio->isActive()) {
         if (m_principal.relogioAtivo)
             m_relogio->start();

@@ -324,59 +324,65 @@ Configuracao &Principal::cfg() const
     return *configuracao;
 }
 
+// Gates 1 and 2 read their flag inside a guard: a failure to read it is
+// reported and lets the action go on. The question and the connection it
+// offers run outside the guard; the action is refused either way.
 bool Principal::verificaErroConexaoPedido()
 {
-    bool resultado = true;
+    bool erro = false;
     try {
-        if (cfg().ERROCONEXAOPEDIDO == 1) {
-            const QString texto =
-                QStringLiteral("A última conexão para envio de pedidos não foi bem sucedida, será necessário "
-                               "efetuar uma nova")
-                + QL + QStringLiteral("conexão para buscar retornos antes de criar um novo pedido!") + QL + QL
-                + QStringLiteral("Se você escolher não efetuar nova conexão para buscar retornos, clique "
-                                 "posteriormente no botão \"Buscar Retorno\"!")
-                + QL + kSuporte + QL + QL + kPergunta;
-            if (perguntar(texto, caption))
-                buscarRetorno();
-            resultado = false;
-        }
+        erro = cfg().ERROCONEXAOPEDIDO == 1;
     } catch (const std::exception &e) {
         Utils::ExibeMsg(QStringLiteral("ERRO"),
                         QStringLiteral("Não foi possível identificar se a última conexão teve sucesso!") + QL
                             + QStringLiteral("Motivo: ") + core::errorText(e) + QL + kSuporteErro,
                         caption);
+        return true;
     }
-    return resultado;
+    if (!erro)
+        return true;
+    const QString texto =
+        QStringLiteral("A última conexão para envio de pedidos não foi bem sucedida, será necessário efetuar uma nova")
+        + QL + QStringLiteral("conexão para buscar retornos antes de criar um novo pedido!") + QL + QL
+        + QStringLiteral("Se você escolher não efetuar nova conexão para buscar retornos, clique posteriormente no "
+                         "botão \"Buscar Retorno\"!")
+        + QL + kSuporte + QL + QL + kPergunta;
+    if (perguntar(texto, caption))
+        buscarRetorno();
+    return false;
 }
 
 bool Principal::verificaApagarBanco()
 {
-    bool resultado = true;
+    bool pendente = false;
+    bool atualizacao = false;
     try {
         const Configuracao &c = cfg();
-        if (c.APAGARDB == u"1") {
-            const QString fim = QStringLiteral("Se você escolher não efetuar nova conexão para atualizar a base de "
-                                               "dados, clique posteriormente no botão \"Conectar\"!")
-                + QL + kSuporte + QL + QL + kPergunta;
-            const QString texto = c.APAGARBANCOATUALIZACAOAUTOMATICA != 0
-                ? QStringLiteral("Foi identificada a atualização do Zentaro Vantorim para uma versão mais recente. "
-                                 "Será necessário efetuar uma nova")
-                    + QL + QStringLiteral("conexão para atualizar a base de dados!") + QL + QL
-                    + QStringLiteral("Atenção: Os pedidos que não foram enviados serão descartados!") + QL + QL + fim
-                : QStringLiteral("Foi selecionada a opção ") + kCargaCompleta
-                    + QStringLiteral(", será necessário efetuar uma nova") + QL
-                    + QStringLiteral("conexão para atualizar a base de dados!") + QL + QL + fim;
-            if (perguntar(texto, caption))
-                conectar();
-            resultado = false;
-        }
+        pendente = c.APAGARDB == u"1";
+        atualizacao = c.APAGARBANCOATUALIZACAOAUTOMATICA != 0;
     } catch (const std::exception &e) {
         Utils::ExibeMsg(QStringLiteral("ERRO"),
                         QStringLiteral("Não foi possível identificar opção ") + kCargaCompleta + QL
                             + QStringLiteral("Motivo: ") + core::errorText(e) + QL + kSuporteErro,
                         caption);
+        return true;
     }
-    return resultado;
+    if (!pendente)
+        return true;
+    const QString fim = QStringLiteral("Se você escolher não efetuar nova conexão para atualizar a base de dados, "
+                                       "clique posteriormente no botão \"Conectar\"!")
+        + QL + kSuporte + QL + QL + kPergunta;
+    const QString texto = atualizacao
+        ? QStringLiteral("Foi identificada a atualização do Zentaro Vantorim para uma versão mais recente. Será "
+                         "necessário efetuar uma nova")
+            + QL + QStringLiteral("conexão para atualizar a base de dados!") + QL + QL
+            + QStringLiteral("Atenção: Os pedidos que não foram enviados serão descartados!") + QL + QL + fim
+        : QStringLiteral("Foi selecionada a opção ") + kCargaCompleta
+            + QStringLiteral(", será necessário efetuar uma nova") + QL
+            + QStringLiteral("conexão para atualizar a base de dados!") + QL + QL + fim;
+    if (perguntar(texto, caption))
+        conectar();
+    return false;
 }
 
 bool Principal::verificaCargaExpirada()

@@ -2,6 +2,8 @@
 
 #include "foundation/utils/Globals.h"
 #include "foundation/utils/PackageLoader.h"
+#include "exchange/importexport/uDmImportarExportar.h"
+#include "foundation/xmlpacket/XmlPacket.h"
 
 #include <QFile>
 
@@ -247,6 +249,35 @@ TEST_F(AcoesTest, ImportarLayoutXmlComArquivoInvalido)
     msgs->mostradas.clear();
     principal->executarMenu(QStringLiteral("LayoutQuillotra1"));
     EXPECT_TRUE(msgs->mostradas.isEmpty());
+}
+
+// An order file without orders imports cleanly: the result screen gets the
+// result packet and its "1" runs "Enviar" (with Enviar's gates).
+TEST_F(AcoesTest, ImportarLayoutXmlAbreOResultadoEEnvia)
+{
+    const QString arquivo = dir.path() + QStringLiteral("/vazio.xml");
+    {
+        ds::DataSet pedidos(importexport::camposPedidoXML()), itens(importexport::camposItemPedidoXML());
+        pedidos.open();
+        itens.open();
+        xmlpacket::Document doc;
+        doc.rows = pedidos.data();
+        doc.nested = xmlpacket::Nested{importexport::kItens, itens.data(), {}};
+        xmlpacket::writeFile(doc, arquivo);
+    }
+    ASSERT_TRUE(QFile::exists(arquivo));
+    visao.arquivos = {arquivo};
+    pacotes.textos.insert(QStringLiteral("_XmlImportScreen"), QStringLiteral("1"));
+    principal->executarMenu(QStringLiteral("LayoutQuillotra1"));
+    EXPECT_TRUE(msgs->mostradas.isEmpty()) << (msgs->mostradas.isEmpty() ? "" : msgs->mostradas.at(0).join(u'|').toStdString());
+    ASSERT_EQ(pacotes.chamadas.size(), 5) << pacotes.chamadas.join(u'|').toStdString();
+    EXPECT_EQ(pacotes.chamadas.at(0), QStringLiteral("abrir _XmlImportScreen"));
+    EXPECT_TRUE(pacotes.chamadas.at(1).startsWith(QStringLiteral("executar _XmlImportScreen IniciarProcesso2 ")));
+    EXPECT_EQ(pacotes.chamadas.mid(2), (QStringList{QStringLiteral("fechar _XmlImportScreen"),
+                                                    QStringLiteral("carregar _OrderListScreen ''"),
+                                                    QStringLiteral("descarregar _OrderListScreen")}));
+    EXPECT_EQ(pacotes.estados.value(0), QStringLiteral("tag=1 visivel=0 acoes=1"));
+    EXPECT_FALSE(visao.painelImportarVisivel);
 }
 
 TEST_F(AcoesTest, ConfiguracoesPedemASenhaDoDia)

@@ -155,6 +155,12 @@ TEST_F(JanelaQtTest, TimersSeguemALogica)
 {
     EXPECT_FALSE(janela->relogio()->isActive());
     EXPECT_EQ(janela->relogio()->interval(), 1000);
+    // The clock starts when start-up enables the action labels.
+    janela->principal().acoesHabilitadas = true;
+    janela->atualizar();
+    EXPECT_TRUE(janela->relogio()->isActive());
+    EXPECT_TRUE(janela->findChild<QLabel *>(QStringLiteral("lblHora"))->text().startsWith(QStringLiteral("Hoje: ")));
+
     cfg->ACCESSMODE = 4;
     cfg->RETORNOAUTOMATICO = QStringLiteral("SIM");
     cfg->INTERVALORETORNOAUTOMATICO = 2;
