@@ -137,6 +137,7 @@ void TFrmPrincipal::criarConteudo()
     titulo.setBold(true);
     m_imgCabecalho->setFont(titulo);
     m_imgCabecalho->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_imgCabecalho->setWordWrap(true);
 
     QFont grande = font();
     grande.setPointSize(14);
