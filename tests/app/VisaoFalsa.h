@@ -103,6 +103,10 @@ struct VisaoFalsa : app::VisaoPrincipal
     void mostrarPainelManutencao(bool v) override { painelManutencaoVisivel = v; }
     void atualizar() override { ++atualizacoes; }
     bool outraJanelaAberta() const override { return outraJanela; }
+    // >>> window block
+    Geometria geo;
+    Geometria geometria() const override { return geo; }
+    // <<< window block
 };
 
 } // namespace testsupport

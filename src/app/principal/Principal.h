@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -110,6 +111,130 @@ public:
     void novoPedido();
     void enviarPedidos();
     // >>> window block
+    // One item of the main menu; the top menus are items without `menu`.
+    struct ItemMenu
+    {
+        QString componente;
+        QString caption;
+        QString menu;                     // top menu caption; empty for a top menu
+        QString pai;                      // component of the sub-menu holding it, or empty
+        bool visivel = true;
+        bool habilitado = true;
+        bool separadorAntes = false;
+    };
+    // The menu as the form defines it, in order.
+    static const QList<ItemMenu> &menuPadrao();
+    QList<ItemMenu> menu = menuPadrao();
+    ItemMenu *itemMenu(const QString &componente);
+
+    // The seven action labels, in order (component, caption).
+    struct RotuloAcao
+    {
+        QString componente, caption;
+    };
+    static const QList<RotuloAcao> &rotulosAcao();
+    QString rotuloRealcado;               // the label under the mouse; empty: all gray
+    void passarSobreRotulo(const QString &componente);
+    void sairDosRotulos();
+
+    // Gates by number (1..5), in the order given; false at the first refusal.
+    bool passarPortoes(std::initializer_list<int> portoes);
+    // The gates of an action by its menu component (empty: none).
+    static QList<int> portoesDaAcao(const QString &componente);
+    bool passarPortoesDaAcao(const QString &componente);
+
+    // Screen packages: the loader calls every action makes. Tests replace it.
+    class Pacotes
+    {
+    public:
+        virtual ~Pacotes() = default;
+        // Utils::LoadBpl without / with an argument, and Utils::unLoadBpl.
+        virtual void carregar(const QString &nome);
+        virtual void carregar(const QString &nome, const QVariant &argumento);
+        virtual void descarregar(const QString &nome);
+        // A package loaded only as the base of another screen: same path,
+        // registered in Utils::stlObj under its name (descarregar unloads it).
+        virtual void carregarBase(const QString &nome);
+        // Utils::AbreBpl in the package folder (nullptr after the loader's
+        // message) and Utils::fechardBpl.
+        virtual void *abrir(const QString &nome);
+        virtual void fechar(void *pacote);
+        // Utils::ExecutaBpl / ExecutaBplVariant / ExecutaBplInteiro.
+        virtual void executar(void *pacote, const QString &argumento, const QString &exportacao, QString &resultado);
+        virtual void executarVariant(void *pacote, const QVariant &argumento, const QString &exportacao,
+                                     QString &resultado);
+        virtual std::optional<int> executarInteiro(void *pacote, const QVariant &argumento,
+                                                   const QString &exportacao);
+    };
+    static Pacotes &pacotesPadrao();
+    Pacotes *pacotes = &pacotesPadrao();
+
+    // Envio rápido: deletes the files of `pasta` itself whose names match
+    // "*_*.*" (links are removed, never followed; folders are left). The
+    // first file that could not be deleted, or empty.
+    static QString removerArquivosEnvioRapido(const QString &pasta);
+    void envioRapido();
+    void importarLayoutXml();
+    void editarPedido();
+    // 3 copy, 2 delete.
+    void copiarExcluirPedido(int modo);
+    void exportarPedidos();
+    void exibirSobre();
+    void fecharJanela();
+    // Outros Layouts, A partir de consultas, A partir de faltas.
+    void pedidoDeOutraTela(const QString &pacote, bool ocultar, bool aceitaMenosDois);
+    void exibirConfiguracoes();
+    // Every menu item's Enabled set to the feature table's answer.
+    void habilitarMenuPelaTabela();
+
+    // Load status.
+    enum class IdadeCarga { OK, Velha, MuitoVelha };
+    IdadeCarga idadeCarga = IdadeCarga::MuitoVelha;
+    QString rotuloCarga;
+
+    // Timers: the clock and the automatic response fetch.
+    bool relogioAtivo = false;
+    bool timerRetornoAtivo = false;
+    int intervaloTimerRetorno = 0;        // ms
+
+    // Page tabs: 0 Comunicado, 1 Resumo, 2 Espelho, 3 Nota.
+    struct Aba
+    {
+        QString titulo;
+        QString arquivo;                  // under <program folder>html/
+        bool visivel = false;
+        int carregamentos = 0;            // counts the times the page was (re)shown
+    };
+    QList<Aba> abas = abasPadrao();
+    static QList<Aba> abasPadrao();
+    int abaSelecionada = 0;
+    int larguraTabBar() const;
+    // <program folder>html/ (the only folder the browsers read).
+    static QString pastaHtml();
+
+    // Window layout from the window's measures.
+    struct Medidas
+    {
+        int largura = 0, altura = 0;                 // the window
+        int larguraCliente = 0, alturaCliente = 0;
+        int topoUsuario = 0;                         // igmUsuario.Top
+        int larguraImgCarga = 0, larguraImgHorario = 0;
+        int larguraLblCarga = 0, larguraLblHora = 0;
+        int esquerdaConectar = 0, larguraConectar = 0;
+        int alturaTabBar = 0;
+    };
+    struct Posicoes
+    {
+        int topoImagensCarga = 0;
+        int esquerdaUsuario = 0, esquerdaImgCarga = 0, esquerdaImgHorario = 0;
+        int esquerdaLblUsuario = 0, esquerdaLblCarga = 0, esquerdaLblHora = 0;
+        int cabecalhoTopo = 0, cabecalhoEsquerda = 0, cabecalhoLargura = 0, cabecalhoAltura = 0;
+        int paineisEsquerda = 0, paineisTopo = 0;
+        QList<int> topoRotulos;          // the seven action labels, in order
+        int tabBarEsquerda = 0, tabBarTopo = 0;
+        int pageListEsquerda = 0, pageListTopo = 0, pageListLargura = 0, pageListAltura = 0;
+    };
+    static Posicoes calcularLayout(const Medidas &m);
     // <<< window block
 
     // ---- connections and the load hand-over (Conexao.cpp) ----------------
@@ -147,6 +272,17 @@ public:
 private:
     VisaoPrincipal &m_visao;
     // >>> private block
+    // >>> private window
+    Configuracao &cfg() const;
+    // Runs a screen package in place of the main window (hidden, Tag 1);
+    // the window comes back whatever happens.
+    void noLugarDaJanela(const std::function<void()> &corpo);
+    // Opens _OrderScreen with the order code text; 1 opens the send list.
+    void abrirTelaPedido(const QString &codigo);
+    // _OrderListScreen, then the connection result (also after a failure
+    // when processarSempre).
+    void abrirListaEnvio(const QVariant &argumento, bool processarSempre);
+    // <<< private window
     // <<< private block
 };
 

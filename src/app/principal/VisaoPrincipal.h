@@ -47,6 +47,12 @@ public:
     virtual bool outraJanelaAberta() const = 0;
 
     // >>> window block
+    // The main window's position and size ("Sobre" passes them on).
+    struct Geometria
+    {
+        int esquerda = 0, topo = 0, altura = 0, largura = 0;
+    };
+    virtual Geometria geometria() const { return {}; }
     // <<< window block
 };
 
