@@ -48,12 +48,14 @@ function(q_program)
   q_warnings(${A_NAME})
 endfunction()
 
-# q_test(NAME <target> SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s])
-# Labels apply to every test of the folder.
+# q_test(NAME <target> SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s] [LOCKS ...])
+# Labels apply to every test of the folder. LOCKS names resources the tests
+# may not share with other tests holding the same lock (ctest RESOURCE_LOCK),
+# e.g. "main-program": processes found machine-wide by name.
 # A GoogleTest binary whose main creates an offscreen QApplication and points
 # the embedded Firebird engine at the build's configuration root.
 function(q_test)
-  cmake_parse_arguments(A "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;LOCKS" ${ARGN})
   add_executable(${A_NAME} ${A_SOURCES})
   set_target_properties(${A_NAME} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/testbin
@@ -66,6 +68,10 @@ function(q_test)
   endif()
   # The test main sets QT_QPA_PLATFORM and FIREBIRD itself.
   set(props TIMEOUT ${A_TIMEOUT})
+  if(A_LOCKS)
+    string(REPLACE ";" "\\;" locks "${A_LOCKS}")
+    list(APPEND props RESOURCE_LOCK "${locks}")
+  endif()
   if(A_LABELS)
     # Labels go on the folder: discovered tests take them from there, and a
     # list of several survives (test properties would split it).
