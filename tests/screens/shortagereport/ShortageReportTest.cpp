@@ -97,6 +97,23 @@ TEST_F(ShortageReport, ShortagesOfAnOrderWithValuesAndAnEmptyResponse)
     EXPECT_EQ(r.itens[0].valor, core::Money::fromCents(2550));
 }
 
+// The value keeps four decimals and is rounded once, when printed:
+// 3 x (0,99 - 50 %) = 3 x 0,495 = 1,485, printed 1,49 (cents per unit would give 1,50).
+TEST_F(ShortageReport, ValueIsRoundedOnceWhenPrinted)
+{
+    pedido(1, 57);
+    retorno(1, 1, 1, QStringLiteral("NF-1"));
+    itemCompleto(1, 1, 10, {{"QUANTIDADE", 3}, {"QUANTIDADEATENDIDA", 0}, {"QUANTIDADEREJEITADA", 3},
+                            {"PRECO", QStringLiteral("0.99")}, {"DESCONTO", QStringLiteral("50")}});
+    screens::RelatorioFaltas r;
+    ASSERT_EQ(screens::carregarRelatorioFaltas(screens::ArgumentoFaltas::fromText(QStringLiteral("1|0|1|0|")), r),
+              CargaFaltas::Pronto);
+    ASSERT_EQ(r.itens.size(), 1u);
+    EXPECT_EQ(r.itens[0].valor, core::Money::fromRaw(14850));
+    EXPECT_EQ(screens::montarRelatorioFaltas(r).lines(1, Band::Kind::GroupFooter),
+              QStringList{"Total de Itens : 1 Valor total das faltas: R$ 1,49 Total de Unidades : 3"});
+}
+
 TEST_F(ShortageReport, KindsSelectionsAndSorts)
 {
     pedidoComFaltas();
