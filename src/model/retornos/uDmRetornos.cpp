@@ -116,10 +116,11 @@ TdmRetornos::TdmRetornos()
                                  cabecalho(false, true) + s(" WHERE ") + ramosRetorno(false, true)
                                      + s(" ORDER BY R.CODRETORNO")))
     , qryRelatorioRetornoItens(triplo(s("RelatorioRetornoItens"), itens(s("1 = 1"))))
+    // Every selected response of type 1, also one without a short item: it
+    // prints its header with no lines.
     , qryRelatorioFaltas(triplo(s("RelatorioFaltas"),
-                                cabecalho(true, false)
-                                    + s(" INNER JOIN ITEMRETORNO I ON I.CODRETORNO = R.CODRETORNO AND ") + faltante
-                                    + s(" WHERE R.CODTIPORETORNO = 1 AND ") + porValor + s(" ORDER BY 1")))
+                                cabecalho(true, false) + s(" WHERE R.CODTIPORETORNO = 1 AND ") + porValor
+                                    + s(" ORDER BY 1")))
     , qryRelatorioFaltasItens(triplo(s("RelatorioFaltasItens"), itens(s("R.CODTIPORETORNO = 1 AND ") + faltante)))
     , qryRetornoFaturados(triplo(s("RetornoFaturados"),
                                  cabecalho(false, true) + s(" WHERE ") + porValor

@@ -228,7 +228,9 @@ TEST_F(Retornos, ReportHeadersDescriptionShortageAndBilledSets)
     EXPECT_EQ(ds::toInteger(faltas[0].at(QStringLiteral("CODPRODUTO"))), 10);
     EXPECT_EQ(r.PreparaRelatorioFaltas(2), -1);
     EXPECT_EQ(r.PreparaRelatorioFaltas(QStringLiteral("1")), 1);
-    EXPECT_EQ(r.PreparaRelatorioFaltas(1, QDateTime(dia(), QTime(8, 0))), 1);
+    // Both shortage responses of the customer that day, also response 2
+    // without a short item (it prints its header with no lines).
+    EXPECT_EQ(r.PreparaRelatorioFaltas(1, QDateTime(dia(), QTime(8, 0))), 2);
     EXPECT_EQ(r.preparaRetornoFaturados(1, 1, {}), 0);
     EXPECT_EQ(r.preparaRetornoFaturados(1, 2, {}), 0);
     EXPECT_EQ(r.preparaRetornoFaturados(1, 5, {}), -1);
