@@ -107,6 +107,8 @@ void CascataCondicoes::escolhido(Caixa caixa)
 
 bool CascataCondicoes::localizarPreferida(Caixa caixa, const RegraLista &regra, bool &usada)
 {
+    if (m_p.preferenciasSoEmEdicao && !emEdicao())
+        return false;
     ds::DataSet &l = lista(caixa);
     const int linhas = l.recordCount();
     const auto configurada = [&](int valor) {
@@ -123,8 +125,8 @@ bool CascataCondicoes::localizarPreferida(Caixa caixa, const RegraLista &regra, 
         default: return preferencias.condicao;
         }
     };
-    const auto tipoDaFilial = [&] {
-        if (preferencias.filial < 1)
+    const auto tipoDaFilial = [&](bool sempre) {
+        if (!sempre && preferencias.filial < 1)
             return false;
         usada = true;
         const int padrao = m_fonte.filialPadrao(clienteSel, preferencias.filial);
@@ -139,16 +141,16 @@ bool CascataCondicoes::localizarPreferida(Caixa caixa, const RegraLista &regra, 
     case Preferida::Configurada:
         return configurada(valorConfigurado());
     case Preferida::TipoDaFilial:
-        return tipoDaFilial();
+        return tipoDaFilial(false);
     case Preferida::TipoDaFilialOuNormal:
-        if (tipoDaFilial() || localiza(l, "CODPROMOCAO", 1))
+        if (tipoDaFilial(false) || localiza(l, "CODPROMOCAO", 1))
             return true;
         if (linhas < 2)
             return false;
         segunda(l);
         return true;
     case Preferida::TipoDaFilialOuSegunda:
-        if (tipoDaFilial())
+        if (tipoDaFilial(false))
             return true;
         if (linhas < 2 || (!usada && preferencias.condicaoTextual.isEmpty()))
             return false;
@@ -169,6 +171,20 @@ bool CascataCondicoes::localizarPreferida(Caixa caixa, const RegraLista &regra, 
             return localiza(l, campoChave(caixa), -2);
         }
         return false;
+    case Preferida::Gravada:
+        usada = true;
+        return localiza(l, campoChave(caixa), valorConfigurado());
+    case Preferida::TipoDaFilialSempre:
+        if (!tipoDaFilial(true))
+            segunda(l);
+        return true;
+    case Preferida::GravadaOuSegunda:
+        usada = true;
+        if (preferencias.condicao < 1) {
+            segunda(l);
+            return true;
+        }
+        return localiza(l, campoChave(caixa), preferencias.condicao);
     }
     return false;
 }
@@ -181,9 +197,9 @@ void CascataCondicoes::aplicar(Caixa caixa, const RegraLista &regra, bool achou,
                                 && (regra.desabilita == Desabilita::DuasLinhas
                                     || (regra.desabilita == Desabilita::DuasLinhasComPreferencia && preferenciaUsada));
     const auto seguir = [&] { escolhido(caixa); };
-    if (linhas != 1 && achou) {
+    if ((linhas != 1 || regra.preferidaPrimeiro) && achou) {
         m_v.listaAlterada(caixa);
-        if (regra.desabilitaPreferida || desabilitaDuas)
+        if (regra.desabilitaPreferida || (!regra.preferidaPrimeiro && desabilitaDuas))
             m_v.setHabilitado(caixa, false);
         seguir();
         return;
@@ -239,15 +255,18 @@ void CascataCondicoes::aplicar(Caixa caixa, const RegraLista &regra, bool achou,
 
 void CascataCondicoes::carregaClientes()
 {
-    setUltimosSelecionados(NivelDestino);
+    aoCarregar(Caixa::Cliente);
+    setUltimosSelecionados(m_p.clientesEsquecemCliente ? NivelCliente : NivelDestino);
     m_v.setHabilitado(Caixa::Cliente, true);
     m_fonte.clientes(cdsCliente);
     m_v.listaAlterada(Caixa::Cliente);
     if (vazia(cdsCliente)) {
-        focarEAbrir(Caixa::Cliente);
+        if (m_p.clientesVaziosAbrem)
+            focarEAbrir(Caixa::Cliente);
         return;
     }
-    m_v.setLinhasLista(Caixa::Cliente, std::min(8, cdsCliente.recordCount()));
+    m_v.setLinhasLista(Caixa::Cliente,
+                       m_p.linhasClientes > 0 ? m_p.linhasClientes : std::min(8, cdsCliente.recordCount()));
     bool usada = false;
     const bool achou = localizarPreferida(Caixa::Cliente, m_p.cliente, usada);
     aplicar(Caixa::Cliente, m_p.cliente, achou, usada);
@@ -255,6 +274,7 @@ void CascataCondicoes::carregaClientes()
 
 void CascataCondicoes::carregaFilialDestino()
 {
+    aoCarregar(Caixa::FilialDestino);
     m_v.setHabilitado(Caixa::FilialDestino, true);
     setUltimosSelecionados(NivelDestino);
     m_fonte.destinos(cdsPromocao, clienteSel);
@@ -268,6 +288,7 @@ void CascataCondicoes::carregaFilialDestino()
 
 void CascataCondicoes::carregaFilial()
 {
+    aoCarregar(Caixa::Filial);
     m_v.setHabilitado(Caixa::Filial, true);
     setUltimosSelecionados(NivelClasse);
     filialSel = -1;
@@ -299,6 +320,7 @@ void CascataCondicoes::carregaFilial()
 
 void CascataCondicoes::carregaClasseDeCondicao()
 {
+    aoCarregar(Caixa::ClasseCondicao);
     setUltimosSelecionados(NivelClasse);
     m_fonte.classes(cdsTipoFaturamento, clienteSel, filialSel);
     m_v.listaAlterada(Caixa::ClasseCondicao);
@@ -320,6 +342,7 @@ void CascataCondicoes::carregaClasseDeCondicao()
 
 void CascataCondicoes::carregarCondicaoPagamento()
 {
+    aoCarregar(Caixa::CondicaoPagamento);
     setUltimosSelecionados(NivelCondicao);
     m_v.setVisivel(Caixa::CondicaoPagamento, true);
     m_v.setVisivel(Caixa::CondicaoDigitada, false);
@@ -340,6 +363,7 @@ void CascataCondicoes::verificaCliente()
     if (c > 0) {
         if (m_p.soQuandoMuda && c == clienteSel)
             return;
+        aoEscolher(Caixa::Cliente, c);
         clienteSel = c;
         filialSel = -1;
         if (m_p.clienteLimpaAbaixo) {
@@ -351,6 +375,7 @@ void CascataCondicoes::verificaCliente()
         }
         carregaFilialDestino();
     } else if (c == -1 || !m_p.soQuandoMuda) {
+        aoEscolher(Caixa::Cliente, c);
         clienteSel = -1;
         setUltimosSelecionados(m_p.nivelSemCliente);
     }
@@ -360,11 +385,13 @@ void CascataCondicoes::verificaFilialDestino()
 {
     const int c = chave(Caixa::FilialDestino);
     if (c >= 0 && c != destinoSel) {
+        aoEscolher(Caixa::FilialDestino, c);
         destinoSel = c;
         if (m_p.destinoEsqueceClasse)
             classeSel = -1;
         carregaFilial();
     } else if (c == -1) {
+        aoEscolher(Caixa::FilialDestino, c);
         destinoSel = -1;
         if (m_p.destino.reabreNoMarcador)
             focarEAbrir(Caixa::FilialDestino);
@@ -378,6 +405,7 @@ void CascataCondicoes::verificaFilial()
     if (c < 1) {
         if (m_p.soQuandoMuda && c != -1)
             return;
+        aoEscolher(Caixa::Filial, c);
         filialSel = -1;
         if (m_p.filial.reabreNoMarcador)
             focarEAbrir(Caixa::Filial);
@@ -386,6 +414,7 @@ void CascataCondicoes::verificaFilial()
     }
     if (m_p.soQuandoMuda && c == filialSel)
         return;
+    aoEscolher(Caixa::Filial, c);
     filialSel = c;
     if (m_p.filialEsqueceDestino)
         destinoSel = -1;
@@ -398,17 +427,50 @@ void CascataCondicoes::verificarClasseDeCondicao()
         return;
     const int c = chave(Caixa::ClasseCondicao);
     if (c >= 1) {
-        if (m_p.soQuandoMuda && c == classeSel)
+        if (m_p.soQuandoMuda && c == classeSel) {
+            if (m_p.mesmaClasseRetomaPagamento)
+                retomarPagamento();
             return;
+        }
+        aoEscolher(Caixa::ClasseCondicao, c);
         classeSel = c;
-        condicaoSel = -1;
+        if (!m_p.condicaoLembrada)
+            condicaoSel = -1;
         if (!lerCondicaoDoArquivo)
             carregarCondicaoPagamento();
     } else if (c == -1) {
+        aoEscolher(Caixa::ClasseCondicao, c);
         classeSel = -1;
         if (m_p.classe.reabreNoMarcador)
             focarEAbrir(Caixa::ClasseCondicao);
         setUltimosSelecionados(NivelCondicao);
+    }
+}
+
+// The same class chosen again: a list not loaded is loaded; the two
+// placeholder rows take the typed-code row again; a longer list forgets the
+// class and drops down on its placeholder.
+void CascataCondicoes::retomarPagamento()
+{
+    if (vazia(cdsTv)) {
+        carregarCondicaoPagamento();
+        return;
+    }
+    if (cdsTv.recordCount() == 2) {
+        localiza(cdsTv, campoChave(Caixa::CondicaoPagamento), -2);
+        m_v.listaAlterada(Caixa::CondicaoPagamento);
+        verificarCondicaoPagamento();
+        return;
+    }
+    aoPedirEscolha(Caixa::CondicaoPagamento);
+    m_v.setVisivel(Caixa::CondicaoDigitada, false);
+    classeSel = -1;
+    localiza(cdsTv, campoChave(Caixa::CondicaoPagamento), -1);
+    m_v.listaAlterada(Caixa::CondicaoPagamento);
+    m_v.setVisivel(Caixa::CondicaoPagamento, true);
+    if (exibindo) {
+        m_v.abrirLista(Caixa::CondicaoPagamento);
+        m_v.focar(Caixa::CondicaoPagamento);
     }
 }
 
@@ -458,12 +520,14 @@ void CascataCondicoes::setUltimosSelecionados(int nivel)
     }
     if (nivel <= NivelCondicao) {
         fecha(Caixa::CondicaoPagamento);
-        condicaoSel = -1;
+        if (nivel < NivelCondicao || !m_p.condicaoLembrada)
+            condicaoSel = -1;
         if (m_p.resetMostraLista) {
             m_v.setVisivel(Caixa::CondicaoDigitada, false);
             m_v.setVisivel(Caixa::CondicaoPagamento, true);
         }
     }
+    aoReiniciar(nivel);
 }
 
 // ---- Checks and the stored choices ------------------------------------------------

@@ -77,6 +77,9 @@ enum class Preferida {
     TipoDaFilialOuSegunda,// that kind, else (stored branch or typed code set) the second row
     FixaOuConfigurada,    // the class "FIXA", else the stored class
     ConfiguradaUmaVez,    // the stored payment condition, the first time only; negative: the typed-code row
+    Gravada,              // the level's stored key as it is, placeholder included
+    TipoDaFilialSempre,   // destination of the stored branch's kind, else the second row
+    GravadaOuSegunda,     // the stored payment condition; below 1 the second row
 };
 
 // When a 2-row list disables its box.
@@ -89,6 +92,8 @@ struct RegraLista
     Desabilita desabilita = Desabilita::Nunca;
     bool desabilitaPreferida = false;   // a preferred row disables the box
     bool reabreNoMarcador = false;      // choosing the placeholder (-1) focuses and opens the box
+    bool preferidaPrimeiro = false;     // the preferred row is taken before the row-count rules, a
+                                        // single row included, and only desabilitaPreferida disables
 };
 
 // What sets one form's cascade apart from the others'.
@@ -107,6 +112,12 @@ struct PoliticaCascata
     bool resetTrocaDestinoFilial;   // levels 2 and 3 forget branch and destination the other way round
     bool resetMostraLista;          // a reset of level 5 hides the typed box and shows the list
     bool classesVaziasDesabilitam;  // no classes disables the class and payment boxes
+    bool clientesEsquecemCliente;   // loading the customers forgets the remembered customer too
+    bool clientesVaziosAbrem;       // an empty customer list focuses and opens its box
+    int linhasClientes;             // rows the customer list drops down; 0: its rows, at most 8
+    bool condicaoLembrada;          // a new class and a reset of level 5 keep the remembered payment condition
+    bool mesmaClasseRetomaPagamento;// the same class again takes up the payment list (see retomarPagamento)
+    bool preferenciasSoEmEdicao;    // stored choices count only while the form edits a stored order
 };
 
 // The three forms over the cascade.
@@ -146,7 +157,8 @@ public:
     void verificaFilialDestino();
     void verificaFilial();
     void verificarClasseDeCondicao();
-    void verificarCondicaoPagamento();
+    // The payment condition chosen; a form may take it over.
+    virtual void verificarCondicaoPagamento();
     void setUltimosSelecionados(int nivel);
     // The user chose the current row of the box's list.
     void escolhido(Caixa caixa);
@@ -165,7 +177,21 @@ public:
 
     const PoliticaCascata &politica() const { return m_p; }
 
+protected:
+    // What a form adds to the cascade; nothing by default.
+    // The form is editing a stored order (see preferenciasSoEmEdicao).
+    virtual bool emEdicao() const { return false; }
+    // A list is about to load; preferencias may be filled here.
+    virtual void aoCarregar(Caixa) {}
+    // The user is asked to choose in the box again without a load.
+    virtual void aoPedirEscolha(Caixa) {}
+    // A new row (or the placeholder) of the box is about to be taken.
+    virtual void aoEscolher(Caixa, int) {}
+    // After a reset of that level.
+    virtual void aoReiniciar(int) {}
+
 private:
+    void retomarPagamento();
     void aplicar(Caixa caixa, const RegraLista &regra, bool achou, bool preferenciaUsada);
     void focarEAbrir(Caixa caixa);
     void mostrarDigitada();

@@ -8,7 +8,7 @@ namespace {
 using P = Passo;
 
 constexpr RegraLista regra(Preferida preferida, P uma, P duas, P tres, P mais, Desabilita desabilita = Desabilita::Nunca,
-                           bool desabilitaPreferida = false, bool reabre = false)
+                           bool desabilitaPreferida = false, bool reabre = false, bool preferidaPrimeiro = false)
 {
     RegraLista r;
     r.preferida = preferida;
@@ -19,22 +19,29 @@ constexpr RegraLista regra(Preferida preferida, P uma, P duas, P tres, P mais, D
     r.desabilita = desabilita;
     r.desabilitaPreferida = desabilitaPreferida;
     r.reabreNoMarcador = reabre;
+    r.preferidaPrimeiro = preferidaPrimeiro;
     return r;
 }
 
 } // namespace
 
-// A new order: no stored choice; one row is focused, two rows take the
-// second, more rows open the list.
+// The order screen: one row is focused, two rows take the second, more rows
+// open the list. A stored order that the user has not yet worked on takes
+// its own customer, branch and class first, its destination and payment
+// condition after the one-row rule.
 const PoliticaCascata &politicaTelaPedido()
 {
     static const PoliticaCascata p{
         "TelaPedido",
-        regra(Preferida::Nenhuma, P::Focar, P::SeguirSegunda, P::FocarEAbrir, P::FocarEAbrir, Desabilita::DuasLinhas),
-        regra(Preferida::Nenhuma, P::FocarOuSeguir, P::SeguirSegunda, P::FocarEAbrir, P::FocarEAbrir, Desabilita::DuasLinhas),
-        regra(Preferida::Nenhuma, P::FocarOuSeguir, P::SeguirSegunda, P::FocarEAbrir, P::FocarEAbrir, Desabilita::DuasLinhas),
-        regra(Preferida::Nenhuma, P::Focar, P::SeguirSegunda, P::FocarEAbrir, P::FocarEAbrir),
-        regra(Preferida::Nenhuma, P::Focar, P::SeguirDigitada, P::FocarEAbrir, P::FocarEAbrir),
+        regra(Preferida::Gravada, P::Focar, P::SeguirSegunda, P::FocarEAbrir, P::FocarEAbrir, Desabilita::DuasLinhas,
+              false, false, /*preferidaPrimeiro*/ true),
+        regra(Preferida::TipoDaFilialSempre, P::FocarOuSeguir, P::SeguirSegunda, P::FocarEAbrir, P::FocarEAbrir,
+              Desabilita::DuasLinhas, /*desabilitaPreferida*/ true),
+        regra(Preferida::Gravada, P::FocarOuSeguir, P::SeguirSegunda, P::FocarEAbrir, P::FocarEAbrir,
+              Desabilita::DuasLinhas, /*desabilitaPreferida*/ true, false, /*preferidaPrimeiro*/ true),
+        regra(Preferida::Gravada, P::Focar, P::SeguirSegunda, P::FocarEAbrir, P::FocarEAbrir, Desabilita::Nunca, false,
+              false, /*preferidaPrimeiro*/ true),
+        regra(Preferida::GravadaOuSegunda, P::Focar, P::SeguirDigitada, P::FocarEAbrir, P::FocarEAbrir),
         /*soQuandoMuda*/ true,
         /*pagamentoSoQuandoMuda*/ true,
         /*clienteLimpaAbaixo*/ false,
@@ -46,6 +53,12 @@ const PoliticaCascata &politicaTelaPedido()
         /*resetTrocaDestinoFilial*/ false,
         /*resetMostraLista*/ true,
         /*classesVaziasDesabilitam*/ false,
+        /*clientesEsquecemCliente*/ true,
+        /*clientesVaziosAbrem*/ false,
+        /*linhasClientes*/ 8,
+        /*condicaoLembrada*/ true,
+        /*mesmaClasseRetomaPagamento*/ true,
+        /*preferenciasSoEmEdicao*/ true,
     };
     return p;
 }
@@ -75,6 +88,12 @@ const PoliticaCascata &politicaEnvioRapido()
         /*resetTrocaDestinoFilial*/ true,
         /*resetMostraLista*/ false,
         /*classesVaziasDesabilitam*/ true,
+        /*clientesEsquecemCliente*/ false,
+        /*clientesVaziosAbrem*/ true,
+        /*linhasClientes*/ 0,
+        /*condicaoLembrada*/ false,
+        /*mesmaClasseRetomaPagamento*/ false,
+        /*preferenciasSoEmEdicao*/ false,
     };
     return p;
 }
@@ -105,6 +124,12 @@ const PoliticaCascata &politicaArquivosImportados()
         /*resetTrocaDestinoFilial*/ false,
         /*resetMostraLista*/ true,
         /*classesVaziasDesabilitam*/ false,
+        /*clientesEsquecemCliente*/ false,
+        /*clientesVaziosAbrem*/ true,
+        /*linhasClientes*/ 0,
+        /*condicaoLembrada*/ false,
+        /*mesmaClasseRetomaPagamento*/ false,
+        /*preferenciasSoEmEdicao*/ false,
     };
     return p;
 }

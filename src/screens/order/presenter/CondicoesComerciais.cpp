@@ -10,6 +10,7 @@
 #include "model/desconto/Descontos.h"
 #include "model/filiais/Filiais.h"
 #include "model/purchasemodes/FormasDeCompra.h"
+#include "screens/order/presenter/CondicoesTela.h"
 #include "screens/order/search/BuscaProdutos.h"
 
 #include <optional>
@@ -73,329 +74,212 @@ bool vazio(const ds::DataSet &lista) { return !lista.isActive() || lista.isEmpty
 
 } // namespace
 
-// ---- Loading the five lists ------------------------------------------------
+// ---- The cascade's adapters -----------------------------------------------------
 
 namespace {
 
-// What a loaded list does next, in the order of the rules.
-struct Selecao
+using condicoes::Caixa;
+
+Controle controleDe(Caixa c)
 {
-    Controle combo;
-    bool umaLinhaPrimeiro = false;     // the 1-row rule comes before the stored value
-    bool desabilitaArmazenado = false; // the combo is disabled before the stored value's check
-    bool desabilitaDuasLinhas = false;
-    bool umaLinhaVerifica = false;     // the 1-row rule runs the check (branch: unless code -1)
-    int chaveDuasLinhas = 0;           // the key the 2-row rule selects; 0: the second row
-};
+    switch (c) {
+    case Caixa::Cliente: return Controle::Cliente;
+    case Caixa::FilialDestino: return Controle::FilialDestino;
+    case Caixa::Filial: return Controle::Filial;
+    case Caixa::ClasseCondicao: return Controle::ClasseCondicao;
+    case Caixa::CondicaoPagamento: return Controle::CondicaoPagamento;
+    case Caixa::CondicaoDigitada: break;
+    }
+    return Controle::CondicaoDigitada;
+}
+
+std::optional<Caixa> caixaDe(Controle c)
+{
+    switch (c) {
+    case Controle::Cliente: return Caixa::Cliente;
+    case Controle::FilialDestino: return Caixa::FilialDestino;
+    case Controle::Filial: return Caixa::Filial;
+    case Controle::ClasseCondicao: return Caixa::ClasseCondicao;
+    case Controle::CondicaoPagamento: return Caixa::CondicaoPagamento;
+    default: return std::nullopt;
+    }
+}
 
 } // namespace
 
-static void aplicarSelecao(TelaPedido &t, ds::DataSet &lista, const char *campo, const Selecao &s,
-                           const std::function<bool()> &localizarArmazenado, const std::function<void()> &verificar)
-{
-    VisaoPedido &v = t.visao;
-    const auto umaLinha = [&] {
-        lista.first();
-        v.listaAlterada(s.combo);
-        v.focar(s.combo);
-        if (s.umaLinhaVerifica && chaveAtual(lista, campo) != -1) {
-            v.setHabilitado(s.combo, false);
-            verificar();
-        }
-    };
-    const int linhas = lista.recordCount();
-    if (s.umaLinhaPrimeiro && linhas == 1) {
-        umaLinha();
-        return;
-    }
-    if (t.emEdicaoSemTrabalho() && localizarArmazenado()) {
-        v.listaAlterada(s.combo);
-        if (s.desabilitaArmazenado)
-            v.setHabilitado(s.combo, false);
-        verificar();
-        return;
-    }
-    if (linhas == 1) {
-        umaLinha();
-        return;
-    }
-    if (linhas == 2) {
-        if (s.chaveDuasLinhas == 0 || !lista.locate(nome(campo), ds::Value(qint64(s.chaveDuasLinhas)))) {
-            lista.first();
-            lista.next();
-        }
-        v.listaAlterada(s.combo);
-        if (s.desabilitaDuasLinhas)
-            v.setHabilitado(s.combo, false);
-        verificar();
-        return;
-    }
-    lista.first();
-    v.listaAlterada(s.combo);
-    v.focar(s.combo);
-    v.abrirLista(s.combo);
-}
+void VisaoCondicoesTela::setHabilitado(Caixa c, bool habilitado) { m_tela.visao.setHabilitado(controleDe(c), habilitado); }
+void VisaoCondicoesTela::setVisivel(Caixa c, bool visivel) { m_tela.visao.setVisivel(controleDe(c), visivel); }
+void VisaoCondicoesTela::focar(Caixa c) { m_tela.visao.focar(controleDe(c)); }
+void VisaoCondicoesTela::abrirLista(Caixa c) { m_tela.visao.abrirLista(controleDe(c)); }
+void VisaoCondicoesTela::listaAlterada(Caixa c) { m_tela.visao.listaAlterada(controleDe(c)); }
+void VisaoCondicoesTela::setLinhasLista(Caixa c, int linhas) { m_tela.visao.setLinhasLista(controleDe(c), linhas); }
+QString VisaoCondicoesTela::textoDigitado() const { return m_tela.visao.texto(Controle::CondicaoDigitada); }
+void VisaoCondicoesTela::setTextoDigitado(const QString &t) { m_tela.visao.setTexto(Controle::CondicaoDigitada, t); }
+void VisaoCondicoesTela::aviso(const QString &t) { m_tela.visao.ExibeMensagem(QStringLiteral("AVIS"), t, kAtencao); }
 
-void TelaPedido::carregarClientes()
+void FonteCondicoesTela::clientes(ds::DataSet &lista)
 {
-    visao.exibeInformacao(QStringLiteral("Selecione um Cliente!"), Icone::Aviso, kRodape);
-    setUltimosSelecionados(1);
-    visao.setHabilitado(Controle::Cliente, true);
     QVariant pacote;
-    controlador->carregarClientesConcatenado(pacote);
-    carregaPacote(cdsCliente, pacote);
-    visao.listaAlterada(Controle::Cliente);
-    if (vazio(cdsCliente))
-        return;
-    visao.setLinhasLista(Controle::Cliente, 8);
-    aplicarSelecao(
-        *this, cdsCliente, "CODCLIENTE", {Controle::Cliente, false, false, true, false, 0},
-        [this] {
-            return cdsCliente.locate(QStringLiteral("CODCLIENTE"),
-                                     ds::Value(qint64(cdsPedido.fieldByName(QStringLiteral("CODCLIENTE")).asInteger())));
-        },
-        [this] { verificarCliente(); });
+    m_tela.controlador->carregarClientesConcatenado(pacote);
+    carregaPacote(lista, pacote);
 }
 
-void TelaPedido::carregarFilialDestino()
+void FonteCondicoesTela::destinos(ds::DataSet &lista, int cliente)
 {
-    visao.exibeInformacao(QStringLiteral("Selecione uma Filial de destino!"), Icone::Aviso, kRodape);
-    setUltimosSelecionados(2);
-    visao.setHabilitado(Controle::FilialDestino, true);
-    controlador->carregarFilialDestino(&cdsPromocao, clienteSel, filialSel);
-    visao.listaAlterada(Controle::FilialDestino);
-    if (vazio(cdsPromocao))
-        return;
-    aplicarSelecao(
-        *this, cdsPromocao, "CODPROMOCAO", {Controle::FilialDestino, true, true, true, false, 0},
-        [this] {
-            const int padrao = filial->retornaSeEFilialPadrao(
-                clienteSel, cdsPedido.fieldByName(QStringLiteral("CODFILIAL")).asInteger());
-            const QString texto = padrao == 1   ? QStringLiteral("NORMAL")
-                                  : padrao == 0 ? QStringLiteral("ESPECIAL")
-                                                : QStringLiteral("NAO ENCONTRADA");
-            if (!cdsPromocao.locate(QStringLiteral("DESCRICAO"), ds::Value(texto))) {
-                cdsPromocao.first();
-                cdsPromocao.next();
+    m_tela.controlador->carregarFilialDestino(&lista, cliente, m_tela.filialSel);
+}
+
+void FonteCondicoesTela::filiais(ds::DataSet &lista, int cliente)
+{
+    QVariant pacote;
+    m_tela.controlador->carregarFilial(cliente, pacote);
+    carregaPacote(lista, pacote);
+}
+
+void FonteCondicoesTela::classes(ds::DataSet &lista, int cliente, int filial)
+{
+    QVariant pacote;
+    m_tela.controlador->carregarClasseDeCondicao(cliente, filial, pacote);
+    carregaPacote(lista, pacote);
+}
+
+void FonteCondicoesTela::condicoes(ds::DataSet &lista, int cliente, int filial, int classe, const QString &destino)
+{
+    m_tela.controlador->carregarCondicaoPagamento(&lista, cliente, filial, classe, destino);
+}
+
+int FonteCondicoesTela::filialPadrao(int cliente, int filial)
+{
+    return m_tela.filial->retornaSeEFilialPadrao(cliente, filial);
+}
+
+bool FonteCondicoesTela::condicaoValida(int cliente, const QString &codigo)
+{
+    return m_tela.controlador->verificaCondicaoPagamentoValida(cliente, codigo, true);
+}
+
+// ---- The order screen on the cascade --------------------------------------------
+
+CondicoesTela::CondicoesTela(TelaPedido &tela)
+    : AdaptadoresCondicoes(tela)
+    , condicoes::CascataCondicoes(condicoes::politicaTelaPedido(), visaoCondicoes, fonteCondicoes)
+    , m_tela(tela)
+{
+}
+
+bool CondicoesTela::emEdicao() const
+{
+    return m_tela.emEdicaoSemTrabalho();
+}
+
+void CondicoesTela::aoPedirEscolha(Caixa caixa)
+{
+    QString texto;
+    switch (caixa) {
+    case Caixa::Cliente: texto = QStringLiteral("Selecione um Cliente!"); break;
+    case Caixa::FilialDestino: texto = QStringLiteral("Selecione uma Filial de destino!"); break;
+    case Caixa::Filial: texto = QStringLiteral("Selecione uma Filial!"); break;
+    case Caixa::ClasseCondicao: texto = QStringLiteral("Selecione uma Classe de Condição!"); break;
+    case Caixa::CondicaoPagamento: texto = QStringLiteral("Selecione uma Condição de pagamento!"); break;
+    case Caixa::CondicaoDigitada: return;
+    }
+    m_tela.visao.exibeInformacao(texto, Icone::Aviso, kRodape);
+}
+
+void CondicoesTela::aoCarregar(Caixa caixa)
+{
+    aoPedirEscolha(caixa);
+    if (caixa == Caixa::CondicaoPagamento)
+        m_tela.visao.setAtalhoRotulo(Controle::RotuloCondicao, Controle::CondicaoPagamento);
+    // The order being edited is where the stored choices come from.
+    ds::DataSet &p = m_tela.cdsPedido;
+    if (p.isActive() && !p.isEmpty()) {
+        const auto f = [&p](const char *n) { return p.fieldByName(nome(n)).asInteger(); };
+        preferencias = {f("CODCLIENTE"), f("CODFILIAL"), f("CODTIPOFATURAMENTO"), f("CODFORMACOMPRA"), QString()};
+    }
+}
+
+void CondicoesTela::aoEscolher(Caixa caixa, int chave)
+{
+    switch (caixa) {
+    case Caixa::Cliente:
+        m_tela.atualizaVisibilidadeDesconto();
+        if (chave > 0)
+            m_tela.marcaClienteFilialAlterado = true;
+        m_tela.marcaCondicaoPadrao = true;
+        break;
+    case Caixa::Filial:
+        if (chave > 0) {
+            m_tela.marcaClienteFilialAlterado = true;
+            const ds::Row r = cdsFilial.current();
+            if (texto(r, cdsFilial, "CATEGORIALISTAPRECO").trimmed() == QLatin1String("0")) {
+                m_tela.visao.ExibeMensagem(QStringLiteral("AVIS"),
+                                           QStringLiteral("Não existe categoria lista de preços cadastrada para a "
+                                                          "filial \r\r\n")
+                                               + texto(r, cdsFilial, "NOME") + QStringLiteral("\r\r\n") + kSuporte,
+                                           kAtencao);
             }
-            return true;
-        },
-        [this] { verificarFilialDestino(); });
-}
-
-void TelaPedido::carregarFiliais()
-{
-    visao.exibeInformacao(QStringLiteral("Selecione uma Filial!"), Icone::Aviso, kRodape);
-    setUltimosSelecionados(3);
-    visao.setHabilitado(Controle::Filial, true);
-    QVariant pacote;
-    controlador->carregarFilial(clienteSel, pacote);
-    carregaPacote(cdsFilial, pacote);
-    if (cdsFilial.isActive()) {
-        // "NORMAL" shows the default branches, "ESPECIAL" the others.
-        const int cod = cdsFilial.fieldIndex(QStringLiteral("CODFILIAL"));
-        const int padrao = cdsFilial.fieldIndex(QStringLiteral("FILIALPADRAO"));
-        const int destino = destinoSel;
-        cdsFilial.setFilter([cod, padrao, destino](const ds::Row &r) {
-            return r.asInteger(cod) == -1 || (padrao >= 0 && !r.isNull(padrao) && r.asInteger(padrao) == destino);
-        });
-        cdsFilial.first();
+        }
+        break;
+    case Caixa::ClasseCondicao:
+        m_tela.marcaCondicaoAlterada = true;
+        break;
+    default:
+        break;
     }
-    visao.listaAlterada(Controle::Filial);
-    if (vazio(cdsFilial))
-        return;
-    aplicarSelecao(
-        *this, cdsFilial, "CODFILIAL", {Controle::Filial, false, true, true, true, 0},
-        [this] {
-            return cdsFilial.locate(QStringLiteral("CODFILIAL"),
-                                    ds::Value(qint64(cdsPedido.fieldByName(QStringLiteral("CODFILIAL")).asInteger())));
-        },
-        [this] { verificarFilial(); });
 }
 
-void TelaPedido::carregarClassedeCondicao()
+// A reset of any level also empties the product search.
+void CondicoesTela::aoReiniciar(int)
 {
-    visao.exibeInformacao(QStringLiteral("Selecione uma Classe de Condição!"), Icone::Aviso, kRodape);
-    setUltimosSelecionados(4);
-    QVariant pacote;
-    controlador->carregarClasseDeCondicao(clienteSel, filialSel, pacote);
-    carregaPacote(cdsTipoFaturamento, pacote);
-    visao.listaAlterada(Controle::ClasseCondicao);
-    if (vazio(cdsTipoFaturamento))
-        return;
-    aplicarSelecao(
-        *this, cdsTipoFaturamento, "CODTIPOFATURAMENTO", {Controle::ClasseCondicao, false, false, false, false, 0},
-        [this] {
-            return cdsTipoFaturamento.locate(
-                QStringLiteral("CODTIPOFATURAMENTO"),
-                ds::Value(qint64(cdsPedido.fieldByName(QStringLiteral("CODTIPOFATURAMENTO")).asInteger())));
-        },
-        [this] { verificarClassedeCondicao(); });
-}
-
-void TelaPedido::carregarCondicaoPagamento()
-{
-    visao.exibeInformacao(QStringLiteral("Selecione uma Condição de pagamento!"), Icone::Aviso, kRodape);
-    setUltimosSelecionados(5);
-    visao.setVisivel(Controle::CondicaoDigitada, false);
-    visao.setVisivel(Controle::CondicaoPagamento, true);
-    visao.setAtalhoRotulo(Controle::RotuloCondicao, Controle::CondicaoPagamento);
-    const QString destino = texto(linhaDe(cdsPromocao, "CODPROMOCAO", destinoSel), cdsPromocao, "DESCRICAO");
-    controlador->carregarCondicaoPagamento(&cdsTV, clienteSel, filialSel, classeSel, destino);
-    visao.listaAlterada(Controle::CondicaoPagamento);
-    if (vazio(cdsTV))
-        return;
-    aplicarSelecao(
-        *this, cdsTV, "CODFORMADECOMPRA", {Controle::CondicaoPagamento, true, false, false, false, -2},
-        [this] {
-            const int armazenado = cdsPedido.fieldByName(QStringLiteral("CODFORMACOMPRA")).asInteger();
-            if (armazenado < 1) {
-                cdsTV.first();
-                cdsTV.next();
-                return true;
-            }
-            return cdsTV.locate(QStringLiteral("CODFORMADECOMPRA"), ds::Value(qint64(armazenado)));
-        },
-        [this] { verificarCondicaoPagamento(); });
-}
-
-// ---- Resets -------------------------------------------------------------------
-
-void TelaPedido::setUltimosSelecionados(int nivel)
-{
-    const auto fecha = [this](ds::DataSet &lista, Controle combo) {
+    VisaoPedido &v = m_tela.visao;
+    const auto fecha = [&v](ds::DataSet &lista, Controle combo) {
         lista.close();
-        visao.listaAlterada(combo);
+        v.listaAlterada(combo);
     };
-    if (nivel <= 1)
-        clienteSel = -1;
-    if (nivel <= 2) {
-        destinoSel = -1;
-        fecha(cdsPromocao, Controle::FilialDestino);
-    }
-    if (nivel <= 3) {
-        filialSel = -1;
-        fecha(cdsFilial, Controle::Filial);
-    }
-    if (nivel <= 4) {
-        classeSel = -1;
-        fecha(cdsTipoFaturamento, Controle::ClasseCondicao);
-    }
-    if (nivel <= 5) {
-        if (nivel < 5)
-            condicaoSel = -1;
-        fecha(cdsTV, Controle::CondicaoPagamento);
-        visao.setVisivel(Controle::CondicaoDigitada, false);
-        visao.setVisivel(Controle::CondicaoPagamento, true);
-        if (vazio(cdsItemPedidoProduto))
-            visao.setHabilitado(Controle::Pesquisa, false);
-        visao.setHabilitado(Controle::GradeCesta, false);
-        fecha(cdsFiltro, Controle::Filtro);
-        fecha(cdsCategoria, Controle::Grupo);
-        fecha(cdsSubCategoria, Controle::SubCategoria);
-        visao.setTexto(Controle::TextoFiltro, QStringLiteral(" Todos os produtos "));
-        visao.setTexto(Controle::LimiteItens, QStringLiteral("0 / 0"));
-        visao.setTexto(Controle::LimiteValor, QStringLiteral("0,00 / 0,00"));
-        visao.setTexto(Controle::Prazo, QString());
-        visao.setDica(Controle::Prazo, QString());
-    }
-    visao.setHabilitado(Controle::BuscaEAN13, visao.habilitado(Controle::Pesquisa));
+    if (vazio(m_tela.cdsItemPedidoProduto))
+        v.setHabilitado(Controle::Pesquisa, false);
+    v.setHabilitado(Controle::GradeCesta, false);
+    fecha(m_tela.cdsFiltro, Controle::Filtro);
+    fecha(m_tela.cdsCategoria, Controle::Grupo);
+    fecha(m_tela.cdsSubCategoria, Controle::SubCategoria);
+    v.setTexto(Controle::TextoFiltro, QStringLiteral(" Todos os produtos "));
+    v.setTexto(Controle::LimiteItens, QStringLiteral("0 / 0"));
+    v.setTexto(Controle::LimiteValor, QStringLiteral("0,00 / 0,00"));
+    v.setTexto(Controle::Prazo, QString());
+    v.setDica(Controle::Prazo, QString());
+    v.setHabilitado(Controle::BuscaEAN13, v.habilitado(Controle::Pesquisa));
 }
 
-// ---- Checks -------------------------------------------------------------------
+void CondicoesTela::verificarCondicaoPagamento()
+{
+    m_tela.verificarCondicaoPagamento();
+}
+
+// ---- Loading, choices and resets go through the cascade --------------------------
+
+void TelaPedido::carregarClientes() { cascataCondicoes->carregaClientes(); }
+void TelaPedido::carregarFilialDestino() { cascataCondicoes->carregaFilialDestino(); }
+void TelaPedido::carregarFiliais() { cascataCondicoes->carregaFilial(); }
+void TelaPedido::carregarClassedeCondicao() { cascataCondicoes->carregaClasseDeCondicao(); }
+void TelaPedido::carregarCondicaoPagamento() { cascataCondicoes->carregarCondicaoPagamento(); }
+void TelaPedido::verificarCliente() { cascataCondicoes->verificaCliente(); }
+void TelaPedido::verificarFilialDestino() { cascataCondicoes->verificaFilialDestino(); }
+void TelaPedido::verificarFilial() { cascataCondicoes->verificaFilial(); }
+void TelaPedido::verificarClassedeCondicao() { cascataCondicoes->verificarClasseDeCondicao(); }
+void TelaPedido::setUltimosSelecionados(int nivel) { cascataCondicoes->setUltimosSelecionados(nivel); }
 
 void TelaPedido::escolhido(Controle combo)
 {
+    if (const std::optional<Caixa> caixa = caixaDe(combo)) {
+        cascataCondicoes->escolhido(*caixa);
+        return;
+    }
     switch (combo) {
-    case Controle::Cliente: verificarCliente(); break;
-    case Controle::FilialDestino: verificarFilialDestino(); break;
-    case Controle::Filial: verificarFilial(); break;
-    case Controle::ClasseCondicao: verificarClassedeCondicao(); break;
-    case Controle::CondicaoPagamento: verificarCondicaoPagamento(); break;
     case Controle::Filtro: verificarFiltro(); break;
     case Controle::Grupo: verificarCategoria(); break;
     case Controle::SubCategoria: verificarSubCategoria(); break;
     default: break;
-    }
-}
-
-void TelaPedido::verificarCliente()
-{
-    const int c = chaveAtual(cdsCliente, "CODCLIENTE");
-    if (c > 0 && c != clienteSel) {
-        atualizaVisibilidadeDesconto();
-        clienteSel = c;
-        marcaClienteFilialAlterado = true;
-        marcaCondicaoPadrao = true;
-        carregarFilialDestino();
-    } else if (c == -1) {
-        atualizaVisibilidadeDesconto();
-        marcaCondicaoPadrao = true;
-        clienteSel = -1;
-        setUltimosSelecionados(2);
-    }
-}
-
-void TelaPedido::verificarFilialDestino()
-{
-    const int c = chaveAtual(cdsPromocao, "CODPROMOCAO");
-    if (c >= 0 && c != destinoSel) {
-        destinoSel = c;
-        carregarFiliais();
-    } else if (c == -1) {
-        destinoSel = -1;
-        setUltimosSelecionados(3);
-    }
-}
-
-void TelaPedido::verificarFilial()
-{
-    const int c = chaveAtual(cdsFilial, "CODFILIAL");
-    if (c > 0 && c != filialSel) {
-        filialSel = c;
-        marcaClienteFilialAlterado = true;
-        const ds::Row r = cdsFilial.current();
-        if (texto(r, cdsFilial, "CATEGORIALISTAPRECO").trimmed() == QLatin1String("0")) {
-            visao.ExibeMensagem(QStringLiteral("AVIS"),
-                                QStringLiteral("Não existe categoria lista de preços cadastrada para a filial \r\r\n")
-                                    + texto(r, cdsFilial, "NOME") + QStringLiteral("\r\r\n") + kSuporte,
-                                kAtencao);
-        }
-        carregarClassedeCondicao();
-    } else if (c == -1) {
-        filialSel = -1;
-        setUltimosSelecionados(4);
-    }
-}
-
-void TelaPedido::verificarClassedeCondicao()
-{
-    const int c = chaveAtual(cdsTipoFaturamento, "CODTIPOFATURAMENTO");
-    if (c > 0 && c != classeSel) {
-        classeSel = c;
-        marcaCondicaoAlterada = true;
-        carregarCondicaoPagamento();
-    } else if (c > 0) {
-        if (vazio(cdsTV)) {
-            carregarCondicaoPagamento();
-        } else if (cdsTV.recordCount() == 2) {
-            cdsTV.locate(QStringLiteral("CODFORMADECOMPRA"), ds::Value(qint64(-2)));
-            visao.listaAlterada(Controle::CondicaoPagamento);
-            verificarCondicaoPagamento();
-        } else {
-            visao.exibeInformacao(QStringLiteral("Selecione uma Condição de pagamento!"), Icone::Aviso, kRodape);
-            visao.setVisivel(Controle::CondicaoDigitada, false);
-            classeSel = -1;
-            cdsTV.locate(QStringLiteral("CODFORMADECOMPRA"), ds::Value(qint64(-1)));
-            visao.listaAlterada(Controle::CondicaoPagamento);
-            visao.setVisivel(Controle::CondicaoPagamento, true);
-            visao.abrirLista(Controle::CondicaoPagamento);
-            visao.focar(Controle::CondicaoPagamento);
-        }
-    } else if (c == -1) {
-        marcaCondicaoAlterada = true;
-        classeSel = -1;
-        setUltimosSelecionados(5);
     }
 }
 

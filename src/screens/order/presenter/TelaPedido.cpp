@@ -16,6 +16,7 @@
 #include "model/pedidos/Pedidos.h"
 #include "model/purchasemodes/FormasDeCompra.h"
 #include "model/usuarios/Usuarios.h"
+#include "screens/order/presenter/CondicoesTela.h"
 #include "screens/order/search/BuscaProdutos.h"
 
 #include <exception>
@@ -112,7 +113,18 @@ const QString kAtencao = QStringLiteral("Atenção");
 } // namespace
 
 TelaPedido::TelaPedido(VisaoPedido &visao_, PacotesTela &pacotes_)
-    : visao(visao_)
+    : cascataCondicoes(std::make_unique<CondicoesTela>(*this))
+    , cdsCliente(cascataCondicoes->cdsCliente)
+    , cdsPromocao(cascataCondicoes->cdsPromocao)
+    , cdsFilial(cascataCondicoes->cdsFilial)
+    , cdsTipoFaturamento(cascataCondicoes->cdsTipoFaturamento)
+    , cdsTV(cascataCondicoes->cdsTv)
+    , clienteSel(cascataCondicoes->clienteSel)
+    , destinoSel(cascataCondicoes->destinoSel)
+    , filialSel(cascataCondicoes->filialSel)
+    , classeSel(cascataCondicoes->classeSel)
+    , condicaoSel(cascataCondicoes->condicaoSel)
+    , visao(visao_)
     , pacotes(pacotes_)
     , formaDeCompra(std::make_unique<FormadeCompra>())
     , pedido(std::make_unique<Pedido>())
@@ -130,8 +142,8 @@ TelaPedido::TelaPedido(VisaoPedido &visao_, PacotesTela &pacotes_)
     , dspPedido(provedor(QStringLiteral("PEDIDO"), camposPedido(), QStringLiteral("CODPEDIDO")))
     , dspItemPedido(provedor(QStringLiteral("ITEMPEDIDO"), camposItemPedido(), QStringLiteral("CODITEMPEDIDO")))
 {
-    // Remembered choices are -1 and the split state is "not asked" by their
-    // initialisers. The quantity cache starts empty.
+    // Remembered choices are -1 (the cascade's) and the split state is "not
+    // asked" by their initialisers. The quantity cache starts empty.
     visao.vincularLista(Controle::Cliente, &cdsCliente, QStringLiteral("CODCLIENTE"), QStringLiteral("NOMECONCATENADO"));
     visao.vincularLista(Controle::FilialDestino, &cdsPromocao, QStringLiteral("CODPROMOCAO"), QStringLiteral("DESCRICAO"));
     visao.vincularLista(Controle::Filial, &cdsFilial, QStringLiteral("CODFILIAL"), QStringLiteral("NOME"));

@@ -34,6 +34,8 @@ namespace ds { class Provider; }
 
 namespace pedidotela {
 
+class CondicoesTela;
+
 // The packages the order screen opens; tests give a fake.
 class PacotesTela
 {
@@ -77,6 +79,8 @@ public:
     qint64 somaPrazos() const;             // SUM(PRAZO)
 
     // ---- Commercial conditions --------------------------------------------
+    // Loads, choices and resets run on the shared cascade (CondicoesTela);
+    // the payment condition's handling is the screen's own.
     virtual void carregarClientes();
     virtual void carregarFilialDestino();
     virtual void carregarFiliais();
@@ -244,8 +248,10 @@ public:
     ds::DataSet cdsPedido;
     ds::DataSet cdsItemPedido;
     ds::DataSet cdsItemPedidoProduto; // basket
-    // Condition lists.
-    ds::DataSet cdsCliente, cdsPromocao, cdsFilial, cdsTipoFaturamento, cdsTV;
+    // The conditions cascade; the condition lists and remembered choices
+    // below are its own.
+    std::unique_ptr<CondicoesTela> cascataCondicoes;
+    ds::DataSet &cdsCliente, &cdsPromocao, &cdsFilial, &cdsTipoFaturamento, &cdsTV;
     // Search lists and result.
     ds::DataSet cdsFiltro, cdsCategoria, cdsSubCategoria;
     ds::DataSet cdsPrecoProduto;
@@ -259,7 +265,7 @@ public:
     int proximoCodItemPedido = 0;
 
     // Remembered choices (-1: none).
-    int clienteSel = -1, destinoSel = -1, filialSel = -1, classeSel = -1, condicaoSel = -1;
+    int &clienteSel, &destinoSel, &filialSel, &classeSel, &condicaoSel;
     int condicaoPadraoCliente = -1;
     bool listaPropria = false;                 // purchase mode of type 2
     bool marcaClienteFilialAlterado = false;

@@ -165,6 +165,90 @@ TEST(CascataCondicoes, ThePlaceholderPaymentRowAndTheResetsDifferByForm)
     }
 }
 
+// The order screen's cascade editing a stored order (emEdicao) or not.
+class CascataDaTela : public CascataCondicoes
+{
+public:
+    using CascataCondicoes::CascataCondicoes;
+    bool edicao = false;
+
+protected:
+    bool emEdicao() const override { return edicao; }
+};
+
+TEST(CascataCondicoes, TheOrderScreenTakesTheStoredOrderOnlyInEdition)
+{
+    const struct
+    {
+        const char *caso;
+        bool edicao;
+        condicoes::Preferencias preferencias;
+        const char *esperado;
+    } casos[] = {
+        // Customer, branch and class first, the destination of the branch's
+        // kind; only the destination and the branch are locked.
+        {"in edition", true, {7, 4, 2, 16, QString()}, "7/0/4/2/16 foco=CondicaoPagamento desab=Filial,FilialDestino"},
+        {"in edition, a typed code stored", true, {7, 4, 2, 0, QString()},
+         "7/0/4/2/-2 foco=CondicaoDigitada desab=Filial,FilialDestino digitada="},
+        {"a new order", false, {7, 4, 2, 16, QString()}, "7/-1/-1/-1/-1 foco=FilialDestino aberta desab=Cliente"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        VisaoFalsa visao;
+        visao.ocultas.insert(Caixa::CondicaoDigitada);
+        FonteFalsa fonte;
+        fonte.tipos = {{4, 0}};
+        CascataDaTela cascata(condicoes::politicaTelaPedido(), visao, fonte);
+        cascata.edicao = c.edicao;
+        cascata.preferencias = c.preferencias;
+        cascata.carregaClientes();
+        EXPECT_EQ(estado(cascata, visao).toStdString(), c.esperado);
+        EXPECT_EQ(visao.linhas, 8);
+    }
+}
+
+TEST(CascataCondicoes, TheSameClassAgainAndTheRememberedConditionDifferByForm)
+{
+    struct Caso
+    {
+        const PoliticaCascata *politica;
+        int condicaoAposReset5;   // remembered payment condition after a reset of level 5
+        int classeDeNovo;         // remembered class after the same class is chosen again
+    };
+    const Caso casos[] = {
+        {&condicoes::politicaTelaPedido(), 15, -1},
+        {&condicoes::politicaEnvioRapido(), -1, 2},
+        {&condicoes::politicaArquivosImportados(), -1, 2},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.politica->nome);
+        Execucao e(*c.politica);
+        listasCurtas(e.fonte);
+        e.fonte.listaCondicoes.linhas.push_back({15, 15, "30 DIAS"});
+        e.fonte.listaCondicoes.linhas.push_back({16, 16, "60 DIAS"});
+        e.carregar();
+        e.cascata.cdsTv.locate(QStringLiteral("CODFORMADECOMPRA"), ds::Value(qint64(15)));
+        e.cascata.escolhido(Caixa::CondicaoPagamento);
+        ASSERT_EQ(e.cascata.condicaoSel, 15);
+
+        // The same class again: the order screen drops the payment list
+        // down on its placeholder and forgets the class; the others load
+        // the list again, which starts on its placeholder.
+        e.cascata.escolhido(Caixa::ClasseCondicao);
+        EXPECT_EQ(e.cascata.classeSel, c.classeDeNovo);
+        EXPECT_EQ(e.cascata.chave(Caixa::CondicaoPagamento), -1);
+        EXPECT_EQ(e.visao.ultimaAberta, Caixa::CondicaoPagamento);
+
+        e.cascata.cdsTv.locate(QStringLiteral("CODFORMADECOMPRA"), ds::Value(qint64(15)));
+        e.cascata.condicaoSel = 15;
+        e.cascata.setUltimosSelecionados(condicoes::NivelCondicao);
+        EXPECT_EQ(e.cascata.condicaoSel, c.condicaoAposReset5);
+        EXPECT_FALSE(e.cascata.cdsTv.isActive());
+        e.cascata.setUltimosSelecionados(condicoes::NivelClasse);
+        EXPECT_EQ(e.cascata.condicaoSel, -1);
+    }
+}
+
 TEST(CascataCondicoes, ChecksRefuseInOrderAndTheTypedCodeIsNormalised)
 {
     // Nothing loaded.
