@@ -212,8 +212,14 @@ void Principal::efetuarCargaCompleta()
         return;
     }
     abrirBancoCompartilhado();
-    if (!adicionarRegistrosDefault())
+    if (!adicionarRegistrosDefault()) {
         Utils::gravarLog(QStringLiteral("[ERRO][CARGA COMPLETA][ADICIONAR REGISTROS DEFAULT]"));
+        Utils::ExibeMsg(QStringLiteral("ERRO"),
+                        QStringLiteral("Não foi possível adicionar os registros default necessários para o "
+                                       "funcionando da base de dados!")
+                            + kCRLF + kCRLF + QStringLiteral("Entre em contato com o responsável pelo suporte técnico!"),
+                        caption);
+    }
     {
         Configuracao::Ref cfg;
         cfg->DATAATUPEDIDO.clear();

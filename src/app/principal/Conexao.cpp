@@ -436,8 +436,7 @@ void Principal::exibirRetornosRecebidos()
 bool Principal::existemPedidosParaEnvio()
 {
     Usuario usuario;
-    if (usuario.exibirUsuario() <= 0)
-        return false;
+    usuario.exibirUsuario();
     Pedido pedido;
     return pedido.recuperaPedidosStatus(1, usuario.getCodUsuario()) > 0;
 }

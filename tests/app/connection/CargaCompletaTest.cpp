@@ -186,6 +186,19 @@ TEST_F(CargaCompletaTest, NoBackupNothingErased)
     EXPECT_EQ(mensagens.mostradas.last()[0], QStringLiteral("ERRO"));
 }
 
+// Without the importer nothing is erased and the full load ends as done.
+TEST_F(CargaCompletaTest, WithoutTheImporterNothingIsErased)
+{
+    testsupport::insert(banco(), QStringLiteral("LABORATORIO"), {{"CODLABORATORIO", 5}});
+    config().APAGARDB = QStringLiteral("1");
+    config().Gravar();
+    pedirCargaCompleta();
+    ASSERT_TRUE(DmQuillotra::instance().isConnected());
+    EXPECT_EQ(laboratorios(), 1);
+    EXPECT_EQ(config().APAGARDB, QStringLiteral("0"));
+    EXPECT_FALSE(QFile::exists(backup()));
+}
+
 // A database file chosen for import: the extension is compared in upper
 // case; anything else is refused before the database is touched.
 TEST_F(CargaCompletaTest, DatabaseImportChecksTheExtension)

@@ -283,5 +283,133 @@ TEST_F(ReinicioTest, SuccessfulLoadTakesTheDatesOver)
     EXPECT_EQ(config().DATAARQUIVONOTAS, antes);
 }
 
+
+// The schema updater of the program folder, as a script that records its
+// arguments.
+class AtualizadorTest : public ConexaoTest
+{
+protected:
+    void instalarAtualizador()
+    {
+        const QString script = programa + QStringLiteral("SchemaUpdater");
+        testsupport::writeFile(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"" + programa.toUtf8()
+                                           + "atualizador.txt\"\nexit 3\n");
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QString chamadas() const
+    {
+        return QString::fromUtf8(testsupport::readFile(programa + QStringLiteral("atualizador.txt")));
+    }
+};
+
+// The reset runs "SchemaUpdater RESTOREFDB" (its exit code is not used);
+// without the program it says where it looked.
+TEST_F(AtualizadorTest, ResetThroughTheSchemaUpdater)
+{
+    EXPECT_FALSE(principal->restaurarBancoAtualizador());
+    EXPECT_EQ(mensagens.mostradas,
+              QList<QStringList>({{QStringLiteral("AVIS"),
+                                   QStringLiteral("Não foi possível localizar o sistema de atualização do banco de dados "
+                                                  "em:\r\n")
+                                       + programa + QStringLiteral("SchemaUpdater"),
+                                   QStringLiteral("Atenção")}}));
+    instalarAtualizador();
+    EXPECT_TRUE(principal->restaurarBancoAtualizador());
+    EXPECT_EQ(chamadas(), QStringLiteral("RESTOREFDB\n"));
+}
+
+// A text load into a database below version 8 in a "carga" connection: the
+// database is reset first, the files are imported and moved to DIR3, the
+// dates are taken over and the order run is no longer pending.
+TEST_F(AtualizadorTest, OldTextLoadResetsAndImports)
+{
+    instalarAtualizador();
+    config().tipoCarga = 0;
+    config().DATAATUCARGATMP = QStringLiteral("05/03/2024");
+    config().DATAATUPEDIDOTMP = QStringLiteral("06/03/2024");
+    config().ERROCONEXAOPEDIDO = 1;
+    config().Gravar();
+    principal->versaoInternaDB = 7;
+    principal->modoConexao = QStringLiteral("carga");
+    retornar(0);
+    const QString carga = QStringLiteral("Produto_D_20240301120000000.atu");
+    testsupport::writeFile(dir2 + carga, "CABECALHO\r\n");
+    Importar::setFabricaEntidadeCarga([](const QString &) { return std::unique_ptr<EntidadeGenerica>(); });
+    principal->importarCargaComunicacao();
+    Importar::setFabricaEntidadeCarga({});
+
+    EXPECT_EQ(chamadas(), QStringLiteral("RESTOREFDB\n"));
+    EXPECT_TRUE(DmQuillotra::instance().isConnected());
+    EXPECT_TRUE(QFile::exists(dir3 + carga));
+    EXPECT_FALSE(QFile::exists(dir2 + carga));
+    EXPECT_EQ(config().ERROIMPORTANDOCARGA, 0);
+    EXPECT_EQ(config().ERROCONEXAOPEDIDO, 0);
+    EXPECT_EQ(config().DATAATUCARGA, QStringLiteral("05/03/2024"));
+    EXPECT_EQ(config().DATAATUPEDIDO, QStringLiteral("06/03/2024"));
+    EXPECT_TRUE(logImportacao().contains(QStringLiteral("[IMPORTAR CARGA COMUNICACAO][EXPORTAR PEDIDO EM EDICAO][FIM]")));
+}
+
+// The removal file of DIR2 is applied, kept in DIR3 and taken out of DIR2.
+TEST_F(ConexaoTest, OldRecordsRemovedFromTheRemovalFile)
+{
+    testsupport::insert(banco(), QStringLiteral("LABORATORIO"), {{"CODLABORATORIO", 8}});
+    testsupport::insert(banco(), QStringLiteral("LABORATORIO"), {{"CODLABORATORIO", 9}});
+    testsupport::writeFile(dir2 + QStringLiteral("registrosremovidos.atu"), "Laboratorio_D\r\n8\r\n");
+    visao.manutencao.setText(QStringLiteral("antes"));
+    principal->removerRegistrosAntigos();
+    EXPECT_EQ(testsupport::count(banco(), QStringLiteral("LABORATORIO")), 1);
+    EXPECT_TRUE(QFile::exists(dir3 + QStringLiteral("registrosremovidos.atu")));
+    EXPECT_FALSE(QFile::exists(dir2 + QStringLiteral("registrosremovidos.atu")));
+    EXPECT_TRUE(visao.manutencao.textos.contains(QStringLiteral("Removendo registros antigos...")));
+    EXPECT_EQ(visao.manutencao.texto, QStringLiteral("antes"));
+    EXPECT_TRUE(mensagens.mostradas.isEmpty());
+}
+
+// The order dates always, the load date except during a response fetch.
+TEST_F(ConexaoTest, UpdateDatesOutsideAResponseFetch)
+{
+    for (const bool atualizar : {true, false}) {
+        SCOPED_TRACE(atualizar);
+        config().DATAATUCARGA = QStringLiteral("01/03/2024");
+        config().DATAATUPEDIDO = QStringLiteral("01/03/2024");
+        config().DATAATUCARGATMP = QStringLiteral("07/03/2024");
+        config().DATAATUPEDIDOTMP = QStringLiteral("08/03/2024");
+        principal->atualizarDataCarga = atualizar;
+        principal->gravarDatasAtualizacao();
+        config().Ler(true);
+        EXPECT_EQ(config().DATAATUPEDIDO, QStringLiteral("08/03/2024"));
+        EXPECT_EQ(config().DATAATUCARGA, atualizar ? QStringLiteral("07/03/2024") : QStringLiteral("01/03/2024"));
+    }
+}
+
+// Orders waiting to be sent are those in status 1; option files are
+// counted in DIR1.
+TEST_F(ConexaoTest, OrdersAndOptionFilesWaitingToBeSent)
+{
+    testsupport::insert(banco(), QStringLiteral("USUARIO"),
+                        {{"CODUSUARIO", 1}, {"CODLICENCA", 5}, {"NUMPROXPEDIDO", 3}, {"REMOVIDO", 0}});
+    testsupport::insert(banco(), QStringLiteral("CLIENTE"), {{"CODCLIENTE", 1}, {"CODCLIENTEFORNEC", "C1"}});
+    testsupport::insert(banco(), QStringLiteral("FILIAL"), {{"CODFILIAL", 1}});
+    for (int s : {1, 2})
+        if (testsupport::count(banco(), QStringLiteral("STATUSPEDIDO"), QStringLiteral("CODSTATUSPEDIDO = %1").arg(s)) == 0)
+            testsupport::insert(banco(), QStringLiteral("STATUSPEDIDO"), {{"CODSTATUSPEDIDO", s}, {"DESCRICAO", "S"}});
+    const auto pedido = [&](int cod, int status) {
+        testsupport::insert(banco(), QStringLiteral("PEDIDO"),
+                            {{"CODPEDIDO", cod}, {"CODSTATUSPEDIDO", status}, {"CODCLIENTE", 1}, {"CODFILIAL", 1},
+                             {"NUMPEDIDO", cod}, {"DATA", QDate(2024, 3, 1)}, {"CODLICENCA", 5}});
+    };
+    EXPECT_FALSE(principal->existemPedidosParaEnvio());
+    pedido(1, 2);
+    EXPECT_FALSE(principal->existemPedidosParaEnvio());
+    pedido(2, 1);
+    EXPECT_TRUE(principal->existemPedidosParaEnvio());
+
+    EXPECT_EQ(principal->contaArquivosOpcao(), 0);
+    testsupport::writeFile(dir1 + QStringLiteral("1_opcao.txt"), "x");
+    testsupport::writeFile(dir1 + QStringLiteral("2_OPCAO.TXT"), "x");
+    testsupport::writeFile(dir1 + QStringLiteral("1_pedido.txt"), "x");
+    EXPECT_EQ(principal->contaArquivosOpcao(), 2);
+}
+
 } // namespace
 } // namespace conexaotest
