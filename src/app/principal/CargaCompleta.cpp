@@ -80,6 +80,8 @@ QString Principal::senhaDoDia() const
 
 QString Principal::senhaDoDia(const QDate &data, int k)
 {
+    if (k <= 0)
+        k = ConstanteSenhaPadrao;
     const qint64 ano = data.year(), mes = data.month(), dia = data.day();
     return QString::number(((ano * dia) % k) * mes);
 }

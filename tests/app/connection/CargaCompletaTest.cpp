@@ -22,6 +22,7 @@ TEST(SenhaDoDia, DecimalTextOfTheFormula)
         {{2025, 1, 1}, 1000, "25"},
         {{2024, 1, 1}, 1012, "0"},       // 2024 mod 1012 = 0
         {{2024, 2, 29}, 9999, "17402"},  // 58696 mod 9999 = 8701; *2
+        {{2024, 3, 5}, 0, "8307"},       // no constant: the default one
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.data.toString(Qt::ISODate).toStdString());
@@ -197,6 +198,35 @@ TEST_F(CargaCompletaTest, WithoutTheImporterNothingIsErased)
     EXPECT_EQ(laboratorios(), 1);
     EXPECT_EQ(config().APAGARDB, QStringLiteral("0"));
     EXPECT_FALSE(QFile::exists(backup()));
+}
+
+// After a zip of load files the menu of the manual imports follows whether
+// a user exists; with one, the user is told the menu is gone.
+TEST_F(CargaCompletaTest, ZipImportHidesTheImportMenuOnceAUserExists)
+{
+    const QString zip = dir.path() + QStringLiteral("/nenhum.zip");
+    visao.arquivos = {zip};
+    principal->importarArquivosCargaZip();
+    EXPECT_TRUE(principal->menuImportarVisivel);
+    EXPECT_TRUE(mensagens.mostradas.isEmpty());
+
+    testsupport::insert(banco(), QStringLiteral("USUARIO"),
+                        {{"CODUSUARIO", 1}, {"CODLICENCA", 5}, {"NUMPROXPEDIDO", 3}, {"REMOVIDO", 0}});
+    visao.arquivos = {zip};
+    principal->importarArquivosCargaZip();
+    EXPECT_FALSE(principal->menuImportarVisivel);
+    EXPECT_EQ(mensagens.mostradas,
+              QList<QStringList>({{QStringLiteral("AVIS"),
+                                   QStringLiteral("Os aquivos de carga já foram importados para o banco de dados, neste "
+                                                  "caso a opção no menu para esta importação de carga \r\ne a do "
+                                                  "banco de dados foi desabilitada!\r\nSe necessário, efetue uma nova "
+                                                  "conexão com o servidor de faturamento para baixar mais "
+                                                  "atualizações."),
+                                   QStringLiteral("Importar carga (*.atu)")}}));
+    // Cancelled: nothing at all.
+    mensagens.mostradas.clear();
+    principal->importarArquivosCargaZip();
+    EXPECT_TRUE(mensagens.mostradas.isEmpty());
 }
 
 // A database file chosen for import: the extension is compared in upper

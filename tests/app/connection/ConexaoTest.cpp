@@ -380,6 +380,7 @@ TEST_F(ConexaoTest, UpdateDatesOutsideAResponseFetch)
         EXPECT_EQ(config().DATAATUPEDIDO, QStringLiteral("08/03/2024"));
         EXPECT_EQ(config().DATAATUCARGA, atualizar ? QStringLiteral("07/03/2024") : QStringLiteral("01/03/2024"));
     }
+    EXPECT_TRUE(mensagens.mostradas.isEmpty());
 }
 
 // Orders waiting to be sent are those in status 1; option files are
