@@ -244,7 +244,12 @@ bool Principal::restaurarBancoAtualizador()
         return false;
     }
     try {
-        if (Utils::KillTask(atualizador) && esperaAtualizadorMs > 0)
+        // Only this installation's updater, found by its full path: a match
+        // by name would end the updaters of other installations.
+        bool encerrou = false;
+        for (const platform::ProcessInfo &p : platform::findProcesses(atualizador))
+            encerrou = platform::terminateProcess(p.pid) || encerrou;
+        if (encerrou && esperaAtualizadorMs > 0)
             QThread::msleep(static_cast<unsigned long>(esperaAtualizadorMs));
         int codigo = 0;
         if (!Utils::ExecAndWait(atualizador, QStringList{QStringLiteral("RESTOREFDB")}, 1, codigo))

@@ -4,6 +4,7 @@
 #include "ConexaoFixture.h"
 
 #include "exchange/resultcodes/USorvaneErr.h"
+#include "platform/Process.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -316,6 +317,29 @@ TEST_F(AtualizadorTest, ResetThroughTheSchemaUpdater)
     instalarAtualizador();
     EXPECT_TRUE(principal->restaurarBancoAtualizador());
     EXPECT_EQ(chamadas(), QStringLiteral("RESTOREFDB\n"));
+}
+
+// A running updater of this installation is ended before the reset; one of
+// another folder with the same name is left alone.
+TEST_F(AtualizadorTest, OnlyThisInstallationsUpdaterIsEnded)
+{
+    const QString outro = dir.path() + QStringLiteral("/outra/SchemaUpdater");
+    QDir().mkpath(QFileInfo(outro).absolutePath());
+    const QString nosso = programa + QStringLiteral("SchemaUpdater");
+    for (const QString &alvo : {nosso, outro}) {
+        ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), alvo));
+        QFile::setPermissions(alvo, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const qint64 pidNosso = platform::startDetached(nosso, {QStringLiteral("30")});
+    const qint64 pidOutro = platform::startDetached(outro, {QStringLiteral("30")});
+    ASSERT_GT(pidNosso, 0);
+    ASSERT_GT(pidOutro, 0);
+    principal->esperaAtualizadorMs = 0;
+    EXPECT_TRUE(principal->restaurarBancoAtualizador());
+    EXPECT_FALSE(platform::isProcessRunning(pidNosso));
+    EXPECT_TRUE(platform::isProcessRunning(pidOutro));
+    platform::terminateProcess(pidOutro);
+    platform::terminateProcess(pidNosso);
 }
 
 // A text load into a database below version 8 in a "carga" connection: the
