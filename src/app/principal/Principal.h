@@ -253,6 +253,14 @@ public:
     void exportarPedidosEdicao();
     void importarPedidosEdicao();
     // >>> connection block
+    // The bridge of a connection for the program folder; empty: ComServer
+    // itself. Tests put a stub client in its place.
+    std::function<std::unique_ptr<ComServer>(const QString &pasta)> fabricaComServer;
+    int codigoRetorno = 0;                // result code of the last connection
+    // 0, 1, 4, 6, 12, 16
+    static bool codigoSucesso(int codigo);
+    // Codes whose text is shown after a text-load connection.
+    static bool codigoExibido(int codigo);
     // <<< connection block
 
     // ---- backup, restore and full load (CargaCompleta.cpp) --------------
@@ -267,6 +275,14 @@ public:
     void importarBancoDeDados();
     void importarArquivosCargaZip();
     // >>> full load block
+    // K of the password of the day: [QUILLOTRA] CONSTANTESENHADIA of
+    // FERROLO.INI when it holds a four-digit number, else the default.
+    static constexpr int ConstanteSenhaPadrao = 7351;
+    static int constanteSenhaDoDia();
+    // The database path with its extension changed to ".GBK".
+    static QString arquivoBackupBanco(const QString &banco);
+    bool menuImportarVisivel = false;     // menu "&Importar"
+    int esperaAtualizadorMs = 5000;       // after ending a running schema updater
     // <<< full load block
 
 private:
@@ -283,6 +299,10 @@ private:
     // when processarSempre).
     void abrirListaEnvio(const QVariant &argumento, bool processarSempre);
     // <<< private window
+    // >>> private conn
+    void fecharBancoCompartilhado();
+    void abrirBancoCompartilhado();
+    // <<< private conn
     // <<< private block
 };
 
