@@ -276,6 +276,8 @@ bool Principal::verificaUsuarioCadastrado()
         erro = core::errorText(e);
     }
     menuImportarVisivel = !cadastrado;
+    if (ItemMenu *item = itemMenu(QStringLiteral("mnuImportarCargaBanco")))
+        item->visivel = menuImportarVisivel;
     m_visao.atualizar();
     if (!erro.isEmpty()) {
         Utils::gravarLog(QStringLiteral("[ERRO][VERIFICAR USUARIO CADASTRADO] ") + erro);

@@ -208,6 +208,7 @@ TEST_F(CargaCompletaTest, ZipImportHidesTheImportMenuOnceAUserExists)
     visao.arquivos = {zip};
     principal->importarArquivosCargaZip();
     EXPECT_TRUE(principal->menuImportarVisivel);
+    EXPECT_TRUE(principal->itemMenu(QStringLiteral("mnuImportarCargaBanco"))->visivel);
     EXPECT_TRUE(mensagens.mostradas.isEmpty());
 
     testsupport::insert(banco(), QStringLiteral("USUARIO"),
@@ -215,6 +216,7 @@ TEST_F(CargaCompletaTest, ZipImportHidesTheImportMenuOnceAUserExists)
     visao.arquivos = {zip};
     principal->importarArquivosCargaZip();
     EXPECT_FALSE(principal->menuImportarVisivel);
+    EXPECT_FALSE(principal->itemMenu(QStringLiteral("mnuImportarCargaBanco"))->visivel);
     EXPECT_EQ(mensagens.mostradas,
               QList<QStringList>({{QStringLiteral("AVIS"),
                                    QStringLiteral("Os aquivos de carga já foram importados para o banco de dados, neste "
