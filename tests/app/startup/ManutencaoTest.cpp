@@ -2,7 +2,9 @@
 // window faked and the messages and questions recorded.
 #include "app/VisaoFalsa.h"
 #include "app/principal/Principal.h"
+#include "cipher/Criptografa.h"
 #include "core/IniFile.h"
+#include "foundation/connection/DmQuillotra.h"
 #include "foundation/config/Configuracao.h"
 #include "foundation/utils/Erro.h"
 #include "foundation/utils/Globals.h"
@@ -326,6 +328,39 @@ TEST_F(Manutencao, AnErrorFileInAMissingFolderMovesToTheReturnFolder)
     cfg().ERRORFILENAME = programa + QStringLiteral("ERRO.TXT");
     principal->ManutBasededados();
     EXPECT_EQ(cfg().ERRORFILENAME, programa + QStringLiteral("ERRO.TXT"));
+}
+
+TEST_F(Manutencao, FormCreateAttachesAndPreparesTheSettings)
+{
+    const Criptografa cifra;
+    core::IniFile ferrolo(programa + QStringLiteral("FERROLO.INI"));
+    const QString secao = QStringLiteral("VANTORIM");
+    ferrolo.writeString(secao, QStringLiteral("DATABASE"), cifra.Cifrar(DmQuillotra::instance().databaseFile(), secao));
+    ferrolo.writeString(secao, QStringLiteral("DBANAME"), cifra.Cifrar(QStringLiteral("SYSDBA"), secao));
+    ferrolo.writeString(secao, QStringLiteral("DATABASEPASSWORD"), cifra.Cifrar(QStringLiteral("masterkey"), secao));
+    cfg().DIRETORIOBPL = QStringLiteral("bpl\\");
+    cfg().DESCONTOPRAZOUNICO = 1;
+    cfg().Gravar();
+
+    app::Principal outra(visao, {});
+    outra.FormCreate();
+    ASSERT_FALSE(outra.encerrarProcesso) << mensagens.mostradas.value(0).join(u'|').toStdString();
+    ASSERT_EQ(outra.configuracao, principal->configuracao) << "the process's one settings object";
+    EXPECT_EQ(cfg().DESCONTOPRAZOUNICO, 0);
+    EXPECT_EQ(outra.versaoInternaDB, 31);
+    EXPECT_EQ(Utils::diretorioBpl, QStringLiteral("bpl\\"));
+    EXPECT_TRUE(DmQuillotra::instance().isConnected());
+    EXPECT_TRUE(mensagens.mostradas.isEmpty());
+    outra.FormClose();
+    EXPECT_FALSE(DmQuillotra::instance().isConnected());
+}
+
+TEST(BancoRemoto, AServerPathIsNotLookedUpAsAFile)
+{
+    for (const char *remoto : {"servidor:/dados/QUILLOTRA.FDB", "10.0.0.5/3051:/dados/Q.FDB", "srv:C:\\Q\\Q.FDB"})
+        EXPECT_TRUE(app::Principal::bancoRemoto(QString::fromLatin1(remoto))) << remoto;
+    for (const char *local : {"C:\\Quillotra\\DB\\Q.FDB", "/opt/q/DB/Q.FDB", "DB\\Q.FDB", ""})
+        EXPECT_FALSE(app::Principal::bancoRemoto(QString::fromLatin1(local))) << local;
 }
 
 TEST(ConverteData, TakesYearMonthAndDayByPosition)
