@@ -18,6 +18,10 @@ namespace {
 
 const QString Secao = QStringLiteral("VANTORIM");
 const QString Titulo = QStringLiteral("Zentaro VANTORIMEXA - Versão 5.04.03");
+// The program under another file name: the importer refuses to work while a
+// process named "Quillotra" runs anywhere, and the importer's own tests run
+// beside these.
+const QString Executavel = QStringLiteral("QuillotraEmTeste");
 
 class Programa : public ::testing::Test
 {
@@ -29,8 +33,8 @@ protected:
         QDir().mkpath(dir.path() + QStringLiteral("/run"));
         QFile::setPermissions(dir.path() + QStringLiteral("/run"),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(Q_TEST_DIST_DIR "/Quillotra"), pasta + QStringLiteral("Quillotra")));
-        QFile::setPermissions(pasta + QStringLiteral("Quillotra"),
+        ASSERT_TRUE(QFile::copy(QStringLiteral(Q_TEST_DIST_DIR "/Quillotra"), pasta + Executavel));
+        QFile::setPermissions(pasta + Executavel,
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         banco = testsupport::copyReferenceDatabase(dir, QStringLiteral("Sistema/DB/QUILLOTRA.FDB"));
         const Criptografa cifra;
@@ -67,7 +71,7 @@ protected:
         p->setProcessEnvironment(env);
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->setStandardOutputFile(QProcess::nullDevice());
-        p->start(pasta + QStringLiteral("Quillotra"), args);
+        p->start(pasta + Executavel, args);
         p->waitForStarted();
         return p;
     }
