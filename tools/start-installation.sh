@@ -14,6 +14,11 @@ run() {
   exec "$@"
 }
 if [ -x "$sis/Quillotra" ]; then
+  # The main program appends its versions to VersoesArq.txt, which the
+  # program updater makes; an installation laid out from a build has none.
+  if [ -z "$(find "$sis" -maxdepth 1 -iname VersoesArq.txt)" ]; then
+    : > "$sis/VersoesArq.txt"
+  fi
   run ./Quillotra "${@:2}"
 fi
 # Until the main program exists, the communication client is what runs on

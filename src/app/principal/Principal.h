@@ -77,6 +77,15 @@ public:
     void gravarConfiguracoesRegionais();
     void restaurarConfiguracoesRegionais();
     // >>> start-up block
+    // Set when the process must end at once (the database could not be
+    // opened): the program block leaves with codigoSaida.
+    bool encerrarProcesso = false;
+    int codigoSaida = 0;
+    bool relogioAtivo = false;            // the clock timer runs (from the end of start-up)
+    int abaSelecionada = -1;              // page tab exibirComunicado selected, -1 none
+    QString paginaComunicado;             // the notice page shown in the first tab
+    // "host:/path" or "host/port:/path": a database served by a Firebird server.
+    static bool bancoRemoto(const QString &database);
     // <<< start-up block
 
     // ---- start-up maintenance (Manutencao.cpp) --------------------------
@@ -87,6 +96,7 @@ public:
     bool adicionarRegistrosDefault();
     static std::optional<QDate> converteData(const QString &texto);
     // >>> maintenance block
+    QString erroRegistrosDefault;         // the reason of the last failed adicionarRegistrosDefault
     // <<< maintenance block
 
     // ---- main window, menu and gates (Janela.cpp) -----------------------
@@ -303,6 +313,10 @@ private:
     void fecharBancoCompartilhado();
     void abrirBancoCompartilhado();
     // <<< private conn
+    // >>> private start
+    bool m_criado = false;                // FormCreate ran
+    bool m_fechado = false;               // FormClose ran
+    // <<< private start
     // <<< private block
 };
 
