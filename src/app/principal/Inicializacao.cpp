@@ -384,6 +384,8 @@ void Principal::exibirComunicado()
     if (pagina.isEmpty() || !QFileInfo(pagina).isFile())
         return;
     paginaComunicado = pagina;
+    abas[0].visivel = true;
+    ++abas[0].carregamentos;
     abaSelecionada = 0;
     m_visao.atualizar();
 }

@@ -81,8 +81,6 @@ public:
     // opened): the program block leaves with codigoSaida.
     bool encerrarProcesso = false;
     int codigoSaida = 0;
-    bool relogioAtivo = false;            // the clock timer runs (from the end of start-up)
-    int abaSelecionada = -1;              // page tab exibirComunicado selected, -1 none
     QString paginaComunicado;             // the notice page shown in the first tab
     // "host:/path" or "host/port:/path": a database served by a Firebird server.
     static bool bancoRemoto(const QString &database);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ComServerFalso.h"
 #include "app/VisaoFalsa.h"
 #include "app/principal/Principal.h"
 #include "cipher/Criptografa.h"
@@ -17,28 +18,8 @@
 
 namespace conexaotest {
 
-// A client that does not run: Start() records the operation and the
-// window's state, then plays the run (return-code file, received files).
-struct ComServerFalso : ComServer
-{
-    using ComServer::ComServer;
-    std::function<void()> execucao;
-    QStringList *operacoes = nullptr;
-    const testsupport::VisaoFalsa *visao = nullptr;
-    bool *janelaHabilitadaNaExecucao = nullptr;
+using testsupport::ComServerFalso;
 
-    void Start() override
-    {
-        Configuracao::Ref cfg;
-        if (operacoes)
-            *operacoes << cfg->OPTIONS.section(u';', 0, 0);
-        if (visao && janelaHabilitadaNaExecucao)
-            *janelaHabilitadaNaExecucao = visao->habilitada;
-        if (execucao)
-            execucao();
-        concluido = true;
-    }
-};
 
 // An installation of the PELLINOR edition over a copy of the reference
 // database: FERROLO.INI with the database (enciphered), the folders DIR1 to
@@ -68,10 +49,12 @@ protected:
         Utils::CompanyStr = kEdicao;
         cfg = std::make_unique<Configuracao::Ref>();
         (*cfg)->PASSWORD = QStringLiteral("s3nha");
-        (*cfg)->DATAATUCARGA = QStringLiteral("01/03/2024");
+        (*cfg)->DATAATUCARGA = QStringLiteral("2024-03-01");
         (*cfg)->APAGARDB = QStringLiteral("0");
+        (*cfg)->GRAVARARQUIVOVERSOES = QStringLiteral("NAO");
         (*cfg)->Gravar();
         principal = std::make_unique<app::Principal>(visao, QStringList());
+        principal->configuracao = Configuracao::Create();   // Principal frees its own reference
         principal->versaoInternaDB = 8;
         principal->fabricaComServer = [this](const QString &pasta) {
             auto com = std::make_unique<ComServerFalso>(pasta);

@@ -193,7 +193,7 @@ TEST_F(ConexaoTest, OldTextImportFailureIsNotSilent)
     EXPECT_TRUE(logImportacao().contains(
         QStringLiteral("[ERRO][IMPORTAR CARGA COMUNICACAO][IMPORTAR ARQUIVOS CARGA] 1 arquivo(s) de carga")));
     EXPECT_EQ(config().ERROIMPORTANDOCARGA, 1);
-    EXPECT_EQ(config().DATAATUCARGA, QStringLiteral("01/03/2024"));
+    EXPECT_EQ(config().DATAATUCARGA, QStringLiteral("2024-03-01"));
 }
 
 // The real bridge: ComServer runs the client "Main" of the program folder,
@@ -265,7 +265,7 @@ TEST_F(ReinicioTest, FailedLoadRestoresTheBackupAndShowsThePages)
     EXPECT_TRUE(mensagens.mostradas[0][1].contains(QStringLiteral("Código de erro: 3")));
     EXPECT_EQ(config().DATAARQUIVONOTAS,
               core::RegionalFormat::current().formatDateTime(QFileInfo(notas).lastModified()));
-    EXPECT_EQ(config().DATAATUCARGA, QStringLiteral("01/03/2024"));
+    EXPECT_EQ(config().DATAATUCARGA, QStringLiteral("2024-03-01"));
     EXPECT_FALSE(QFile::exists(QFileInfo(bancoArquivo).absolutePath() + "/IMP_QUILLOTRA.BKP"));
 }
 

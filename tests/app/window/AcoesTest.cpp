@@ -18,7 +18,7 @@ TEST_F(AcoesTest, OutrosLayoutsMenosDoisConectaEmModoPedido)
 {
     pacotes.textos.insert(QStringLiteral("_OrderImportScreen"), QStringLiteral("-2"));
     principal->executarMenu(QStringLiteral("OutrosLayouts1"));
-    EXPECT_EQ(principal->modoConexao, QStringLiteral("pedido"));
+    EXPECT_EQ(conexoes, QStringList{QStringLiteral("OPERACAO=pedido")});
     EXPECT_EQ(pacotes.chamadas, (QStringList{QStringLiteral("abrir _OrderImportScreen"),
                                              QStringLiteral("executar _OrderImportScreen IniciarProcesso2 ''"),
                                              QStringLiteral("fechar _OrderImportScreen")}));
@@ -190,19 +190,26 @@ TEST_F(AcoesTest, EnvioRapidoApagaPedidoPedEPerguntaPeloEnvio)
     EXPECT_EQ(pacotes.estados.value(0).left(5), QStringLiteral("tag=1"));
     EXPECT_EQ(principal->tag, 0);
     EXPECT_FALSE(QFile::exists(ped));
-    EXPECT_EQ(perguntas(), (QStringList{QStringLiteral("Os arquivos foram disponibilizados para envio com sucesso.")
-                                        + QL + QStringLiteral("Deseja enviar os arquivos de pedidos agora?")}));
-    EXPECT_EQ(principal->modoConexao, QStringLiteral("pedido"));
+    ASSERT_EQ(perguntas().size(), 2);
+    EXPECT_EQ(perguntas().at(0), QStringLiteral("Os arquivos foram disponibilizados para envio com sucesso.") + QL
+                                     + QStringLiteral("Deseja enviar os arquivos de pedidos agora?"));
+    EXPECT_TRUE(perguntas().at(1).startsWith(
+        QStringLiteral("A última conexão para envio de pedidos não foi bem sucedida")));
+    // The order run marks the connection as failed until its responses come
+    // back; the stub client leaves it so, and gate 1 asks after the run.
+    EXPECT_EQ(conexoes, QStringList{QStringLiteral("OPERACAO=pedido")});
+    EXPECT_EQ(cfg->ERROCONEXAOPEDIDO, 1);
 
     // Any other result: nothing is deleted or asked.
     const QString outro = testsupport::writeFile(dir1 + QStringLiteral("/Pedido.ped"), "x");
     pacotes.textos.insert(QStringLiteral("_CommercialTermsScreen"), QStringLiteral("0"));
-    principal->modoConexao.clear();
+    conexoes.clear();
     msgs->perguntas.clear();
+    cfg->ERROCONEXAOPEDIDO = 0;
     principal->executarMenu(QStringLiteral("mnuImportacaorapida"));
     EXPECT_TRUE(QFile::exists(outro));
     EXPECT_TRUE(msgs->perguntas.isEmpty());
-    EXPECT_TRUE(principal->modoConexao.isEmpty());
+    EXPECT_TRUE(conexoes.isEmpty());
 }
 
 TEST_F(AcoesTest, SobrasDoEnvioRapidoSoDentroDeDir1)

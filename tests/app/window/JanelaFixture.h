@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ComServerFalso.h"
 #include "app/VisaoFalsa.h"
 #include "app/principal/Principal.h"
 #include "foundation/config/ConfigFixture.h"
@@ -113,11 +114,17 @@ protected:
         cfg->DATAATUCARGA = hoje(0);
         cfg->LOGIN = QStringLiteral("fulano");
         principal = std::make_unique<Principal>(visao, QStringList{});
-        principal->configuracao = cfg;
+        principal->configuracao = Configuracao::Create();   // Principal frees its own reference
         principal->acoesHabilitadas = true;
         principal->pacotes = &pacotes;
         pacotes.principal = principal.get();
         pacotes.visao = &visao;
+        // Connections run a client that does nothing; the operations are kept.
+        principal->fabricaComServer = [this](const QString &pasta) {
+            auto com = std::make_unique<testsupport::ComServerFalso>(pasta);
+            com->operacoes = &conexoes;
+            return com;
+        };
     }
 
     void TearDown() override
@@ -131,6 +138,7 @@ protected:
     }
 
     // Today plus dias, as DATAATUCARGA holds it.
+    QStringList conexoes;                 // "OPERACAO=<mode>" of every connection run
     static QString hoje(int dias) { return QDate::currentDate().addDays(dias).toString(QStringLiteral("yyyy-MM-dd")); }
 
     QStringList perguntas() const

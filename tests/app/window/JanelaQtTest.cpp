@@ -27,7 +27,7 @@ protected:
         segredo = testsupport::writeFile(programa + QStringLiteral("segredo.html"), "<p>SEGREDO</p>");
         QFile::link(segredo, html + QStringLiteral("atalho.html"));
         janela = std::make_unique<app::TFrmPrincipal>(QStringList{});
-        janela->principal().configuracao = cfg;
+        janela->principal().configuracao = Configuracao::Create();
     }
     void TearDown() override
     {

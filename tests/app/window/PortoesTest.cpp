@@ -96,7 +96,9 @@ TEST_F(PortoesTest, TextosERespostasPorPortao)
             msgs->respostas.push_back(*caso.resposta);
         EXPECT_EQ(principal->passarPortoes({caso.portao}), caso.passa);
         if (caso.resposta) {
-            ASSERT_EQ(msgs->perguntas.size(), 1);
+            // A fetch that leaves the failed-order mark set asks gate 1 again afterwards.
+            const bool buscou = caso.portao == 1 && *caso.resposta;
+            ASSERT_EQ(msgs->perguntas.size(), buscou ? 2 : 1);
             EXPECT_EQ(msgs->perguntas.at(0).at(0), caso.pergunta);
             EXPECT_EQ(msgs->perguntas.at(0).at(1), principal->caption);
         } else {
@@ -110,6 +112,7 @@ TEST_F(PortoesTest, TextosERespostasPorPortao)
 
 TEST_F(PortoesTest, ErroAoVerificarMostraOMotivoEDeixaSeguir)
 {
+    principal->configuracao->Free();
     principal->configuracao = nullptr;
     const QString motivo = QStringLiteral("Motivo: As configurações não foram carregadas.");
     const QString suporte = QStringLiteral("Dúvidas, favor entrar em contato com o responsável pelo suporte técnico!");
@@ -240,7 +243,10 @@ TEST_F(PortoesTest, ErroNaConexaoDePedidoNuncaAbreOPedido)
         principal->novoPedido();
         EXPECT_TRUE(pacotes.chamadas.isEmpty()) << resposta;
     }
-    EXPECT_EQ(perguntas(), (QStringList{kPortao1, kPortao1}));
+    // YES fetched the responses; the mark is still set after that fetch, so
+    // the processing after it asks once more.
+    EXPECT_EQ(conexoes, QStringList{QStringLiteral("OPERACAO=retorno")});
+    EXPECT_EQ(perguntas(), (QStringList{kPortao1, kPortao1, kPortao1}));
 }
 
 } // namespace
