@@ -62,14 +62,15 @@ public:
 
     int porta() const { return m_porta; }
 
-    // Empty when the server listens; else why it could not be started.
-    QString iniciar(const QString &programa, const QString &isql)
+    // The configuration root and the security database: empty when done,
+    // else what failed.
+    QString preparar(const QString &isql)
     {
         QDir().mkpath(m_raiz + QStringLiteral("/lock"));
         QDir().mkpath(m_raiz + QStringLiteral("/ext"));
         QProcess raiz;
         raiz.start(QStringLiteral("bash"), {QStringLiteral(Q_TEST_SOURCE_DIR "/tools/make-firebird-root.sh"), m_raiz,
-                                            QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0"),
+                                            QStringLiteral(Q_FIREBIRD_SYSTEM_DIR),
                                             m_raiz + QStringLiteral("/ext")});
         if (!raiz.waitForFinished(30000) || raiz.exitCode() != 0)
             return QStringLiteral("configuration root: ") + QString::fromLocal8Bit(raiz.readAllStandardError());
@@ -99,7 +100,12 @@ public:
         usuarios.closeWriteChannel();
         if (!usuarios.waitForFinished(30000) || usuarios.exitCode() != 0 || !QFile::exists(seguranca))
             return QStringLiteral("security database: ") + QString::fromLocal8Bit(usuarios.readAll());
+        return {};
+    }
 
+    // Empty when the server listens; else why it could not be started.
+    QString iniciar(const QString &programa)
+    {
         m_processo.setProcessEnvironment(ambiente());
         m_processo.setProcessChannelMode(QProcess::MergedChannels);
         m_processo.start(programa, {});
@@ -198,7 +204,7 @@ QString instalaTerminal(const QString &pasta, const QString &database)
 TEST(TerminaisTest, TwoTerminalsSaveAtOnceThroughAServer)
 {
     const QString programa = primeiroExistente({QStringLiteral("/usr/sbin/firebird"),
-                                                QStringLiteral("/usr/lib/x86_64-linux-gnu/firebird/3.0/bin/firebird")});
+                                                QStringLiteral(Q_FIREBIRD_SYSTEM_DIR "/bin/firebird")});
     const QString isql = primeiroExistente({QStringLiteral("/usr/bin/isql-fb")});
     if (programa.isEmpty() || isql.isEmpty())
         GTEST_SKIP() << "Firebird server or isql-fb missing: install firebird3.0-server and firebird3.0-utils "
@@ -209,7 +215,8 @@ TEST(TerminaisTest, TwoTerminalsSaveAtOnceThroughAServer)
     preparaBanco(arquivo);
 
     ServidorFirebird servidor(dir.path());
-    const QString motivo = servidor.iniciar(programa, isql);
+    ASSERT_EQ(servidor.preparar(isql), QString());
+    const QString motivo = servidor.iniciar(programa);
     if (!motivo.isEmpty())
         GTEST_SKIP() << "The Firebird server could not be started here: " << motivo.toStdString();
     const QString database = QStringLiteral("localhost/%1:%2").arg(servidor.porta()).arg(arquivo);
