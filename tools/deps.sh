@@ -6,6 +6,7 @@ q_packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev
   libfbclient2 firebird3.0-server-core firebird3.0-utils firebird-dev
+  firebird3.0-server
   libquazip1-qt6-dev libcrypto++-dev zlib1g-dev
   zip unzip xauth xvfb fonts-dejavu-core poppler-utils
 )

@@ -16,7 +16,8 @@ folders=$(IFS=';'; echo "$*")
 cat > "$root/firebird.conf.tmp" <<CONF
 # Generated: embedded engine of this installation.
 ServerMode = SuperClassic
-Providers = Engine12
+# A DATABASE of host:/path reaches a Firebird server; a file path the engine.
+Providers = Remote, Engine12
 ExternalFileAccess = Restrict $folders
 # The price-list rebuild reads the catalogue whole: 256 pages make it disk-bound.
 DefaultDbCachePages = 2048

@@ -10,6 +10,8 @@
 #include "foundation/config/Configuracao.h"
 #include "foundation/connection/DmQuillotra.h"
 #include "foundation/dataset/DataPacket.h"
+#include "foundation/dataset/Provider.h"
+#include "foundation/db/Error.h"
 #include "foundation/entity/Capturando.h"
 #include "foundation/utils/Globals.h"
 #include "foundation/utils/Messages.h"
@@ -29,8 +31,12 @@
 #include <QDateTime>
 #include <QHash>
 
+#include <algorithm>
+#include <chrono>
 #include <exception>
 #include <optional>
+#include <stdexcept>
+#include <thread>
 
 Q_MODEL_PACKAGE("_OrderController", "z8VERSAO=1.29.2.13")
 
@@ -587,16 +593,123 @@ int controladorPedido::aplicarPrazo()
 
 // Saving
 
-int controladorPedido::adicionarPedido()
+namespace {
+
+// A save that lost a race with another terminal runs again, at most this
+// many times in all, after a pause that doubles up to the last one.
+constexpr int kTentativasSalvar = 8;
+constexpr int kPausaInicialMs = 10;
+constexpr int kPausaMaximaMs = 320;
+
+// Every record of the set through f (unfiltered, in its order); the set's
+// pending inserts stay pending inserts.
+template<typename F>
+void alterarTodos(ds::DataSet &set, F f)
+{
+    if (!set.isActive())
+        return;
+    ds::DataSet copia;
+    copia.setData(set.data());
+    for (int i = 1; i <= copia.recordCount(); ++i) {
+        copia.setRecNo(i);
+        copia.edit();
+        f(copia);
+        copia.post();
+    }
+    set.setData(copia.data());
+}
+
+} // namespace
+
+controladorPedido::Corrida controladorPedido::corridaDe(const std::exception &e)
+{
+    qint64 codigo = 0;
+    if (const auto *a = dynamic_cast<const ds::ApplyError *>(&e))
+        codigo = a->gdsCode();
+    else if (const auto *d = dynamic_cast<const db::Error *>(&e))
+        codigo = d->gdsCode();
+    if (db::isDuplicateKey(codigo))
+        return Corrida::ChaveTomada;
+    if (db::isLockConflict(codigo))
+        return Corrida::Bloqueio;
+    return Corrida::Nenhuma;
+}
+
+void controladorPedido::novasChaves()
+{
+    const int primeiro = objeto(m_pedido).proximoCodPedido();
+    if (primeiro < 0)
+        throw std::runtime_error("MAX(CODPEDIDO) não pôde ser lido");
+    int codigo = primeiro;
+    int item = objeto(m_itemPedido).proximoCodItemPedido();
+    QHash<int, int> novos;
+    alterarTodos(m_dm.cdsPedido, [&](ds::DataSet &p) {
+        novos.insert(campo(p, kCodPedido).asInteger(), codigo);
+        campo(p, kCodPedido).setInteger(codigo++);
+    });
+    alterarTodos(m_dm.cdsItemPedido, [&](ds::DataSet &i) {
+        const int antigo = campo(i, kCodPedido).asInteger();
+        campo(i, kCodPedido).setInteger(novos.value(antigo, antigo));
+        campo(i, kCodItemPedido).setInteger(item++);
+    });
+}
+
+void controladorPedido::numerosAPartirDe(int proximo)
 {
     ds::DataSet &pedidos = m_dm.cdsPedido;
+    if (!pedidos.isActive())
+        return;
+    ds::DataSet lidos;
+    lidos.setData(pedidos.data());
+    std::optional<int> menor;
+    for (int i = 1; i <= lidos.recordCount(); ++i) {
+        lidos.setRecNo(i);
+        const int n = campo(lidos, "NUMPEDIDO").asInteger();
+        menor = menor ? std::min(*menor, n) : n;
+    }
+    if (!menor || *menor >= proximo)
+        return;
+    const int avanco = proximo - *menor;
+    alterarTodos(pedidos, [&](ds::DataSet &p) {
+        campo(p, "NUMPEDIDO").setInteger(campo(p, "NUMPEDIDO").asInteger() + avanco);
+    });
+}
+
+int controladorPedido::adicionarPedido()
+{
     ds::DataSet &itens = m_dm.cdsItemPedido;
     if (!itens.isActive() || itens.isEmpty()) {
         mensagensRetorno << QStringLiteral("Não é possível criar o pedido, pois nenhum produto foi comprado!");
         return -5;
     }
-    const QString naoAdicionado = QStringLiteral("Não foi possível adicionar o pedido no banco de dados!");
+    int pausa = kPausaInicialMs;
+    bool chavesNovas = false;
+    for (int tentativa = 1;; ++tentativa) {
+        Corrida corrida = Corrida::Nenhuma;
+        const int resultado = salvarUmaVez(chavesNovas, corrida);
+        if (corrida == Corrida::Nenhuma || tentativa == kTentativasSalvar) {
+            if (resultado == -1)
+                mensagensRetorno << QStringLiteral("Não foi possível incrementar o número do próximo pedido na base de dados!");
+            else if (resultado != 0)
+                mensagensRetorno << QStringLiteral("Não foi possível adicionar o pedido no banco de dados!");
+            return resultado;
+        }
+        // Another terminal stored a key first or holds the user's row: the
+        // keys are taken again after what it stored.
+        chavesNovas = chavesNovas || corrida == Corrida::ChaveTomada;
+        std::this_thread::sleep_for(std::chrono::milliseconds(pausa));
+        pausa = std::min(pausa * 2, kPausaMaximaMs);
+    }
+}
+
+int controladorPedido::salvarUmaVez(bool chavesNovas, Corrida &corrida)
+{
+    ds::DataSet &pedidos = m_dm.cdsPedido;
+    ds::DataSet &itens = m_dm.cdsItemPedido;
     DmQuillotra &conexao = DmQuillotra::instance();
+    const auto registra = [](const std::exception &e) {
+        Utils::gravarLog(QStringLiteral("[ERRO] controladorPedido::adicionarPedido: ") + core::errorText(e));
+    };
 
     // One transaction: the caller's, inside a savepoint, or one of our own.
     const bool propria = !conexao.inTransaction();
@@ -607,8 +720,7 @@ int controladorPedido::adicionarPedido()
         else
             conexao.database().executeImmediate(QStringLiteral("SAVEPOINT ") + pontoDeRetorno, *conexao.transaction());
     } catch (const std::exception &e) {
-        Utils::gravarLog(QStringLiteral("[ERRO] controladorPedido::adicionarPedido: ") + core::errorText(e));
-        mensagensRetorno << naoAdicionado;
+        registra(e);
         return -3;
     }
     const auto desfaz = [&] {
@@ -619,42 +731,48 @@ int controladorPedido::adicionarPedido()
                 conexao.database().executeImmediate(QStringLiteral("ROLLBACK TO SAVEPOINT ") + pontoDeRetorno,
                                                     *conexao.transaction());
         } catch (const std::exception &e) {
-            Utils::gravarLog(QStringLiteral("[ERRO] controladorPedido::adicionarPedido: ") + core::errorText(e));
+            registra(e);
         }
     };
 
-    const int quantidadePedidos = pedidos.isActive() ? pedidos.recordCount() : 0;
-    int resultado = 0;
+    // The step that failed gives the result; a race lost to another terminal
+    // is told to the caller, who tries again.
+    int resultado = -3;
     try {
-        if (objeto(m_pedido).adicionarPedido(QVariant::fromValue(pedidos.data())) != 0)
-            resultado = -3;
-        else if (objeto(m_itemPedido).adicionarItemPedido(QVariant::fromValue(itens.data())) != 0)
-            resultado = -4;
-    } catch (...) {
-        desfaz();
-        throw;
-    }
-    if (resultado != 0) {
-        desfaz();
-        mensagensRetorno << naoAdicionado;
-        return resultado;
-    }
-    if (objeto(m_usuario).atualizaProximoNumeropedido(quantidadePedidos) != 0) {
-        desfaz();
-        mensagensRetorno << QStringLiteral("Não foi possível incrementar o número do próximo pedido na base de dados!");
-        return -1;
-    }
-    try {
+        // The user's row first: its next order number is then the stored one
+        // and no other terminal numbers orders from it until this commits.
+        Usuario &usuario = objeto(m_usuario);
+        if (usuario.reservaNumeroPedido() < 0) {
+            desfaz();
+            return -1;
+        }
+        if (chavesNovas)
+            novasChaves();
+        numerosAPartirDe(usuario.getNumProxPedido());
+        const int quantidadePedidos = pedidos.isActive() ? pedidos.recordCount() : 0;
+        resultado = -3;
+        objeto(m_pedido).gravarPedidos(QVariant::fromValue(pedidos.data()));
+        resultado = -4;
+        objeto(m_itemPedido).gravarItens(QVariant::fromValue(itens.data()));
+        resultado = -1;
+        if (usuario.atualizaProximoNumeropedido(quantidadePedidos) != 0) {
+            desfaz();
+            return -1;
+        }
+        resultado = -3;
         if (propria)
             conexao.commit();
         else
             conexao.database().executeImmediate(QStringLiteral("RELEASE SAVEPOINT ") + pontoDeRetorno,
                                                 *conexao.transaction());
     } catch (const std::exception &e) {
-        Utils::gravarLog(QStringLiteral("[ERRO] controladorPedido::adicionarPedido: ") + core::errorText(e));
+        registra(e);
+        corrida = corridaDe(e);
         desfaz();
-        mensagensRetorno << naoAdicionado;
-        return -3;
+        return resultado;
+    } catch (...) {
+        desfaz();
+        throw;
     }
     return 0;
 }

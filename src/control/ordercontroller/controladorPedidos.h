@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -81,6 +82,10 @@ public:
     int aplicarPrazo();
 
     // Orders, items and the user's next order number in one transaction.
+    // Several terminals may save at once: a key another terminal stored
+    // first is taken again after the table's maximum, and orders numbered
+    // from a next order number another terminal used get the stored one;
+    // the save is then tried again, a bounded number of times.
     int adicionarPedido();
 
     // Purchase modes
@@ -130,6 +135,17 @@ public:
     bool gerarItensProdutoSAP = false;
 
 private:
+    // What made a save fail, when it was another terminal: a key it stored
+    // first, or a row it holds.
+    enum class Corrida { Nenhuma, ChaveTomada, Bloqueio };
+    static Corrida corridaDe(const std::exception &e);
+    // One attempt of adicionarPedido: its result; `corrida` tells whether it
+    // failed on a key or row of another terminal.
+    int salvarUmaVez(bool chavesNovas, Corrida &corrida);
+    // New keys for the orders and items in memory, after the tables' maxima.
+    void novasChaves();
+    // The orders' numbers moved up so the lowest is `proximo`, when below it.
+    void numerosAPartirDe(int proximo);
     // The checks of the current order over its (filtered) items.
     int validarUmPedido();
     // The current item from a price-list row.

@@ -3,6 +3,7 @@
 #include "foundation/dataset/Provider.h"
 #include "foundation/db/Error.h"
 #include "foundation/connection/DataModule.h"
+#include "platform/Paths.h"
 
 #include <algorithm>
 
@@ -11,6 +12,12 @@ DmQuillotra &DmQuillotra::instance()
     // Never destroyed: package data modules outlive every static.
     static DmQuillotra *const holder = new DmQuillotra;
     return *holder;
+}
+
+QString DmQuillotra::caminhoBanco(const QString &database)
+{
+    const QString caminho = database.trimmed();
+    return db::isRemotePath(caminho) ? caminho : platform::toNative(caminho);
 }
 
 void DmQuillotra::configure(const QString &databaseFile, const QString &user, const QString &password)

@@ -21,6 +21,10 @@ class DmQuillotra
 public:
     static DmQuillotra &instance();
 
+    // The path to attach for the configured DATABASE: a database on a server
+    // ("host:/path", "host/port:/path") as it is, a file made a native path.
+    static QString caminhoBanco(const QString &database);
+
     // Where and as whom to attach; a connected holder is disconnected first.
     // Nothing is attached here.
     void configure(const QString &databaseFile, const QString &user, const QString &password);

@@ -18,6 +18,26 @@ QString configureEmbeddedRoot(const QString &root)
     return qEnvironmentVariable("FIREBIRD");
 }
 
+bool isRemotePath(const QString &path)
+{
+    for (const char *protocol : {"inet://", "inet4://", "inet6://"})
+        if (path.startsWith(QLatin1String(protocol), Qt::CaseInsensitive))
+            return true;
+    if (path.startsWith(u'[')) {   // [IPv6 address] or [IPv6 address]/port
+        const qsizetype close = path.indexOf(u']');
+        return close > 1 && path.indexOf(u':', close) > close;
+    }
+    const qsizetype colon = path.indexOf(u':');
+    if (colon < 2)
+        return false;
+    // host or host/port: no other folder separator before the colon.
+    const QStringView server = QStringView(path).left(colon);
+    if (server.contains(u'\\') || server.startsWith(u'/') || server.startsWith(u'.'))
+        return false;
+    const qsizetype slash = server.indexOf(u'/');
+    return slash < 0 || (slash > 0 && slash + 1 < server.size() && server.indexOf(u'/', slash + 1) < 0);
+}
+
 namespace {
 
 // An XPB builder released on scope exit.

@@ -16,6 +16,12 @@ class Transaction;
 // Call before the first engine call. Returns the root in effect.
 QString configureEmbeddedRoot(const QString &root);
 
+// Whether a database path names a database on a Firebird server
+// ("host:/path", "host/port:/path", "[::1]:/path", "inet://host/path")
+// rather than a local file; such a path goes to the engine as it is. One
+// letter before the colon is a Windows drive ("C:/DB"), not a host.
+bool isRemotePath(const QString &path);
+
 // One attachment to a database file through the embedded engine. Copies
 // share the attachment; it is detached when the last copy, transaction and
 // statement using it are gone, or by detach().

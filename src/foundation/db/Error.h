@@ -25,4 +25,10 @@ private:
     qint64 m_gdsCode;
 };
 
+// Engine codes of a change that lost to another transaction, by the primary
+// code: a unique or primary key another transaction stored first, and a row
+// (or key) another transaction holds or changed meanwhile.
+bool isDuplicateKey(qint64 gdsCode);
+bool isLockConflict(qint64 gdsCode);
+
 } // namespace db

@@ -278,6 +278,17 @@ int ItemPedido::adicionarItemPedido(const QVariant &pacote)
     });
 }
 
+void ItemPedido::gravarItens(const QVariant &pacote)
+{
+    const model::Triplo &t = m_dm.qryItemPedido;
+    usar(t);
+    t.cds.close();
+    t.cds.setData(pacote.value<ds::DataPacket>());
+    // The list's handler raises each refusal; without one they are counted.
+    if (entity::DataModule::applyUpdates(t.cds, t.dsp) != 0)
+        throw entity::Erro(QStringLiteral("Itens do pedido recusados pelo banco de dados"));
+}
+
 int ItemPedido::apagarItensDoPedido(int codPedido)
 {
     return entity::capturando("ItemPedido::apagarItensDoPedido", [&] {

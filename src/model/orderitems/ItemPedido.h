@@ -96,6 +96,9 @@ public:
     int atualizarItem();                                // into the list only; 0 also when not found
     void applyUpdate();                                 // raises a refused change with its message
     int adicionarItemPedido(const QVariant &pacote);    // applies a packet's pending changes
+    // The same, but a refused change is raised (ds::ApplyError with the
+    // engine's code), so a caller can tell a key another terminal took.
+    void gravarItens(const QVariant &pacote);
     int apagarItensDoPedido(int codPedido);
     int atualizarPrazos(int codPedido, int prazo);
     int removeItemPedidoCDS();

@@ -497,16 +497,26 @@ void Pedido::applyUpdate()
     entity::DataModule::applyUpdates(buffer, m_dm.qryPedidoADD.dsp);
 }
 
+void Pedido::gravarPedidos(const QVariant &pacote)
+{
+    aplicarPacote(pacote, true);
+}
+
+void Pedido::aplicarPacote(const QVariant &pacote, bool recriar)
+{
+    if (!pacote.canConvert<ds::DataPacket>())
+        throw entity::Erro(QStringLiteral("O valor não é um pacote de dados"));
+    ds::DataSet &buffer = m_dm.qryPedidoADD.cds;
+    if (recriar)
+        buffer.close();
+    buffer.setData(pacote.value<ds::DataPacket>());
+    applyUpdate();
+}
+
 int Pedido::aplicar(const QVariant &pacote, bool recriar)
 {
     return entity::capturando("Pedido::aplicar", [&] {
-        if (!pacote.canConvert<ds::DataPacket>())
-            throw entity::Erro(QStringLiteral("O valor não é um pacote de dados"));
-        ds::DataSet &buffer = m_dm.qryPedidoADD.cds;
-        if (recriar)
-            buffer.close();
-        buffer.setData(pacote.value<ds::DataPacket>());
-        applyUpdate();
+        aplicarPacote(pacote, recriar);
         return 0;
     });
 }

@@ -125,6 +125,9 @@ public:
     int atualizarPedido();                          // posts only
     void applyUpdate();                             // raises the database's message
     int adicionarPedido(const QVariant &pacote);    // applies
+    // The same, but a refused change is raised (ds::ApplyError with the
+    // engine's code), so a caller can tell a key another terminal took.
+    void gravarPedidos(const QVariant &pacote);
     int atualizarPedido(const QVariant &pacote);    // applies
     int removerPedido();                            // applies
     int removerPedidoCds();                         // the list only
@@ -198,6 +201,7 @@ private:
     void carregarBuffer();
     int atualizarTexto(const char *coluna, const QString &texto);
     int aplicar(const QVariant &pacote, bool recriar);
+    void aplicarPacote(const QVariant &pacote, bool recriar);
     void novoEmEdicao();
 
     QString m_CodFormadeCompraFornec;

@@ -82,6 +82,20 @@ int Usuario::decrementaProximoNumeroPedido()
     return recarregaPrimeiro(-1, false);
 }
 
+int Usuario::reservaNumeroPedido()
+{
+    if (pesquisar(m_dm.sqlUsuario, {{"P_TODOS", model::Sim}}) <= 0)
+        return -1;
+    const int codigo = m_CodUsuario;
+    m_dm.qryBloqueiaUsuario.executar({{"P_CODUSUARIO", codigo}});
+    // Read again under the lock: another terminal may have stored a number
+    // between the first read and the lock.
+    if (dadosUsuario(codigo) <= 0)
+        return -1;
+    Utils::codLicenca = m_CodLicenca;
+    return codigo;
+}
+
 void Usuario::getLayoutMascara(int &codLayout, QString &mascara)
 {
     codLayout = 0;

@@ -44,6 +44,11 @@ public:
     // 0; -1 when there is no valid user or on error.
     int atualizaProximoNumeropedido(int n);
     int decrementaProximoNumeroPedido();
+    // In the open transaction 999: locks the first valid user's row and loads
+    // it, so its next order number is the stored one and no other terminal
+    // takes it until the transaction ends. The user's key; -1 when there is
+    // no valid user. A row another transaction holds raises db::Error.
+    int reservaNumeroPedido();
 
     // CODLAYOUT and MASCARAARQUIVOPEDIDO of the first valid user; 0 and ""
     // when they are null or there is no user.

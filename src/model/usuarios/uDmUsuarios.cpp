@@ -21,6 +21,8 @@ TdmUsuarios::TdmUsuarios()
                                       QStringLiteral("USUARIO")))
     , qryUpdateNumPedido(QStringLiteral("UPDATE USUARIO SET NUMPROXPEDIDO = :P_NUMPROXPEDIDO"
                                         " WHERE CODUSUARIO = :P_CODUSUARIO"))
+    , qryBloqueiaUsuario(QStringLiteral("UPDATE USUARIO SET NUMPROXPEDIDO = NUMPROXPEDIDO"
+                                        " WHERE CODUSUARIO = :P_CODUSUARIO"))
     , qryUsuarioImportacaoRapida(
           triplo(QStringLiteral("UsuarioImportacaoRapida"),
                  QStringLiteral("SELECT COALESCE(CODLAYOUT, 0) AS CODLAYOUT,"

@@ -11,6 +11,7 @@ public:
     model::Triplo sqlUsuario;                  // valid users, by P_CODUSUARIO or every one (P_TODOS)
     model::Triplo qryUsuarioImportacao;        // TMP_USUARIO
     model::Comando qryUpdateNumPedido;         // NUMPROXPEDIDO := P_NUMPROXPEDIDO of P_CODUSUARIO
+    model::Comando qryBloqueiaUsuario;         // locks the row of P_CODUSUARIO (an update to itself)
     model::Triplo qryUsuarioImportacaoRapida;  // CODLAYOUT and MASCARAARQUIVOPEDIDO of the valid users
 };
 

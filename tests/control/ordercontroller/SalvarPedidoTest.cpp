@@ -2,6 +2,12 @@
 
 #include "foundation/connection/DmQuillotra.h"
 #include "foundation/db/Statement.h"
+#include "foundation/db/Transaction.h"
+
+#include <QElapsedTimer>
+
+#include <chrono>
+#include <thread>
 
 using namespace pedidotest;
 
@@ -28,15 +34,15 @@ protected:
         produto(2, QStringLiteral("AAS"));
         if (caso == u"semItens") {
             pedido(50, -1, 1, {});
-        } else if (caso == u"pedidoRepetido") {
-            // A stored order of the same key: the insert of the new one fails.
+        } else if (caso == u"pedidoRecusado") {
+            // An order of a customer that does not exist.
             pedido(50, -1, 1, {{1, 2, "20.00"}});
-            insere("PEDIDO", {{"CODPEDIDO", 50}, {"NUMPEDIDO", 3}, {"CODCLIENTE", 1}, {"CODFILIAL", 1}});
-        } else if (caso == u"itemRepetido") {
-            // A stored item holds the second item's key.
-            insere("PEDIDO", {{"CODPEDIDO", 7}, {"NUMPEDIDO", 3}});
-            insere("ITEMPEDIDO", {{"CODITEMPEDIDO", 102}, {"CODPEDIDO", 7}, {"CODPRODUTO", 2}});
-            pedido(50, -1, 1, {{1, 2, "20.00"}, {2, 1, "5.00"}});
+            pedidos.edit();
+            pedidos.fieldByName(QStringLiteral("CODCLIENTE")).setInteger(999);
+            pedidos.post();
+        } else if (caso == u"itemRecusado") {
+            // The second item is of a product that does not exist.
+            pedido(50, -1, 1, {{1, 2, "20.00"}, {999, 1, "5.00"}});
         } else if (caso == u"semUsuario") {
             exec(QStringLiteral("UPDATE USUARIO SET REMOVIDO = 1"));
             pedido(50, -1, 1, {{1, 2, "20.00"}});
@@ -75,10 +81,7 @@ TEST_P(SalvarPedidoCasos, ResultCodesAndNothingHalfWritten)
         EXPECT_EQ(pedidosDepois, pedidosAntes);
         EXPECT_EQ(itensDepois, itensAntes);
         EXPECT_EQ(numeroProximoPedido(), numeroAntes);
-        if (QByteArray(caso.nome) == "pedidoRepetido")
-            EXPECT_EQ(escalar(QStringLiteral("SELECT NUMPEDIDO FROM PEDIDO WHERE CODPEDIDO = 50")).toInt(), 3);
-        else
-            EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM PEDIDO WHERE CODPEDIDO = 50")).toInt(), 0);
+        EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM PEDIDO WHERE CODPEDIDO = 50")).toInt(), 0);
     }
     EXPECT_FALSE(DmQuillotra::instance().inTransaction());
 }
@@ -88,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoSalvar{"salvo", 0, ""},
         CasoSalvar{"semItens", -5, "Não é possível criar o pedido, pois nenhum produto foi comprado!"},
-        CasoSalvar{"pedidoRepetido", -3, "Não foi possível adicionar o pedido no banco de dados!"},
-        CasoSalvar{"itemRepetido", -4, "Não foi possível adicionar o pedido no banco de dados!"},
+        CasoSalvar{"pedidoRecusado", -3, "Não foi possível adicionar o pedido no banco de dados!"},
+        CasoSalvar{"itemRecusado", -4, "Não foi possível adicionar o pedido no banco de dados!"},
         CasoSalvar{"semUsuario", -1, "Não foi possível incrementar o número do próximo pedido na base de dados!"}),
     [](const ::testing::TestParamInfo<CasoSalvar> &i) { return std::string(i.param.nome); });
 
@@ -123,8 +126,7 @@ TEST_F(SalvarPedidoTest, InsideTheCallersTransactionOnlyItsOwnWritesAreTakenBack
 {
     produto(1, QStringLiteral("DIPIRONA"));
     insere("PEDIDO", {{"CODPEDIDO", 7}, {"NUMPEDIDO", 3}});
-    insere("ITEMPEDIDO", {{"CODITEMPEDIDO", 101}, {"CODPEDIDO", 7}, {"CODPRODUTO", 1}});
-    pedido(50, -1, 1, {{1, 2, "20.00"}});
+    pedido(50, -1, 1, {{1, 2, "20.00"}, {999, 1, "5.00"}});
 
     DmQuillotra &conexao = DmQuillotra::instance();
     conexao.startTransaction();
@@ -140,4 +142,146 @@ TEST_F(SalvarPedidoTest, InsideTheCallersTransactionOnlyItsOwnWritesAreTakenBack
     EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM PEDIDO WHERE CODPEDIDO = 50")).toInt(), 0);
     EXPECT_EQ(escalar(QStringLiteral("SELECT NUMPEDIDO FROM PEDIDO WHERE CODPEDIDO = 7")).toInt(), 4);
     EXPECT_EQ(numeroProximoPedido(), 10);
+}
+
+// Another terminal on the same database: its own attachment and transaction,
+// saving an order the way the controller does (user row, order, item).
+class OutroTerminal
+{
+public:
+    explicit OutroTerminal(const QString &banco)
+        : m_banco(db::Database::attach(banco, QStringLiteral("SYSDBA"), QStringLiteral("masterkey")))
+        , m_tx(m_banco)
+    {
+    }
+
+    void salva(int codPedido, int numPedido, int codItem)
+    {
+        executa(QStringLiteral("UPDATE USUARIO SET NUMPROXPEDIDO = %1 WHERE CODUSUARIO = 1").arg(numPedido + 1));
+        executa(QStringLiteral("INSERT INTO PEDIDO (CODPEDIDO, CODSTATUSPEDIDO, DATA, HORAINICIAL, HORAFINAL, VALORTOTAL,"
+                               " CODTIPOFATURAMENTO, CODFORMACOMPRA, CODCLIENTE, CODFILIAL, CODUSUARIO, NUMPEDIDO,"
+                               " CODLICENCA, DATAATUALIZACAO) VALUES (%1, 1, CURRENT_DATE, CURRENT_TIME, CURRENT_TIME,"
+                               " 0, 1, -1, 1, 1, 1, %2, 5, CURRENT_TIMESTAMP)")
+                    .arg(codPedido)
+                    .arg(numPedido));
+        executa(QStringLiteral("INSERT INTO ITEMPEDIDO (CODITEMPEDIDO, PRECO, CODPRODUTO, QUANTIDADE, CODPEDIDO,"
+                               " DATAATUALIZACAO) VALUES (%1, 1, 1, 1, %2, CURRENT_TIMESTAMP)")
+                    .arg(codItem)
+                    .arg(codPedido));
+    }
+    void commit() { m_tx.commit(); }
+    void rollback() { m_tx.rollback(); }
+
+private:
+    void executa(const QString &sql)
+    {
+        db::Statement q(m_tx, sql);
+        q.execute();
+    }
+
+    db::Database m_banco;
+    db::Transaction m_tx;
+};
+
+struct CasoCorrida
+{
+    const char *nome;
+    int codPedido, numPedido, codItem;   // what the other terminal stored first
+};
+
+class ChaveTomadaCasos : public PedidoTest, public ::testing::WithParamInterface<CasoCorrida>
+{
+};
+
+// The caller took key 50, number 10 and item keys 101, 102 before another
+// terminal stored some of them: the save takes new keys and the stored next
+// number, and succeeds; the other terminal's order is untouched.
+TEST_P(ChaveTomadaCasos, TheLosingSaveTakesNewKeysAndSucceeds)
+{
+    const CasoCorrida caso = GetParam();
+    produto(1, QStringLiteral("DIPIRONA"));
+    produto(2, QStringLiteral("AAS"));
+    pedido(50, -1, 1, {{1, 2, "20.00"}, {2, 1, "5.00"}});
+    pedidos.edit();
+    pedidos.fieldByName(QStringLiteral("NUMPEDIDO")).setInteger(numeroProximoPedido());
+    pedidos.post();
+    {
+        OutroTerminal outro(DmQuillotra::instance().databaseFile());
+        outro.salva(caso.codPedido, caso.numPedido, caso.codItem);
+        outro.commit();
+    }
+
+    auto c = controlador();
+    ASSERT_EQ(c->adicionarPedido(), 0) << c->mensagensRetorno.join(u'\n').toStdString();
+    EXPECT_TRUE(c->mensagensRetorno.isEmpty());
+    EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM PEDIDO")).toInt(), 2);
+    EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM ITEMPEDIDO")).toInt(), 3);
+    EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(DISTINCT NUMPEDIDO) FROM PEDIDO")).toInt(), 2);
+    EXPECT_EQ(escalar(QStringLiteral("SELECT NUMPEDIDO FROM PEDIDO WHERE CODPEDIDO = %1").arg(caso.codPedido)).toInt(),
+              caso.numPedido);
+    EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM ITEMPEDIDO WHERE CODPEDIDO = %1").arg(caso.codPedido)).toInt(), 1);
+    // Ours: the key the controller's set now holds, with both items.
+    QVariant pacote;
+    c->getPedidoData(pacote);
+    ds::DataSet nosso;
+    nosso.setData(pacote.value<ds::DataPacket>());
+    const int codigo = nosso.fieldByName(QStringLiteral("CODPEDIDO")).asInteger();
+    EXPECT_NE(codigo, caso.codPedido);
+    EXPECT_EQ(escalar(QStringLiteral("SELECT CAST(SUM(PRECO) AS VARCHAR(20)) FROM ITEMPEDIDO WHERE CODPEDIDO = %1").arg(codigo)).toString(),
+              QStringLiteral("25.00"));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT NUMPEDIDO FROM PEDIDO WHERE CODPEDIDO = %1").arg(codigo)).toInt(), 11);
+    EXPECT_EQ(numeroProximoPedido(), 12);
+    EXPECT_FALSE(DmQuillotra::instance().inTransaction());
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ChaveTomadaCasos,
+                         ::testing::Values(CasoCorrida{"pedido", 50, 10, 90}, CasoCorrida{"item", 60, 10, 102},
+                                           CasoCorrida{"ambos", 50, 10, 101}),
+                         [](const ::testing::TestParamInfo<CasoCorrida> &i) { return std::string(i.param.nome); });
+
+// The other terminal's save is still open when ours starts and commits a
+// moment later: ours waits for it, then takes the next key and number.
+TEST_F(SalvarPedidoTest, ASaveInFlightOnAnotherTerminalIsWaitedFor)
+{
+    produto(1, QStringLiteral("DIPIRONA"));
+    pedido(50, -1, 1, {{1, 2, "20.00"}});
+    pedidos.edit();
+    pedidos.fieldByName(QStringLiteral("NUMPEDIDO")).setInteger(10);
+    pedidos.post();
+    OutroTerminal outro(DmQuillotra::instance().databaseFile());
+    outro.salva(50, 10, 101);
+    std::thread depois([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        outro.commit();
+    });
+
+    auto c = controlador();
+    const int resultado = c->adicionarPedido();
+    depois.join();
+    ASSERT_EQ(resultado, 0) << c->mensagensRetorno.join(u'\n').toStdString();
+    EXPECT_EQ(testsupport::column(banco(), QStringLiteral("SELECT CODPEDIDO || '/' || NUMPEDIDO FROM PEDIDO ORDER BY CODPEDIDO")),
+              (QStringList{QStringLiteral("50/10"), QStringLiteral("51/11")}));
+    EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM ITEMPEDIDO WHERE CODPEDIDO = 51")).toInt(), 1);
+    EXPECT_EQ(numeroProximoPedido(), 12);
+}
+
+// A terminal that never lets go: the save gives up after its bounded tries,
+// writes nothing and says the orders were not written.
+TEST_F(SalvarPedidoTest, ARowHeldForeverEndsTheRetriesWithAFailure)
+{
+    produto(1, QStringLiteral("DIPIRONA"));
+    pedido(50, -1, 1, {{1, 2, "20.00"}});
+    OutroTerminal outro(DmQuillotra::instance().databaseFile());
+    outro.salva(70, 10, 170);
+
+    QElapsedTimer tempo;
+    tempo.start();
+    auto c = controlador();
+    EXPECT_EQ(c->adicionarPedido(), -3);
+    EXPECT_LT(tempo.elapsed(), 5000);
+    EXPECT_EQ(c->mensagensRetorno, QStringList{QStringLiteral("Não foi possível adicionar o pedido no banco de dados!")});
+    outro.rollback();
+    EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM PEDIDO")).toInt(), 0);
+    EXPECT_EQ(numeroProximoPedido(), 10);
+    EXPECT_FALSE(DmQuillotra::instance().inTransaction());
 }

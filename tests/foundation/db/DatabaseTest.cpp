@@ -175,4 +175,28 @@ TEST(EmbeddedRoot, SetsTheRootOnlyWhenUnset)
     qputenv("FIREBIRD", before);
 }
 
+// A server's database goes to the engine as written; a file path (also a
+// Windows one) does not.
+TEST(RemotePath, TellsAServersDatabaseFromAFile)
+{
+    const struct { const char *path; bool remote; } cases[] = {
+        {"localhost:/srv/db/QUILLOTRA.FDB", true},
+        {"servidor/3051:/srv/db/QUILLOTRA.FDB", true},
+        {"servidor:C:\\DB\\QUILLOTRA.FDB", true},
+        {"[::1]/3051:/srv/q.fdb", true},
+        {"inet://servidor/srv/q.fdb", true},
+        {"/srv/db/QUILLOTRA.FDB", false},
+        {"C:\\ZENTARO\\DB\\QUILLOTRA.FDB", false},
+        {"c:/zentaro/db/q.fdb", false},
+        {"DB/QUILLOTRA.FDB", false},
+        {"/srv/a:b/q.fdb", false},
+        {"./a:b.fdb", false},
+        {"servidor/:/q.fdb", false},
+        {"a/b/c:/q.fdb", false},
+        {"", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(db::isRemotePath(QString::fromLatin1(c.path)), c.remote) << c.path;
+}
+
 } // namespace

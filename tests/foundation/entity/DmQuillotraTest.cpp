@@ -77,3 +77,15 @@ TEST_F(EntityTest, DataModuleProvidersFollowTheConnectionAndTheTransaction)
     lista.open();
     EXPECT_EQ(lista.recordCount(), 1);
 }
+
+// DATABASE as configured: a server's database is attached as written, a file
+// (Windows-style or not) becomes a native path.
+TEST(DmQuillotraCaminho, AServersDatabaseIsTakenAsItIs)
+{
+    EXPECT_EQ(DmQuillotra::caminhoBanco(QStringLiteral("servidor/3051:/srv/db/QUILLOTRA.FDB")),
+              QStringLiteral("servidor/3051:/srv/db/QUILLOTRA.FDB"));
+    EXPECT_EQ(DmQuillotra::caminhoBanco(QStringLiteral(" localhost:/srv/q.fdb ")), QStringLiteral("localhost:/srv/q.fdb"));
+    EXPECT_EQ(DmQuillotra::caminhoBanco(QStringLiteral("C:\\NAO-EXISTE\\DB\\QUILLOTRA.FDB")),
+              QStringLiteral("/NAO-EXISTE/DB/QUILLOTRA.FDB"));
+    EXPECT_EQ(DmQuillotra::caminhoBanco(QStringLiteral("/srv/db/q.fdb")), QStringLiteral("/srv/db/q.fdb"));
+}
