@@ -1,4 +1,5 @@
 #include "app/principal/Principal.h"
+#include "foundation/db/Database.h"
 
 #include "app/principal/VisaoPrincipal.h"
 #include "cipher/Criptografa.h"
@@ -81,13 +82,6 @@ QString Principal::versaoExibida()
 QString Principal::tituloCompleto()
 {
     return Titulo + QStringLiteral(" - Versão ") + versaoExibida();
-}
-
-bool Principal::bancoRemoto(const QString &database)
-{
-    // A host of two characters or more: "C:\..." stays a local drive path.
-    static const QRegularExpression servidor(QStringLiteral("^[^/\\\\:]{2,}(/[0-9]+)?:"));
-    return servidor.match(database).hasMatch();
 }
 
 void Principal::FormCreate()
@@ -191,12 +185,10 @@ int Principal::AbrirBanco()
             usuario = decifrado("DBANAME");
             senha = decifrado("DATABASEPASSWORD");
         }
-        QString caminho = banco;
-        if (!bancoRemoto(banco)) {
-            caminho = banco.isEmpty() ? QString() : platform::toNative(banco);
-            if (caminho.isEmpty() || !QFileInfo(caminho).isFile())
-                throw Utils::Erro(QStringLiteral("Banco de dados não encontrado em: ") + banco);
-        }
+        // A server path ("host:/path", "host/port:/path") is attached as it is.
+        const QString caminho = banco.isEmpty() ? QString() : DmQuillotra::caminhoBanco(banco);
+        if (!db::isRemotePath(caminho) && (caminho.isEmpty() || !QFileInfo(caminho).isFile()))
+            throw Utils::Erro(QStringLiteral("Banco de dados não encontrado em: ") + banco);
         DmQuillotra &dm = DmQuillotra::instance();
         dm.configure(caminho, usuario, senha);
         if (!dm.connect())

@@ -82,8 +82,6 @@ public:
     bool encerrarProcesso = false;
     int codigoSaida = 0;
     QString paginaComunicado;             // the notice page shown in the first tab
-    // "host:/path" or "host/port:/path": a database served by a Firebird server.
-    static bool bancoRemoto(const QString &database);
     // <<< start-up block
 
     // ---- start-up maintenance (Manutencao.cpp) --------------------------

@@ -5,6 +5,7 @@
 #include "cipher/Criptografa.h"
 #include "core/IniFile.h"
 #include "foundation/connection/DmQuillotra.h"
+#include "foundation/db/Database.h"
 #include "foundation/config/Configuracao.h"
 #include "foundation/utils/Erro.h"
 #include "foundation/utils/Globals.h"
@@ -358,9 +359,9 @@ TEST_F(Manutencao, FormCreateAttachesAndPreparesTheSettings)
 TEST(BancoRemoto, AServerPathIsNotLookedUpAsAFile)
 {
     for (const char *remoto : {"servidor:/dados/QUILLOTRA.FDB", "10.0.0.5/3051:/dados/Q.FDB", "srv:C:\\Q\\Q.FDB"})
-        EXPECT_TRUE(app::Principal::bancoRemoto(QString::fromLatin1(remoto))) << remoto;
+        EXPECT_TRUE(db::isRemotePath(QString::fromLatin1(remoto))) << remoto;
     for (const char *local : {"C:\\Quillotra\\DB\\Q.FDB", "/opt/q/DB/Q.FDB", "DB\\Q.FDB", ""})
-        EXPECT_FALSE(app::Principal::bancoRemoto(QString::fromLatin1(local))) << local;
+        EXPECT_FALSE(db::isRemotePath(QString::fromLatin1(local))) << local;
 }
 
 TEST(ConverteData, TakesYearMonthAndDayByPosition)
