@@ -1,11 +1,15 @@
 #include "screens/common/ScreenDialog.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QTableView>
 
 namespace screens {
 
@@ -47,6 +51,34 @@ void centerOnDesktop(QWidget *window)
         frame.moveCenter(screen->availableGeometry().center());
         window->move(frame.topLeft());
     }
+}
+
+Ampulheta::Ampulheta()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+Ampulheta::~Ampulheta()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+QPushButton *botaoDaBarra(QWidget *parent, const char *nome, const char *texto)
+{
+    auto *b = new QPushButton(QString::fromUtf8(texto), parent);
+    b->setObjectName(QString::fromUtf8(nome));
+    b->setAutoDefault(false);
+    b->setFlat(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+void gradeDeLinhas(QTableView *grade)
+{
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grade->setSelectionMode(QAbstractItemView::SingleSelection);
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->verticalHeader()->hide();
 }
 
 } // namespace screens

@@ -4,6 +4,8 @@
 #include <QFrame>
 
 class QAbstractButton;
+class QPushButton;
+class QTableView;
 
 namespace screens {
 
@@ -25,6 +27,22 @@ public:
 
     void bindKey(int key, QAbstractButton *button);
 };
+
+// The hourglass for as long as it lives.
+class Ampulheta
+{
+public:
+    Ampulheta();
+    ~Ampulheta();
+    Ampulheta(const Ampulheta &) = delete;
+    Ampulheta &operator=(const Ampulheta &) = delete;
+};
+
+// A flat button of a form's button bar, out of the focus chain and never the default.
+QPushButton *botaoDaBarra(QWidget *parent, const char *nome, const char *texto);
+
+// A read-only grid picked a whole row at a time, one row at most, without the row header.
+void gradeDeLinhas(QTableView *grade);
 
 // Centres a window on the primary screen.
 void centerOnDesktop(QWidget *window);

@@ -13,6 +13,22 @@ Band &Band::text(double xMm, double widthMm, const QString &s, Qt::Alignment ali
     return *this;
 }
 
+Band &textosNasColunas(Band &b, std::span<const Coluna> colunas, const QStringList &textos, double y, bool negrito)
+{
+    for (size_t i = 0; i < colunas.size(); ++i)
+        b.texts.push_back({QRectF(colunas[i].x, y, colunas[i].largura, 5), textos.value(qsizetype(i)),
+                           colunas[i].alinhamento | Qt::AlignVCenter, 8, negrito});
+    return b;
+}
+
+Band &titulosDasColunas(Band &b, std::span<const Coluna> colunas, double y)
+{
+    QStringList titulos;
+    for (const Coluna &c : colunas)
+        titulos << QString::fromUtf8(c.titulo);
+    return textosNasColunas(b, colunas, titulos, y, true);
+}
+
 QString Band::line() const
 {
     std::vector<const Text *> ordem;

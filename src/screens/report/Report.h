@@ -39,6 +39,21 @@ struct Band
     QString line() const;
 };
 
+// A column of a table: where it stands, its title and how its texts align.
+struct Coluna
+{
+    double x, largura;
+    const char *titulo;
+    Qt::Alignment alinhamento;
+};
+
+// One text a column (the i-th text in the i-th column, a missing one blank),
+// 5 mm high at y within the band, 8 points.
+Band &textosNasColunas(Band &b, std::span<const Coluna> colunas, const QStringList &textos, double y = 0,
+                       bool negrito = false);
+// The columns' titles in bold, as textosNasColunas places them.
+Band &titulosDasColunas(Band &b, std::span<const Coluna> colunas, double y = 0);
+
 struct PlacedBand
 {
     double topMm = 0;   // from the top of the printable area

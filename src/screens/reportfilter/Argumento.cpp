@@ -1,7 +1,6 @@
 #include "screens/reportfilter/Argumento.h"
 
 #include "core/RegionalFormat.h"
-#include "foundation/utils/PackageLoader.h"
 #include "foundation/utils/Text.h"
 
 namespace screens::filtro {
@@ -38,20 +37,6 @@ std::optional<QDate> data(const QString &texto)
 QString textoData(const QDate &d)
 {
     return core::RegionalFormat::current().formatDate(d);
-}
-
-void abrePacote(const QString &pacote, const QString &argumento)
-{
-    const Utils::ModuleHandle h = Utils::AbreBpl(pacote, Utils::getDiretorioBPL());
-    if (!h)
-        return;   // the loader showed why
-    struct Fecha
-    {
-        Utils::ModuleHandle h;
-        ~Fecha() { Utils::fechardBpl(h); }
-    } fecha{h};
-    QString resultado;
-    Utils::ExecutaBpl(h, argumento, QStringLiteral("IniciarProcesso"), resultado);
 }
 
 } // namespace screens::filtro

@@ -24,8 +24,6 @@ QString textoData(const QDate &d);
 
 // Runs a report package with its argument text.
 using AbreRelatorio = std::function<void(const QString &argumento)>;
-// The real one: loads the package from the package folder, calls its
-// "IniciarProcesso" and unloads it; a missing package shows the loader's box.
-void abrePacote(const QString &pacote, const QString &argumento);
+// The real one is screens::abrePacote.
 
 } // namespace screens::filtro

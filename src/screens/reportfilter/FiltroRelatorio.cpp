@@ -2,6 +2,7 @@
 
 #include "foundation/dataset/DataPacket.h"
 #include "foundation/dataset/DataSet.h"
+#include "screens/common/Pacote.h"
 
 #include <QSet>
 

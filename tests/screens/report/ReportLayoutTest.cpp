@@ -141,4 +141,29 @@ TEST(ReportLayout, ThePdfCarriesTheTextOfEveryPage)
     EXPECT_FALSE(report::writePdf(report::layout(definicao(), linhas(1)), dir.filePath(QStringLiteral("nada/r.pdf"))));
 }
 
+TEST(ReportColumns, TextsAndTitlesStandInTheirColumns)
+{
+    constexpr report::Coluna colunas[] = {{0, 30, "Código", Qt::AlignLeft}, {31, 20, "Qtde.", Qt::AlignRight}};
+    Band b;
+    report::textosNasColunas(b, colunas, {QStringLiteral("A1"), QStringLiteral("7")}, 4);
+    report::titulosDasColunas(b, colunas, 9);
+    report::textosNasColunas(b, colunas, {QStringLiteral("só um")});
+
+    ASSERT_EQ(b.texts.size(), 6u);
+    EXPECT_EQ(b.texts[0].mm, QRectF(0, 4, 30, 5));
+    EXPECT_EQ(b.texts[1].mm, QRectF(31, 4, 20, 5));
+    EXPECT_EQ(b.texts[1].text, QStringLiteral("7"));
+    EXPECT_EQ(b.texts[1].align, Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_FALSE(b.texts[1].bold);
+    EXPECT_EQ(b.texts[1].points, 8);
+
+    EXPECT_EQ(b.texts[2].text, QStringLiteral("Código"));
+    EXPECT_EQ(b.texts[3].text, QStringLiteral("Qtde."));
+    EXPECT_EQ(b.texts[3].mm, QRectF(31, 9, 20, 5));
+    EXPECT_TRUE(b.texts[2].bold && b.texts[3].bold);
+
+    EXPECT_EQ(b.texts[4].text, QStringLiteral("só um"));
+    EXPECT_TRUE(b.texts[5].text.isEmpty());   // a missing text stays blank
+}
+
 } // namespace

@@ -25,13 +25,7 @@ namespace {
 using filtro::LarguraPaisagem;
 using filtro::dinheiro;
 
-struct Coluna
-{
-    double x, largura;
-    const char *titulo;
-    Qt::Alignment alinhamento;
-};
-constexpr Coluna Colunas[] = {
+constexpr report::Coluna Colunas[] = {
     {0, 22, "Código", Qt::AlignLeft},         {23, 70, "Descrição", Qt::AlignLeft},
     {94, 40, "Fabricante", Qt::AlignLeft},    {135, 18, "PMC R$", Qt::AlignRight},
     {154, 11, "Prazo", Qt::AlignRight},       {166, 11, "Qtde.", Qt::AlignRight},
@@ -72,9 +66,7 @@ report::Band cabecalho(const RelatorioNotaFiscal &r, const NotaFiscal &n)
     filtro::rotulo(b, 0, 19, 18, QStringLiteral("Endereco.:"), c.endereco, 140);
     filtro::rotulo(b, 160, 19, 12, QStringLiteral("Bairro:"), c.bairro, 40);
     filtro::rotulo(b, 215, 19, 14, QStringLiteral("Cidade:"), c.cidade, 48);
-    for (const Coluna &col : Colunas)
-        b.texts.push_back({QRectF(col.x, 25, col.largura, 5), QString::fromUtf8(col.titulo),
-                           col.alinhamento | Qt::AlignVCenter, 8, true});
+    report::titulosDasColunas(b, Colunas, 25);
     b.rules.push_back(QLineF(0, 30, LarguraPaisagem, 30));
     b.heightMm = 31;
     return b;
@@ -82,7 +74,7 @@ report::Band cabecalho(const RelatorioNotaFiscal &r, const NotaFiscal &n)
 
 report::Band linha(const ItemNotaFiscal &i)
 {
-    const QString textos[] = {i.codigo,
+    const QStringList textos = {i.codigo,
                               i.descricao,
                               i.fabricante,
                               dinheiro(i.pmc),
@@ -95,9 +87,7 @@ report::Band linha(const ItemNotaFiscal &i)
                               dinheiro(i.icms)};
     report::Band b;
     b.heightMm = 5;
-    for (size_t c = 0; c < std::size(Colunas); ++c)
-        b.text(Colunas[c].x, Colunas[c].largura, textos[c], Colunas[c].alinhamento);
-    return b;
+    return report::textosNasColunas(b, Colunas, textos);
 }
 
 report::Band rodapeNota(const NotaFiscal &n, core::Money pmc)

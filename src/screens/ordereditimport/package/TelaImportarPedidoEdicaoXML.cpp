@@ -3,8 +3,6 @@
 #include "foundation/utils/PackageAbi.h"
 #include "screens/ordereditimport/package/TfrmPedidosEdicao.h"
 
-#include <QApplication>
-
 #include <memory>
 
 namespace {
@@ -15,17 +13,13 @@ void criaInterfaceXML(const QVariant &pedidos, const QVariant &produtos)
 {
     if (boCriado)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     std::unique_ptr<screens::PedidosEdicaoPresenter> presenter;
     std::unique_ptr<screens::TfrmPedidosEdicao> form;
-    try {
+    {
+        screens::Ampulheta ampulheta;
         presenter = std::make_unique<screens::PedidosEdicaoPresenter>(pedidos, produtos);
         form = std::make_unique<screens::TfrmPedidosEdicao>(*presenter);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
     }
-    QApplication::restoreOverrideCursor();
     boCriado = true;
     form->exec();
     form.reset();

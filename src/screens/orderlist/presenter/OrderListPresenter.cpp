@@ -380,18 +380,16 @@ void OrderListPresenter::abrirPedido(const QString &codigo)
     m_portas.abrirPedido(codigo);
 }
 
+OrderListPresenter::RecarregaDoZero::~RecarregaDoZero()
+{
+    p->m_marcados = 0;
+    p->m_painel = Nenhum;
+    p->carregar();
+}
+
 void OrderListPresenter::novo()
 {
-    struct Recarrega
-    {
-        OrderListPresenter *p;
-        ~Recarrega()
-        {
-            p->m_marcados = 0;
-            p->m_painel = Nenhum;
-            p->carregar();
-        }
-    } recarrega{this};
+    RecarregaDoZero recarrega{this};
     abrirPedido(QStringLiteral("0"));
 }
 
@@ -440,16 +438,7 @@ void OrderListPresenter::excluir()
         return;
     if (m_marcados <= 0)
         return;
-    struct Recarrega
-    {
-        OrderListPresenter *p;
-        ~Recarrega()
-        {
-            p->m_marcados = 0;
-            p->m_painel = Nenhum;
-            p->carregar();
-        }
-    } recarrega{this};
+    RecarregaDoZero recarrega{this};
     std::unique_ptr<Pedido> pedido;
     for (const Linha &l : m_linhas) {
         if (!l.marcado)

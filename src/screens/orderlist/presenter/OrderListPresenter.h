@@ -127,6 +127,12 @@ private:
     void contar(const Linha &l);   // contaPedidosSelecionadospEnvio
     void abrirPedido(const QString &codigo);
     int marcado() const;           // the first marked row, -1 for none
+    // Reloads the list with nothing marked as the action ends, however it ends.
+    struct RecarregaDoZero
+    {
+        OrderListPresenter *p;
+        ~RecarregaDoZero();
+    };
 
     Tela m_tela;
     QString m_titulo;

@@ -3,7 +3,6 @@
 #include "core/RegionalFormat.h"
 #include "screens/common/SlotGuard.h"
 
-#include <QApplication>
 #include <QBrush>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -25,13 +24,6 @@ using Botao = OrderListPresenter::Botao;
 
 const char *const Titulos[] = {"Nº Pedido", "Data", "Hora", "Condição de pagamento", "Nº Itens", "Unidades",
                                "Valor Total (R$)", "Situação", ""};
-
-// The hourglass while a button works.
-struct Ampulheta
-{
-    Ampulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Ampulheta() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -116,11 +108,7 @@ TFrmListarPedidos::TFrmListarPedidos(OrderListPresenter &presenter, QWidget *par
     m_barra = new QWidget(this);
     m_barra->setObjectName(QStringLiteral("pnlBotoes"));
     const auto botao = [this](const char *nome, const char *texto, Acao acao) {
-        auto *b = new QPushButton(QString::fromUtf8(texto), m_barra);
-        b->setObjectName(QString::fromUtf8(nome));
-        b->setAutoDefault(false);
-        b->setFlat(true);
-        b->setFocusPolicy(Qt::NoFocus);
+        QPushButton *b = botaoDaBarra(m_barra, nome, texto);
         connect(b, &QPushButton::clicked, this, [this, acao] { executar(acao); });
         return b;
     };
@@ -136,11 +124,8 @@ TFrmListarPedidos::TFrmListarPedidos(OrderListPresenter &presenter, QWidget *par
     grbPedidos->setObjectName(QStringLiteral("grbPedidos"));
     dbgPedidos = new QTableView(grbPedidos);
     dbgPedidos->setObjectName(QStringLiteral("dbgPedidos"));
-    dbgPedidos->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgPedidos->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbgPedidos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    gradeDeLinhas(dbgPedidos);
     dbgPedidos->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    dbgPedidos->verticalHeader()->hide();
     m_model = new ListarPedidosModel(presenter, dbgPedidos);
     dbgPedidos->setModel(m_model);
     dbgPedidos->installEventFilter(this);

@@ -19,13 +19,7 @@ QString dinheiro(core::Money m)
 }
 
 // Columns of the landscape page (277 mm wide inside the margins).
-struct Coluna
-{
-    double x, largura;
-    const char *titulo;
-    Qt::Alignment alinhamento;
-};
-constexpr Coluna Colunas[] = {
+constexpr report::Coluna Colunas[] = {
     {0, 30, "Código", Qt::AlignLeft},          {31, 95, "Descrição", Qt::AlignLeft},
     {127, 50, "Fabricante", Qt::AlignLeft},    {178, 22, "Pr. Custo", Qt::AlignRight},
     {201, 14, "Qtde.", Qt::AlignRight},        {216, 14, "Desc.", Qt::AlignRight},
@@ -58,17 +52,23 @@ report::Band cabecalho(const CabecalhoRelatorio &c, bool porLaboratorio)
     return b;
 }
 
-report::Band linhaColunas(const std::vector<QString> &textos, bool negrito, bool regras)
+report::Band linhaColunas(const QStringList &textos)
 {
     report::Band b;
     b.heightMm = 5;
-    for (size_t i = 0; i < std::size(Colunas); ++i)
-        b.text(Colunas[i].x, Colunas[i].largura, textos[i], Colunas[i].alinhamento, 8, negrito);
-    if (regras) {
-        for (size_t i = 1; i < std::size(Colunas); ++i)
-            b.rules.push_back(QLineF(Colunas[i].x - 0.5, 0, Colunas[i].x - 0.5, b.heightMm));
-        b.rules.push_back(QLineF(0, b.heightMm, Largura, b.heightMm));
-    }
+    report::textosNasColunas(b, Colunas, textos);
+    return b;
+}
+
+// The titles, ruled between the columns and underneath.
+report::Band titulosColunas()
+{
+    report::Band b;
+    b.heightMm = 5;
+    report::titulosDasColunas(b, Colunas);
+    for (size_t i = 1; i < std::size(Colunas); ++i)
+        b.rules.push_back(QLineF(Colunas[i].x - 0.5, 0, Colunas[i].x - 0.5, b.heightMm));
+    b.rules.push_back(QLineF(0, b.heightMm, Largura, b.heightMm));
     return b;
 }
 
@@ -154,16 +154,10 @@ report::Document montarRelatorio(const RelatorioPedido &r)
         b.text(0, Largura, TituloRelatorio, Qt::AlignHCenter, 14, true);
         return b;
     };
-    d.columnHeader = [] {
-        std::vector<QString> titulos;
-        for (const Coluna &c : Colunas)
-            titulos.push_back(QString::fromUtf8(c.titulo));
-        return linhaColunas(titulos, true, true);
-    };
+    d.columnHeader = [] { return titulosColunas(); };
     d.detail = [](const ItemRelatorio &i) {
         return linhaColunas({i.codigo, i.descricao, i.fabricante, dinheiro(i.custo), QString::number(i.quantidade),
-                             dinheiro(i.desconto), dinheiro(i.liquido), dinheiro(i.total)},
-                            false, false);
+                             dinheiro(i.desconto), dinheiro(i.liquido), dinheiro(i.total)});
     };
     d.summary = [&r] {
         report::Band b;

@@ -1,6 +1,6 @@
 #include "screens/orderview/presenter/OrderPickerPresenter.h"
 
-#include "foundation/utils/PackageLoader.h"
+#include "screens/common/Pacote.h"
 #include "model/pedidos/Pedidos.h"
 
 #include <utility>
@@ -9,16 +9,7 @@ namespace screens {
 
 void abreRelatorioPedido(const QString &argumento)
 {
-    const Utils::ModuleHandle h = Utils::AbreBpl(QStringLiteral("_OrderReportScreen"), Utils::getDiretorioBPL());
-    if (!h)
-        return;   // the loader showed why
-    struct Fecha
-    {
-        Utils::ModuleHandle h;
-        ~Fecha() { Utils::fechardBpl(h); }
-    } fecha{h};
-    QString resultado;
-    Utils::ExecutaBpl(h, argumento, QStringLiteral("IniciarProcesso"), resultado);
+    abrePacote(QStringLiteral("_OrderReportScreen"), argumento);
 }
 
 OrderPickerPresenter::OrderPickerPresenter(AbreRelatorio abre)

@@ -6,7 +6,6 @@
 
 #include <QBrush>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
@@ -83,14 +82,7 @@ TFrmExibirPedidos::TFrmExibirPedidos(OrderViewPresenter &presenter, QWidget *par
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setMinimumSize(630, 460);
 
-    const auto botao = [this](const char *nome, const char *texto) {
-        auto *b = new QPushButton(QString::fromUtf8(texto), this);
-        b->setObjectName(QString::fromUtf8(nome));
-        b->setAutoDefault(false);
-        b->setFlat(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
+    const auto botao = [this](const char *nome, const char *texto) { return botaoDaBarra(this, nome, texto); };
     BitNovoPedido = botao("BitNovoPedido", "F7 &Novo");
     BitCopiarPedido = botao("BitCopiarPedido", "F8 &Copiar");
     BitExcluirPedido = botao("BitExcluirPedido", "F9 &Excluir");
@@ -105,10 +97,7 @@ TFrmExibirPedidos::TFrmExibirPedidos(OrderViewPresenter &presenter, QWidget *par
 
     DbgridListaPedidosRel = new QTableView(this);
     DbgridListaPedidosRel->setObjectName(QStringLiteral("DbgridListaPedidosRel"));
-    DbgridListaPedidosRel->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DbgridListaPedidosRel->setSelectionMode(QAbstractItemView::SingleSelection);
-    DbgridListaPedidosRel->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DbgridListaPedidosRel->verticalHeader()->hide();
+    gradeDeLinhas(DbgridListaPedidosRel);
     m_model = new ListaPedidosModel(presenter, DbgridListaPedidosRel);
     DbgridListaPedidosRel->setModel(m_model);
     DbgridListaPedidosRel->installEventFilter(this);

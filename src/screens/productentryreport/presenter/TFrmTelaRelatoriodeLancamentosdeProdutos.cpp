@@ -12,26 +12,18 @@ namespace {
 
 using filtro::LarguraPaisagem;
 
-struct Coluna
-{
-    double x, largura;
-    const char *titulo;
-    Qt::Alignment alinhamento;
-};
-constexpr Coluna Colunas[] = {
+constexpr report::Coluna Colunas[] = {
     {0, 50, "Laboratório", Qt::AlignLeft},     {51, 85, "Descrição", Qt::AlignLeft},
     {137, 25, "Código", Qt::AlignLeft},        {163, 20, "Pr.Venda", Qt::AlignRight},
     {185, 22, "Dt. Cadastro", Qt::AlignHCenter}, {208, 18, "Pis/Cofins", Qt::AlignLeft},
     {227, 20, "Pr.Custo", Qt::AlignRight},     {249, 28, "Código de barras", Qt::AlignLeft},
 };
 
-report::Band linhaColunas(const QStringList &textos, bool negrito)
+report::Band linhaColunas(const QStringList &textos)
 {
     report::Band b;
     b.heightMm = 5;
-    for (size_t i = 0; i < std::size(Colunas); ++i)
-        b.text(Colunas[i].x, Colunas[i].largura, textos[qsizetype(i)], Colunas[i].alinhamento, 8, negrito);
-    return b;
+    return report::textosNasColunas(b, Colunas, textos);
 }
 
 } // namespace
@@ -81,10 +73,9 @@ report::Document TFrmTelaRelatoriodeLancamentosdeProdutos::montar() const
             return b;
         },
         [] {
-            QStringList titulos;
-            for (const Coluna &c : Colunas)
-                titulos << QString::fromUtf8(c.titulo);
-            report::Band b = linhaColunas(titulos, true);
+            report::Band b;
+            b.heightMm = 5;
+            report::titulosDasColunas(b, Colunas);
             b.rules.push_back(QLineF(0, b.heightMm, LarguraPaisagem, b.heightMm));
             return b;
         },
@@ -102,8 +93,7 @@ report::Document TFrmTelaRelatoriodeLancamentosdeProdutos::montar() const
     for (const ProdutoLancado *l : linhas)
         p.add(linhaColunas({l->descricaoLaboratorio, l->descricao, l->codProdutoFornec, filtro::dinheiro(l->precoVenda),
                             formato.formatDate(l->dataCadastro), l->pisCofins, filtro::dinheiro(l->precoCusto),
-                            l->codEan13},
-                           false),
+                            l->codEan13}),
               report::Band::Kind::Detail);
     return p.finish();
 }

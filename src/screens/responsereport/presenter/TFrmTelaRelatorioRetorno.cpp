@@ -13,23 +13,12 @@ namespace {
 
 constexpr double Largura = 190;   // A4 portrait inside 10 mm margins
 
-struct Coluna
-{
-    double x, largura;
-    Qt::Alignment alinhamento;
+// The titles stand on two rows, written where the band is made.
+constexpr report::Coluna Colunas[] = {
+    {0, 58, "", Qt::AlignLeft},    {59, 18, "", Qt::AlignRight},  {78, 18, "", Qt::AlignRight},
+    {97, 18, "", Qt::AlignRight},  {116, 16, "", Qt::AlignRight}, {133, 16, "", Qt::AlignRight},
+    {151, 39, "", Qt::AlignLeft},
 };
-constexpr Coluna Colunas[] = {
-    {0, 58, Qt::AlignLeft},    {59, 18, Qt::AlignRight}, {78, 18, Qt::AlignRight}, {97, 18, Qt::AlignRight},
-    {116, 16, Qt::AlignRight}, {133, 16, Qt::AlignRight}, {151, 39, Qt::AlignLeft},
-};
-
-report::Band linhaColunas(const QStringList &textos, double y, bool negrito, report::Band b = {})
-{
-    for (size_t i = 0; i < std::size(Colunas); ++i)
-        b.texts.push_back({QRectF(Colunas[i].x, y, Colunas[i].largura, 5), textos[qsizetype(i)],
-                           Colunas[i].alinhamento | Qt::AlignVCenter, 8, negrito});
-    return b;
-}
 
 } // namespace
 
@@ -116,12 +105,15 @@ report::Document TFrmTelaRelatorioRetorno::montar(const std::vector<ItemRetornoF
     const auto colunas = [] {
         report::Band b;
         b.texts.push_back({QRectF(0, 0, Largura, 5), QStringLiteral("Itens"), Qt::AlignLeft | Qt::AlignVCenter, 9, true});
-        b = linhaColunas({QString(), QStringLiteral("Quantidade"), QStringLiteral("Quantidade"), QString(), QString(),
-                          QString(), QString()},
-                         5, true, b);
-        b = linhaColunas({QStringLiteral("Produto"), QString(), QStringLiteral("atendida"), QStringLiteral("Preço"),
-                          QStringLiteral("Peso"), QStringLiteral("Desconto"), QStringLiteral("Descrição")},
-                         9, true, b);
+        report::textosNasColunas(b, Colunas,
+                                 {QString(), QStringLiteral("Quantidade"), QStringLiteral("Quantidade"), QString(),
+                                  QString(), QString(), QString()},
+                                 5, true);
+        report::textosNasColunas(b, Colunas,
+                                 {QStringLiteral("Produto"), QString(), QStringLiteral("atendida"),
+                                  QStringLiteral("Preço"), QStringLiteral("Peso"), QStringLiteral("Desconto"),
+                                  QStringLiteral("Descrição")},
+                                 9, true);
         b.rules.push_back(QLineF(0, 14, Largura, 14));
         b.heightMm = 15;
         return b;
@@ -135,10 +127,11 @@ report::Document TFrmTelaRelatorioRetorno::montar(const std::vector<ItemRetornoF
                             return b;
                         });
     for (const ItemRetornoFaltante &i : itens) {
-        report::Band b = linhaColunas({i.descricao, QString::number(i.quantidade), QString::number(i.quantidadeAtendida),
-                                       filtro::dinheiro(i.preco), filtro::dinheiro(i.peso), filtro::dinheiro(i.desconto),
-                                       i.descricaoRetorno},
-                                      0, false);
+        report::Band b;
+        report::textosNasColunas(b, Colunas,
+                                 {i.descricao, QString::number(i.quantidade), QString::number(i.quantidadeAtendida),
+                                  filtro::dinheiro(i.preco), filtro::dinheiro(i.peso), filtro::dinheiro(i.desconto),
+                                  i.descricaoRetorno});
         b.heightMm = 5;
         p.add(std::move(b), report::Band::Kind::Detail);
     }

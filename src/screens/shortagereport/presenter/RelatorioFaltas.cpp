@@ -20,13 +20,7 @@ namespace {
 using filtro::LarguraPaisagem;
 using filtro::dinheiro;
 
-struct Coluna
-{
-    double x, largura;
-    const char *titulo;
-    Qt::Alignment alinhamento;
-};
-constexpr Coluna Colunas[] = {
+constexpr report::Coluna Colunas[] = {
     {0, 30, "Código", Qt::AlignLeft},         {31, 95, "Descrição", Qt::AlignLeft},
     {127, 55, "Fabricante", Qt::AlignLeft},   {183, 15, "Qtde.", Qt::AlignRight},
     {199, 25, "Pr.Custo (R$)", Qt::AlignRight}, {226, 51, "Motivo da falta ", Qt::AlignLeft},
@@ -69,13 +63,11 @@ bool usaData(const ArgumentoFaltas &a)
     return (a.tipo == u"0" || a.tipo == u"1") && a.filtro == u"2";
 }
 
-report::Band linhaColunas(const std::vector<QString> &textos, bool negrito)
+report::Band linhaColunas(const QStringList &textos)
 {
     report::Band b;
     b.heightMm = 5;
-    for (size_t i = 0; i < std::size(Colunas); ++i)
-        b.text(Colunas[i].x, Colunas[i].largura, textos[i], Colunas[i].alinhamento, 8, negrito);
-    return b;
+    return report::textosNasColunas(b, Colunas, textos);
 }
 
 report::Band cabecalho(const RelatorioFaltas &r, const CabecalhoFaltas &c)
@@ -92,9 +84,7 @@ report::Band cabecalho(const RelatorioFaltas &r, const CabecalhoFaltas &c)
     filtro::rotulo(b, 215, 19, 14, QStringLiteral("Alvará:"), c.alvara, 48);
     filtro::rotulo(b, 0, 24, 18, QStringLiteral("Endereco:"), c.endereco, 140);
     filtro::rotulo(b, 160, 24, 14, QStringLiteral("Cidade:"), c.cidade, 103);
-    for (const Coluna &col : Colunas)
-        b.texts.push_back({QRectF(col.x, 30, col.largura, 5), QString::fromUtf8(col.titulo),
-                           col.alinhamento | Qt::AlignVCenter, 8, true});
+    report::titulosDasColunas(b, Colunas, 30);
     b.rules.push_back(QLineF(0, 35, LarguraPaisagem, 35));
     b.heightMm = 36;
     return b;
@@ -230,8 +220,7 @@ report::Document montarRelatorioFaltas(const RelatorioFaltas &r)
             if (i.codRetorno != c.codRetorno)
                 continue;
             p.add(linhaColunas({i.codigo, i.produto, i.laboratorio, QString::number(i.quantidade), dinheiro(i.preco),
-                                i.motivo},
-                               false),
+                                i.motivo}),
                   report::Band::Kind::Detail);
             ++itens;
             unidades += i.quantidade;

@@ -3,8 +3,6 @@
 #include "foundation/utils/PackageAbi.h"
 #include "screens/xmlimport/package/TFrmImportarXML.h"
 
-#include <QApplication>
-
 #include <memory>
 
 namespace {
@@ -16,18 +14,13 @@ void criaInterfaceXML(const QVariant &pacote)
 {
     if (boCriado)
         return;
-    // Hourglass while the form is built.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     std::unique_ptr<screens::XmlImportPresenter> presenter;
     std::unique_ptr<screens::TFrmImportarXML> form;
-    try {
+    {
+        screens::Ampulheta ampulheta;   // while the form is built
         presenter = std::make_unique<screens::XmlImportPresenter>(pacote);
         form = std::make_unique<screens::TFrmImportarXML>(*presenter);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
     }
-    QApplication::restoreOverrideCursor();
     boCriado = true;
     form->exec();
     form.reset();
