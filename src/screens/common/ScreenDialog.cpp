@@ -60,7 +60,14 @@ Ampulheta::Ampulheta()
 
 Ampulheta::~Ampulheta()
 {
-    QApplication::restoreOverrideCursor();
+    solta();
+}
+
+void Ampulheta::solta()
+{
+    if (m_ativa)
+        QApplication::restoreOverrideCursor();
+    m_ativa = false;
 }
 
 QPushButton *botaoDaBarra(QWidget *parent, const char *nome, const char *texto)

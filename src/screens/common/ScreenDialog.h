@@ -36,6 +36,11 @@ public:
     ~Ampulheta();
     Ampulheta(const Ampulheta &) = delete;
     Ampulheta &operator=(const Ampulheta &) = delete;
+    // Gives the cursor back before the end of the scope (once).
+    void solta();
+
+private:
+    bool m_ativa = true;
 };
 
 // A flat button of a form's button bar, out of the focus chain and never the default.

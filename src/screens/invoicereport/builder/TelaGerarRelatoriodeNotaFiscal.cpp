@@ -2,6 +2,7 @@
 // runs _InvoiceReportScreen.
 #include "foundation/utils/PackageAbi.h"
 #include "screens/invoicereport/presenter/FiltroNotaFiscal.h"
+#include "screens/common/ScreenDialog.h"
 #include "screens/reportfilter/TFrmFiltroRelatorio.h"
 
 #include <QApplication>
@@ -10,18 +11,7 @@ namespace {
 
 void criaInterfaceGerarRelatorioNotaFiscal()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Cursor
-    {
-        bool ativo = true;
-        void solta()
-        {
-            if (ativo)
-                QApplication::restoreOverrideCursor();
-            ativo = false;
-        }
-        ~Cursor() { solta(); }
-    } cursor;
+    screens::Ampulheta cursor;
     screens::FiltroNotaFiscal presenter;
     presenter.carregar();
     screens::filtro::TFrmFiltroRelatorio form(

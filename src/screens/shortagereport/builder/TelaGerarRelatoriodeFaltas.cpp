@@ -2,6 +2,7 @@
 // shortage (1) and billed (2) reports; F9 runs _ShortageReportScreen.
 #include "foundation/utils/Erro.h"
 #include "foundation/utils/PackageAbi.h"
+#include "screens/common/ScreenDialog.h"
 #include "screens/reportfilter/TFrmFiltroRelatorio.h"
 #include "screens/shortagereport/presenter/FiltroFaltas.h"
 
@@ -11,18 +12,7 @@ namespace {
 
 void criaInterfaceGerarRelatorioFaltas(int tipo)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Cursor
-    {
-        bool ativo = true;
-        void solta()
-        {
-            if (ativo)
-                QApplication::restoreOverrideCursor();
-            ativo = false;
-        }
-        ~Cursor() { solta(); }
-    } cursor;
+    screens::Ampulheta cursor;
     screens::FiltroFaltas presenter(tipo);
     // Nothing to choose at all: the dialog closes by itself.
     if (!presenter.carregar())
