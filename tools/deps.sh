@@ -38,6 +38,10 @@ q_jobs() {
 
 # q_build <build folder> [cmake options...] [--target <target>...]
 q_build() {
+  # The compiler cache sees paths relative to the project root and leaves the
+  # build folder out of its hash, so a clean clone elsewhere reuses it.
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$Q_ROOT}
+  export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
   local build_dir=$1
   shift
   local opts=() targets=()
