@@ -5,9 +5,13 @@
 #include "core/ErrorText.h"
 #include "core/RegionalFormat.h"
 #include "exchange/loadentities/EntidadesCarga.h"
+#include "foundation/connection/DmQuillotra.h"
+#include "foundation/db/Db.h"
 #include "foundation/entity/EntidadeGenerica.h"
+#include "foundation/load/ImportaCarga.h"
 #include "foundation/load/OrdemImportacao.h"
 #include "foundation/load/TableNames.h"
+#include "foundation/utils/Erro.h"
 #include "foundation/utils/Messages.h"
 
 #include <QDateTime>
@@ -95,6 +99,24 @@ void move(const QString &origem, const QString &destino)
     QFile::rename(origem, destino);
 }
 
+// The engine's message when the shared database no longer answers (an
+// engine that stopped itself, a database shut down); empty while it does.
+QString bancoParado()
+{
+    try {
+        db::Transaction tr(DmQuillotra::instance().database(), db::TransactionOptions::readOnlyCommitted());
+        db::Statement q(tr, QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+        q.execute();
+        q.next();
+        q.close();
+        tr.commit();
+    } catch (const db::Error &e) {
+        if (e.isEngineError())
+            return e.message();
+    }
+    return {};
+}
+
 bool antes(const QString &a, const QString &b)
 {
     const int c = a.compare(b, Qt::CaseInsensitive);
@@ -152,13 +174,25 @@ int Importar::importarArquivosCarga(const QString &pastaCarga, const QString &pa
                 painel->setText(QStringLiteral("   Importando arquivo: ") + arquivo);
                 painel->update();
             }
+            load::esqueceErroBanco();
             const int resultado = importaArquivo(load::tableNameFromFile(arquivo), noPasta(pastaCarga, arquivo),
                                                  painel, barraGradiente, barraProgresso);
             move(noPasta(pastaCarga, arquivo), noPasta(pastaDestino, arquivo));
             if (resultado != 0) {
-                Utils::ExibeMsg(QStringLiteral("AVIS"), QStringLiteral("Erro a importar o arquivo de ") + arquivo,
+                const QString motivo = load::ultimoErroBanco();
+                Utils::ExibeMsg(QStringLiteral("AVIS"),
+                                QStringLiteral("Erro a importar o arquivo de ") + arquivo
+                                    + (motivo.isEmpty() ? QString() : QStringLiteral("\r\nMotivo: ") + motivo),
                                 QStringLiteral("Atenção"));
                 ++erros;
+                // The later files stay in the load folder for the next load.
+                const QString parado = bancoParado();
+                if (!parado.isEmpty()) {
+                    Utils::gravarLog(QStringLiteral("[ERRO DE IMPORTACAO] CARGA INTERROMPIDA NO ARQUIVO ") + arquivo
+                                     + QStringLiteral(": ") + parado);
+                    throw Utils::Erro(QStringLiteral("O banco de dados parou durante a importação do arquivo ")
+                                      + arquivo + QStringLiteral(".\r\n") + parado);
+                }
             }
         }
     }

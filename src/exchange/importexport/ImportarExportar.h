@@ -123,8 +123,11 @@ public:
     // to pastaDestino, replacing a file of the same name. The panel shows the
     // current file; the bars (either may be absent) go to the imports. The
     // process's decimal separator is "." for the run. An import that fails or
-    // raises counts as its file's failure, and the next files are still
-    // imported. The number of failed files.
+    // raises counts as its file's failure (its message carries the engine's
+    // error when the database refused a step), and the next files are still
+    // imported, unless the database no longer answers: then the load stops
+    // with Utils::Erro carrying the engine's message, and the files not yet
+    // visited stay in pastaCarga. The number of failed files.
     int importarArquivosCarga(const QString &pastaCarga, const QString &pastaDestino, Utils::ProgressSink *painel,
                               Utils::ProgressSink *barraGradiente, Utils::ProgressSink *barraProgresso);
     // Clears lista and fills it with the names of the entries of pasta,

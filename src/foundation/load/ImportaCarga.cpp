@@ -49,6 +49,16 @@ QString linhaVisivel(const QString &tabela, const QString &linha)
     return oculto ? campos.join(u'|') : linha;
 }
 
+thread_local QString t_erroBanco;
+
+// The exception's text; an engine's error is kept as the last one of the import.
+QString textoErro(const std::exception &e)
+{
+    if (const auto *erro = dynamic_cast<const db::Error *>(&e); erro && erro->isEngineError())
+        t_erroBanco = erro->message();
+    return core::errorText(e);
+}
+
 void logErro(ImportTarget &alvo, const char *passo, const QString &tabela, const QString &msg)
 {
     Utils::gravarLog(head(alvo, "ERRO", passo) + tabela + QStringLiteral(" - ") + msg);
@@ -78,7 +88,7 @@ int passo(ImportTarget &alvo, const char *nome, const QString &sql, const QList<
         executa(alvo, sql, parametros);
         return 0;
     } catch (const std::exception &e) {
-        logErro(alvo, nome, alvo.nomeTabela().toUpper(), core::errorText(e));
+        logErro(alvo, nome, alvo.nomeTabela().toUpper(), textoErro(e));
         return -1;
     }
 }
@@ -131,6 +141,7 @@ public:
             } catch (const db::Error &e) {
                 if (!e.isEngineError())
                     throw;
+                t_erroBanco = e.message();
                 ds.emptyDataSet();
                 throw RecusaDeLinha{i, e.message()};
             }
@@ -221,7 +232,7 @@ bool existeTabela(ImportTarget &alvo, const QString &tabela)
         tr.commit();
         return existe;
     } catch (const std::exception &e) {
-        logErro(alvo, "EXISTETABELA", tabela.toUpper(), core::errorText(e));
+        logErro(alvo, "EXISTETABELA", tabela.toUpper(), textoErro(e));
         return false;
     }
 }
@@ -238,7 +249,7 @@ int criaTabelaTemporaria(ImportTarget &alvo)
                               nomes(alvo));
         return r < 0 ? -1 : r;
     } catch (const std::exception &e) {
-        logErro(alvo, "CRIATABELATEMPORARIA", temporaria, core::errorText(e));
+        logErro(alvo, "CRIATABELATEMPORARIA", temporaria, textoErro(e));
         return -1;
     }
 }
@@ -376,7 +387,7 @@ int importaLinha(ImportTarget &alvo, const QString &linha, int numero, GravadorT
         }
         return 0;
     } catch (const std::exception &e) {
-        return falha(core::errorText(e), linha);
+        return falha(textoErro(e), linha);
     }
 }
 
@@ -390,8 +401,19 @@ int importaPARSER(ImportTarget &alvo, const QString &linha)
     return r;
 }
 
+QString ultimoErroBanco()
+{
+    return t_erroBanco;
+}
+
+void esqueceErroBanco()
+{
+    t_erroBanco.clear();
+}
+
 int importaCarga(ImportTarget &alvo, const QString &arquivo, ProgressSink &progresso)
 {
+    esqueceErroBanco();
     alvo.releBlockSize();
     if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile())
         return 0;
@@ -480,7 +502,7 @@ int importaCarga(ImportTarget &alvo, const QString &arquivo, ProgressSink &progr
                 persiste(alvo, gravador);
             } catch (const std::exception &e) {
                 // The rows before the refused one are in the TMP_ table and are merged.
-                logErro(alvo, "IMPORTACARGA", tabela, core::errorText(e));
+                logErro(alvo, "IMPORTACARGA", tabela, textoErro(e));
                 resultado = -1;
                 if (ds::DataSet *ds = alvo.dataSetImportacao(); ds && ds->isActive())
                     ds->emptyDataSet();
@@ -496,7 +518,7 @@ int importaCarga(ImportTarget &alvo, const QString &arquivo, ProgressSink &progr
         if (passoIndice != 0 || atualizaRegistros(alvo) != 0 || apagaTabelaTemporaria(alvo) != 0)
             resultado = -1;
     } catch (const std::exception &e) {
-        logErro(alvo, "IMPORTACARGA", alvo.nomeTabela().toUpper(), core::errorText(e));
+        logErro(alvo, "IMPORTACARGA", alvo.nomeTabela().toUpper(), textoErro(e));
         resultado = -1;
     }
     esqueceBloco(alvo);

@@ -68,6 +68,12 @@ public:
 // through Utils::gravarLog.
 int importaCarga(ImportTarget &alvo, const QString &arquivo, ProgressSink &progresso = Utils::nullProgress());
 
+// The engine's own message of the last step of this thread's imports that
+// the database refused (empty when none did since esqueceErroBanco or the
+// start of the last importaCarga).
+QString ultimoErroBanco();
+void esqueceErroBanco();
+
 // The steps, for imports that drive them one by one (the order bundle).
 // Each runs in a transaction of its own; 0, or -1 after a log line.
 // The table and TMP_ table names from a load file's name; an over-long name

@@ -9,6 +9,8 @@
 #include "model/common/ModelTestFixture.h"
 #include "support/catalogo/Catalogue.h"
 
+#include <firebird/Interface.h>
+
 #include <QDir>
 #include <QRegularExpression>
 
@@ -53,6 +55,53 @@ std::unique_ptr<EntidadeGenerica> daTabela(const QString &tabela)
     const loadentities::TabelaCarga *t = loadentities::tabelaCarga(tabela);
     return t ? t->cria() : nullptr;
 }
+
+// The database shut down through the engine's services, every attachment
+// cut at once as when the engine stops itself; or brought online again.
+void estadoDoBanco(const QString &caminho, bool parado)
+{
+    using namespace Firebird;
+    IMaster *master = fb_get_master_interface();
+    ThrowStatusWrapper st(master->getStatus());
+    IUtil *util = master->getUtilInterface();
+    IXpbBuilder *login = util->getXpbBuilder(&st, IXpbBuilder::SPB_ATTACH, nullptr, 0);
+    login->insertString(&st, isc_spb_user_name, "SYSDBA");
+    login->insertString(&st, isc_spb_password, "masterkey");
+    IService *servico = master->getDispatcher()->attachServiceManager(&st, "service_mgr", login->getBufferLength(&st),
+                                                                      login->getBuffer(&st));
+    IXpbBuilder *acao = util->getXpbBuilder(&st, IXpbBuilder::SPB_START, nullptr, 0);
+    acao->insertTag(&st, isc_action_svc_properties);
+    acao->insertString(&st, isc_spb_dbname, caminho.toUtf8().constData());
+    const unsigned char modo = parado ? isc_spb_prp_sm_single : isc_spb_prp_sm_normal;
+    acao->insertBytes(&st, parado ? isc_spb_prp_shutdown_mode : isc_spb_prp_online_mode, &modo, 1);
+    if (parado)
+        acao->insertInt(&st, isc_spb_prp_force_shutdown, 0);
+    servico->start(&st, acao->getBufferLength(&st), acao->getBuffer(&st));
+    const unsigned char pede[] = {isc_info_svc_line};
+    unsigned char resposta[512];
+    do
+        servico->query(&st, 0, nullptr, sizeof pede, pede, sizeof resposta, resposta);
+    while (resposta[0] == isc_info_svc_line && (resposta[1] | resposta[2] << 8) != 0);
+    servico->detach(&st);
+    acao->dispose();
+    login->dispose();
+    st.dispose();
+}
+
+// A bar whose first move stops the database: the import is then past its
+// start (the configuration read, the TMP_ table made) and not yet stored.
+struct BarraQueParaOBanco : Utils::ProgressSink
+{
+    explicit BarraQueParaOBanco(QString caminho) : caminho(std::move(caminho)) {}
+    void setPosition(int) override
+    {
+        if (!parou)
+            estadoDoBanco(caminho, true);
+        parou = true;
+    }
+    QString caminho;
+    bool parou = false;
+};
 
 class CargaDriver : public modeltest::ModelTest
 {
@@ -276,6 +325,53 @@ TEST_F(CargaDriver, FailedAndRaisingImportsAreCountedAndTheRestIsImported)
                                           "[TEMPO DE IMPORTACAO] TABELA: REPRESENTANTE[TEMPO TOTAL]"}));
     EXPECT_TRUE(logImportacao().contains("[ERRO DE IMPORTACAO] TABELA: CATEGORIA: conexão perdida"));
     EXPECT_EQ(core::RegionalFormat::current().decimalSeparator, u',');
+}
+
+// The engine stops in the middle of a load (a full disk does that): the
+// file being imported reports the engine's own error, the load stops with
+// it, no later file is tried (nor the configuration read again for it), and
+// what the earlier files stored is kept.
+TEST_F(CargaDriver, AnEngineThatStopsEndsTheLoadWithItsError)
+{
+    arquivo("Categoria_D" + Cauda, {QStringLiteral("1|C1|Cat|01/03/2024|0|C1")});
+    arquivo("Laboratorio_D" + Cauda, {QStringLiteral("1|L1|Lab|0|01/03/2024")});
+    arquivo("Representante_D" + Cauda, {QStringLiteral("3|R3|Ana|11 5555|ana@exemplo.com|01/03/2024")});
+    const QString caminho = banco().path();
+    BarraQueParaOBanco barra(caminho);
+    QStringList importadas;
+    Importar::setFabricaEntidadeCarga([&](const QString &tabela) -> std::unique_ptr<EntidadeGenerica> {
+        importadas << tabela;
+        if (tabela != QLatin1String("LABORATORIO"))
+            return daTabela(tabela);
+        return std::make_unique<Falsa>([&, tabela](const QString &a, Utils::ProgressSink *p, auto, auto) {
+            return daTabela(tabela)->ImportaCarga(a, p, &barra, nullptr);
+        });
+    });
+
+    QString erro;
+    try {
+        importar();
+    } catch (const Utils::Erro &e) {
+        erro = e.message();
+    }
+    ASSERT_TRUE(barra.parou);
+    EXPECT_EQ(importadas, (QStringList{"CATEGORIA", "LABORATORIO"}));
+    EXPECT_TRUE(erro.startsWith("O banco de dados parou durante a importação do arquivo Laboratorio_D" + Cauda))
+        << erro.toStdString();
+    ASSERT_EQ(mensagens.textos.size(), 1) << mensagens.textos.join(u'\n').toStdString();
+    const QString aviso = mensagens.textos.first();
+    EXPECT_TRUE(aviso.startsWith("AVIS|Atenção|Erro a importar o arquivo de Laboratorio_D" + Cauda + "\r\nMotivo: "))
+        << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(QStringLiteral("shutdown"), Qt::CaseInsensitive)) << aviso.toStdString();
+    EXPECT_EQ(nomes(carga), QStringList{"Representante_D" + Cauda});
+    EXPECT_EQ(nomes(destino).size(), 2);
+    EXPECT_TRUE(logImportacao().contains("CARGA INTERROMPIDA NO ARQUIVO Laboratorio_D" + Cauda));
+
+    DmQuillotra::instance().disconnect();
+    estadoDoBanco(caminho, false);
+    ASSERT_TRUE(DmQuillotra::instance().connect()) << DmQuillotra::instance().errorText().toStdString();
+    EXPECT_EQ(testsupport::count(banco(), "CATEGORIA"), 1);
+    EXPECT_EQ(testsupport::count(banco(), "LABORATORIO"), 0);
 }
 
 TEST_F(CargaDriver, NoFileToImport)
