@@ -2,8 +2,9 @@
 // its layout (ControladorImportarPedido::realizaImportacao: the candidates,
 // the header and body checks, every field cut, checked and translated
 // through its relationship, every product looked up, the clean-up), against
-// a baseline measured in the same run on the same file: reading its lines
-// and cutting them into the layout's fields.
+// a baseline measured in the same run on the same file: reading its lines,
+// cutting them into the layout's fields, and resolving every product code
+// of the file with one query.
 //
 // The database is a copy of the reference database with one layout (header,
 // item and trailer records), one customer and as many products as the file
@@ -30,6 +31,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 
 #include <cstdio>
 #include <vector>
@@ -122,19 +124,39 @@ QString escreveArquivo(const QString &pasta, int itens)
     return caminho;
 }
 
-// The baseline: every line read and cut into its record's fields.
-int leECorta(const QString &arquivo)
+// The baseline: every line read and cut into its record's fields, then
+// every product code of the file resolved by one query (the products' codes
+// and keys read once). The fields cut; the codes left unresolved in naoAchados.
+int leECorta(const QString &arquivo, int &naoAchados)
 {
     orderimport::LeitorArquivoPedido leitor;
     if (!leitor.abrir(arquivo))
         throw std::runtime_error("cannot read the order file");
     int campos = 0;
+    QStringList codigos;
     QString linha;
     while (leitor.lerLinha(linha)) {
-        for (const Corte &c : Cortes)
-            if (!linha.isEmpty() && linha[0] == QLatin1Char(c.tipo) && !orderimport::cortaCampo(linha, c.posicao, c.tamanho).isNull())
-                ++campos;
+        for (const Corte &c : Cortes) {
+            if (linha.isEmpty() || linha[0] != QLatin1Char(c.tipo))
+                continue;
+            const QString campo = orderimport::cortaCampo(linha, c.posicao, c.tamanho);
+            if (campo.isNull())
+                continue;
+            ++campos;
+            if (c.tipo == '2' && c.posicao == 2)
+                codigos << campo.trimmed();
+        }
     }
+    QHash<QString, int> produtos;
+    db::Transaction tr(DmQuillotra::instance().database(), db::TransactionOptions::readOnlyCommitted());
+    db::Statement q(tr, QStringLiteral("SELECT CODPRODUTOFORNEC, CODPRODUTO FROM PRODUTO"));
+    q.execute();
+    while (q.next())
+        produtos.insert(q.toTrimmedString(0), q.toInt(1));
+    tr.commit();
+    naoAchados = 0;
+    for (const QString &c : codigos)
+        naoAchados += produtos.contains(c) ? 0 : 1;
     return campos;
 }
 
@@ -176,10 +198,10 @@ int main(int argc, char **argv)
                     throw std::runtime_error("the file was not imported: " + log.join(u'\n').toStdString());
                 if (!log.last().endsWith(QStringLiteral("Identificado(s) 1 pedido(s) e %1 produto(s).").arg(itens)))
                     throw std::runtime_error("the import missed items: " + log.last().toStdString());
-                int campos = 0;
-                base.push_back(bench::timed([&] { campos = leECorta(arquivo); }).wall);
-                if (campos != 4 + 3 * itens + 1)
-                    throw std::runtime_error("the baseline cut the wrong fields");
+                int campos = 0, naoAchados = -1;
+                base.push_back(bench::timed([&] { campos = leECorta(arquivo, naoAchados); }).wall);
+                if (campos != 4 + 3 * itens + 1 || naoAchados != 0)
+                    throw std::runtime_error("the baseline cut or resolved the wrong fields");
             }
             const double mi = bench::median(importa), mb = bench::median(base);
             std::printf("%8d %12.4f %12.4f %8.1f\n", itens, mi, mb, mi / mb);

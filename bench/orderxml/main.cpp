@@ -3,9 +3,9 @@
 // document's sets and written as UTF-8 XML) and the import (Importar(file):
 // the file read and checked; importarPedidos: each order and its items
 // stored in one transaction, the user's number advanced), against a
-// baseline measured in the same run on the same database with the data set
-// and the database layer alone: the same rows read by two plain statements
-// through ds::Provider (export), and the same rows written through
+// baseline measured in the same run on the same database: the same rows
+// read by two bare SELECTs on the database layer and written as nested rows
+// with QXmlStreamWriter (export), and the same rows written through
 // ds::Resolver, one transaction per order (import).
 //
 // Prints, per step, the median time per order, the baseline's, and their
@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QXmlStreamWriter>
 
 #include <cstdio>
 #include <vector>
@@ -95,23 +96,67 @@ QString lista(const char *alias, const QList<ds::FieldDef> &campos)
     return l.join(QStringLiteral(", "));
 }
 
-// Baseline of the export: the orders and their items read into data sets.
-void lerBase(db::Database d, int pedidos)
+// A column's value as the baseline writes it.
+QString texto(const db::Statement &q, int i)
 {
-    ds::Provider p(d);
-    p.setSql(QStringLiteral("SELECT %1 FROM PEDIDO P WHERE P.CODPEDIDO BETWEEN 1 AND :N ORDER BY P.CODPEDIDO")
-                 .arg(lista("P", importexport::camposPedidoXML())));
-    p.setParam(QStringLiteral("N"), ds::Value(qint64(pedidos)));
-    ds::DataSet cab;
-    p.open(cab);
-    ds::Provider pi(d);
-    pi.setSql(QStringLiteral("SELECT %1 FROM ITEMPEDIDO I WHERE I.CODPEDIDO BETWEEN 1 AND :N ORDER BY I.CODPEDIDO")
-                  .arg(lista("I", importexport::camposItemPedidoXML())));
-    pi.setParam(QStringLiteral("N"), ds::Value(qint64(pedidos)));
-    ds::DataSet itens;
-    pi.open(itens);
-    if (cab.recordCount() != pedidos)
-        throw std::runtime_error("baseline read the wrong number of orders");
+    const QVariant v = q.value(i);
+    if (v.metaType() == QMetaType::fromType<core::Money>())
+        return v.value<core::Money>().toString(4, u'.', QChar());
+    if (v.metaType() == QMetaType::fromType<QDateTime>())
+        return v.toDateTime().toString(Qt::ISODateWithMs);
+    return v.toString();
+}
+
+// Baseline of the export: the orders and their items read by two bare
+// SELECTs in one transaction and written, each order with its items, with
+// QXmlStreamWriter.
+void escreverBase(db::Database d, int pedidos, const QString &arquivo)
+{
+    const QList<ds::FieldDef> camposPedido = importexport::camposPedidoXML();
+    const QList<ds::FieldDef> camposItem = importexport::camposItemPedidoXML();
+    db::Transaction tr(d, db::TransactionOptions::readOnlyCommitted());
+    db::Statement cab(tr, QStringLiteral("SELECT %1 FROM PEDIDO P WHERE P.CODPEDIDO BETWEEN 1 AND :N ORDER BY P.CODPEDIDO")
+                              .arg(lista("P", camposPedido)));
+    db::Statement itens(tr, QStringLiteral("SELECT %1 FROM ITEMPEDIDO I WHERE I.CODPEDIDO BETWEEN 1 AND :N"
+                                           " ORDER BY I.CODPEDIDO")
+                                .arg(lista("I", camposItem)));
+    cab.bind(QStringLiteral("N"), pedidos);
+    itens.bind(QStringLiteral("N"), pedidos);
+    cab.execute();
+    itens.execute();
+    const int codPedido = cab.columnIndex(QStringLiteral("CODPEDIDO"));
+    const int codPedidoItem = itens.columnIndex(QStringLiteral("CODPEDIDO"));
+
+    QFile f(arquivo);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error("cannot write the baseline file");
+    QXmlStreamWriter x(&f);
+    x.writeStartDocument();
+    x.writeStartElement(QStringLiteral("DATAPACKET"));
+    x.writeStartElement(QStringLiteral("ROWDATA"));
+    const auto linha = [&](const db::Statement &q, const QList<ds::FieldDef> &campos) {
+        for (int i = 0; i < campos.size(); ++i)
+            if (!q.isNull(i))
+                x.writeAttribute(campos.at(i).name, texto(q, i));
+    };
+    int escritos = 0;
+    bool temItem = itens.next();
+    while (cab.next()) {
+        x.writeStartElement(QStringLiteral("ROW"));
+        linha(cab, camposPedido);
+        x.writeStartElement(QStringLiteral("ITENS"));
+        for (; temItem && itens.toInt64(codPedidoItem) == cab.toInt64(codPedido); temItem = itens.next()) {
+            x.writeEmptyElement(QStringLiteral("ROW"));
+            linha(itens, camposItem);
+        }
+        x.writeEndElement();
+        x.writeEndElement();
+        ++escritos;
+    }
+    x.writeEndDocument();
+    tr.commit();
+    if (escritos != pedidos || f.error() != QFile::NoError)
+        throw std::runtime_error("the baseline wrote the wrong number of orders");
 }
 
 // Baseline of the import: the same rows under new keys, one transaction per order.
@@ -183,10 +228,11 @@ int main(int argc, char **argv)
         for (int c = 1; c <= pedidos; ++c)
             codigos << QString::number(c);
         const QString arquivo = trabalho.path() + QStringLiteral("/pedidos.xml");
+        const QString arquivoBase = trabalho.path() + QStringLiteral("/base.xml");
 
-        std::vector<double> exporta, importa, baseLer, baseGravar;
+        std::vector<double> exporta, importa, baseEscrever, baseGravar;
         for (int r = 0; r < runs; ++r) {
-            baseLer.push_back(bench::timed([&] { lerBase(d, pedidos); }).wall);
+            baseEscrever.push_back(bench::timed([&] { escreverBase(d, pedidos, arquivoBase); }).wall);
             exporta.push_back(bench::timed([&] {
                 Exportar e;
                 e.datasetToXMLPedido(codigos, arquivo);
@@ -207,9 +253,9 @@ int main(int argc, char **argv)
         const auto porPedido = [&](const std::vector<double> &v) { return bench::median(v) * 1000.0 / pedidos; };
         std::printf("order XML, %d orders of %d items, file %lld bytes, median of %d runs (ms per order)\n", pedidos,
                     itens, static_cast<long long>(QFile(arquivo).size()), runs);
-        std::printf("  export  %.3f   baseline read   %.3f   ratio %.2f\n", porPedido(exporta), porPedido(baseLer),
-                    bench::median(exporta) / bench::median(baseLer));
-        std::printf("  import  %.3f   baseline write  %.3f   ratio %.2f\n", porPedido(importa), porPedido(baseGravar),
+        std::printf("  export  %.3f   baseline SELECT + QXmlStreamWriter  %.3f   ratio %.2f\n", porPedido(exporta),
+                    porPedido(baseEscrever), bench::median(exporta) / bench::median(baseEscrever));
+        std::printf("  import  %.3f   baseline ds::Resolver write         %.3f   ratio %.2f\n", porPedido(importa), porPedido(baseGravar),
                     bench::median(importa) / bench::median(baseGravar));
         DmQuillotra::instance().disconnect();
     } catch (const std::exception &e) {
