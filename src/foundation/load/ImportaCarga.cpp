@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <utility>
 
 namespace load {
 
@@ -203,6 +204,93 @@ private:
     int m_linhas = 0;
 };
 
+// The table's own indexes (not unique, no key or constraint behind them).
+// On a full load of the table (it is empty) they are switched off for the
+// merge and built once after it; when it ends, every one of them left off
+// (here, or by a load that was interrupted) is switched on again.
+class IndicesDaCarga
+{
+public:
+    IndicesDaCarga(ImportTarget &alvo, const QString &tabela) : m_alvo(alvo), m_tabela(tabela)
+    {
+        if (!ds::isPlainIdentifier(tabela))
+            return;
+        try {
+            db::Transaction tr(alvo.database());
+            QStringList ativos;
+            {
+                db::Statement q(tr, QStringLiteral(
+                    "SELECT TRIM(I.RDB$INDEX_NAME), COALESCE(I.RDB$INDEX_INACTIVE, 0) FROM RDB$INDICES I"
+                    " WHERE I.RDB$RELATION_NAME = :T AND COALESCE(I.RDB$SYSTEM_FLAG, 0) = 0"
+                    " AND COALESCE(I.RDB$UNIQUE_FLAG, 0) = 0 AND I.RDB$FOREIGN_KEY IS NULL"
+                    " AND NOT EXISTS (SELECT 1 FROM RDB$RELATION_CONSTRAINTS C WHERE C.RDB$INDEX_NAME = I.RDB$INDEX_NAME)"));
+                q.bind(QStringLiteral("T"), tabela);
+                q.execute();
+                while (q.next()) {
+                    m_indices << q.toString(0);
+                    if (q.toInt(1) == 0)
+                        ativos << q.toString(0);
+                }
+            }
+            if (!ativos.isEmpty()) {
+                db::Statement vazia(tr, QStringLiteral("SELECT FIRST 1 1 FROM \"%1\"").arg(tabela));
+                vazia.execute();
+                const bool cheia = vazia.next();
+                vazia.close();
+                if (!cheia) {
+                    for (const QString &i : std::as_const(ativos))
+                        alvo.database().executeImmediate(QStringLiteral("ALTER INDEX %1 INACTIVE").arg(nomeSql(i)), tr);
+                }
+            }
+            tr.commit();
+        } catch (const std::exception &e) {
+            // The merge goes on with the indexes as they are.
+            logErro(alvo, "INDICES", tabela, textoErro(e));
+        }
+    }
+    ~IndicesDaCarga() { religa(); }
+    // 0, or -1 after a log line when an index could not be built again.
+    int religa()
+    {
+        if (m_indices.isEmpty())
+            return 0;
+        const QStringList indices = std::exchange(m_indices, {});
+        try {
+            db::Transaction tr(m_alvo.database());
+            QStringList inativos;
+            {
+                db::Statement q(tr, QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES"
+                                                   " WHERE RDB$RELATION_NAME = :T AND RDB$INDEX_INACTIVE = 1"));
+                q.bind(QStringLiteral("T"), m_tabela);
+                q.execute();
+                while (q.next())
+                    inativos << q.toString(0);
+            }
+            for (const QString &i : indices) {
+                if (inativos.contains(i))
+                    m_alvo.database().executeImmediate(QStringLiteral("ALTER INDEX %1 ACTIVE").arg(nomeSql(i)), tr);
+            }
+            tr.commit();
+        } catch (const std::exception &e) {
+            logErro(m_alvo, "INDICES", m_tabela, textoErro(e));
+            return -1;
+        }
+        return 0;
+    }
+    IndicesDaCarga(const IndicesDaCarga &) = delete;
+    IndicesDaCarga &operator=(const IndicesDaCarga &) = delete;
+
+private:
+    static QString nomeSql(const QString &nome)
+    {
+        return u'"' + QString(nome).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    }
+
+    ImportTarget &m_alvo;
+    QString m_tabela;
+    QStringList m_indices;
+};
+
 } // namespace
 
 void setNomeTabela(ImportTarget &alvo, const QString &arquivo)
@@ -243,7 +331,9 @@ int criaTabelaTemporaria(ImportTarget &alvo)
     Utils::gravarLog(head(alvo, "ALERTA", "CRIATABELATEMPORARIA") + temporaria);
     if (temporaria.isEmpty())
         return -1;
-    apagaTabelaTemporaria(alvo);
+    // A leftover of an earlier run is dropped; looking costs no write.
+    if (existeTabela(alvo, temporaria))
+        apagaTabelaTemporaria(alvo);
     try {
         const int r = executa(alvo, QStringLiteral("EXECUTE PROCEDURE CRIATABELATEMPORARIA(:P_TMP_TABELA, :P_TABELA)"),
                               nomes(alvo));
@@ -515,7 +605,14 @@ int importaCarga(ImportTarget &alvo, const QString &arquivo, ProgressSink &progr
         const int passoIndice = criaIndicePrimario(alvo);
         if (tabela == u"USUARIO")
             atualizaProxNumPedido(alvo);
-        if (passoIndice != 0 || atualizaRegistros(alvo) != 0 || apagaTabelaTemporaria(alvo) != 0)
+        int passoMerge = -1;
+        if (passoIndice == 0) {
+            IndicesDaCarga indices(alvo, tabela);
+            passoMerge = atualizaRegistros(alvo);
+            if (indices.religa() != 0)
+                passoMerge = -1;
+        }
+        if (passoMerge != 0 || apagaTabelaTemporaria(alvo) != 0)
             resultado = -1;
     } catch (const std::exception &e) {
         logErro(alvo, "IMPORTACARGA", alvo.nomeTabela().toUpper(), textoErro(e));

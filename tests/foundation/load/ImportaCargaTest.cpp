@@ -64,6 +64,33 @@ TEST_F(ImportaCargaTest, ImportsAFileThroughItsTempTable)
     EXPECT_EQ(progress.positions.last(), 4);
 }
 
+// A full load of a table (it was empty) switches the table's own indexes off
+// for the merge and builds them once after it; one that a load left off
+// (killed before it was built) is built by the next load; either way the
+// index finds every row.
+TEST_F(ImportaCargaTest, TheTablesOwnIndexesAreOnAndWholeAfterALoad)
+{
+    testsupport::exec(database, "DELETE FROM LABORATORIO");
+    const QString indice = QStringLiteral("SELECT RDB$INDEX_INACTIVE FROM RDB$INDICES"
+                                          " WHERE RDB$INDEX_NAME = 'LABORATORIO_IDX_REMOVIDO'");
+    const QString pelaChave = QStringLiteral("SELECT COUNT(*) FROM LABORATORIO WHERE REMOVIDO = 1"
+                                             " PLAN (LABORATORIO INDEX (LABORATORIO_IDX_REMOVIDO))");
+    auto t = target("LABORATORIO", "Laboratorio");
+    ASSERT_EQ(load::importaCarga(*t, file("Laboratorio_D", {header, "901|L1|Um|0|01/02/2024", "902|L2|Dois|1|01/02/2024",
+                                                            "903|L3|Tres|1|01/02/2024"})),
+              0)
+        << log.lines().join("\n").toStdString();
+    EXPECT_EQ(count(indice), 0);
+    EXPECT_EQ(count(pelaChave), 2);
+
+    testsupport::immediate(database, "ALTER INDEX LABORATORIO_IDX_REMOVIDO INACTIVE");
+    ASSERT_EQ(count(indice), 1);
+    ASSERT_EQ(load::importaCarga(*t, file("Laboratorio_D", {header, "904|L4|Quatro|1|01/02/2024"})), 0);
+    EXPECT_EQ(count(indice), 0);
+    EXPECT_EQ(count(pelaChave), 3);
+    EXPECT_TRUE(errors().isEmpty()) << errors().join("\n").toStdString();
+}
+
 TEST_F(ImportaCargaTest, ProgressShowsEveryTenPercent)
 {
     QStringList lines = {header};
