@@ -23,4 +23,6 @@ function(q_prepare_firebird_root root)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "Could not prepare the Firebird root ${root}")
   endif()
+  # A changed script lays the root out again.
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${Q_FIREBIRD_ROOT_SCRIPT})
 endfunction()

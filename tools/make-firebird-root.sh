@@ -19,7 +19,9 @@ ServerMode = SuperClassic
 # A DATABASE of host:/path reaches a Firebird server; a file path the engine.
 Providers = Remote, Engine12
 ExternalFileAccess = Restrict $folders
-# The price-list rebuild reads the catalogue whole: 256 pages make it disk-bound.
-DefaultDbCachePages = 2048
+# The product search walks the price list in description order with its price
+# and stock links: about 1 100 pages per 30 000 products must stay cached, or
+# every search reads them again (2048 pages held one catalogue, not four).
+DefaultDbCachePages = 8192
 CONF
 mv -f "$root/firebird.conf.tmp" "$root/firebird.conf"

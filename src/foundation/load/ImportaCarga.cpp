@@ -216,9 +216,11 @@ public:
         if (!ds::isPlainIdentifier(tabela))
             return;
         try {
-            db::Transaction tr(alvo.database());
+            // Looked up without writing: most tables have none.
             QStringList ativos;
+            bool cheia = true;
             {
+                db::Transaction tr(alvo.database(), db::TransactionOptions::readOnlyCommitted());
                 db::Statement q(tr, QStringLiteral(
                     "SELECT TRIM(I.RDB$INDEX_NAME), COALESCE(I.RDB$INDEX_INACTIVE, 0) FROM RDB$INDICES I"
                     " WHERE I.RDB$RELATION_NAME = :T AND COALESCE(I.RDB$SYSTEM_FLAG, 0) = 0"
@@ -231,18 +233,21 @@ public:
                     if (q.toInt(1) == 0)
                         ativos << q.toString(0);
                 }
-            }
-            if (!ativos.isEmpty()) {
-                db::Statement vazia(tr, QStringLiteral("SELECT FIRST 1 1 FROM \"%1\"").arg(tabela));
-                vazia.execute();
-                const bool cheia = vazia.next();
-                vazia.close();
-                if (!cheia) {
-                    for (const QString &i : std::as_const(ativos))
-                        alvo.database().executeImmediate(QStringLiteral("ALTER INDEX %1 INACTIVE").arg(nomeSql(i)), tr);
+                q.close();
+                if (!ativos.isEmpty()) {
+                    db::Statement vazia(tr, QStringLiteral("SELECT FIRST 1 1 FROM \"%1\"").arg(tabela));
+                    vazia.execute();
+                    cheia = vazia.next();
+                    vazia.close();
                 }
+                tr.commit();
             }
-            tr.commit();
+            if (!cheia) {
+                db::Transaction tr(alvo.database());
+                for (const QString &i : std::as_const(ativos))
+                    alvo.database().executeImmediate(QStringLiteral("ALTER INDEX %1 INACTIVE").arg(nomeSql(i)), tr);
+                tr.commit();
+            }
         } catch (const std::exception &e) {
             // The merge goes on with the indexes as they are.
             logErro(alvo, "INDICES", tabela, textoErro(e));
@@ -256,20 +261,25 @@ public:
             return 0;
         const QStringList indices = std::exchange(m_indices, {});
         try {
-            db::Transaction tr(m_alvo.database());
             QStringList inativos;
             {
+                db::Transaction tr(m_alvo.database(), db::TransactionOptions::readOnlyCommitted());
                 db::Statement q(tr, QStringLiteral("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES"
                                                    " WHERE RDB$RELATION_NAME = :T AND RDB$INDEX_INACTIVE = 1"));
                 q.bind(QStringLiteral("T"), m_tabela);
                 q.execute();
-                while (q.next())
-                    inativos << q.toString(0);
+                while (q.next()) {
+                    if (indices.contains(q.toString(0)))
+                        inativos << q.toString(0);
+                }
+                q.close();
+                tr.commit();
             }
-            for (const QString &i : indices) {
-                if (inativos.contains(i))
-                    m_alvo.database().executeImmediate(QStringLiteral("ALTER INDEX %1 ACTIVE").arg(nomeSql(i)), tr);
-            }
+            if (inativos.isEmpty())
+                return 0;
+            db::Transaction tr(m_alvo.database());
+            for (const QString &i : std::as_const(inativos))
+                m_alvo.database().executeImmediate(QStringLiteral("ALTER INDEX %1 ACTIVE").arg(nomeSql(i)), tr);
             tr.commit();
         } catch (const std::exception &e) {
             logErro(m_alvo, "INDICES", m_tabela, textoErro(e));
