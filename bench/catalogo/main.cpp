@@ -1,17 +1,21 @@
 // The data-load import of the generated distributor catalogue (every table,
-// through load::importaCarga in the load driver's order) against a baseline
-// measured in the same process on the same rows: for each table, one
-// prepared INSERT of the table's load columns on the engine's API, its
-// message refilled per row, one transaction per table. The rows are read
-// from the same files with the import's own splitter and conversions,
-// outside the timed part. Each method loads its own copy of the reference
-// database; the two copies are compared table by table (row count and a
-// checksum of the loaded columns) and against the files' line counts.
+// through load::importaCarga in the load driver's order) against two
+// baselines measured in the same process on the same rows: for each table,
+// one prepared INSERT of the table's load columns on the engine's API, its
+// message refilled per row, one transaction per table; and the engine's own
+// bulk path, INSERT ... SELECT from an external table holding the rows as
+// fixed-width text (written, and the table declared, outside the timed
+// part). The rows are read from the same files with the import's own
+// splitter and conversions, outside the timed part. Each method loads its
+// own copy of the reference database; the copies are compared table by
+// table (row count and a checksum of the loaded columns) and against the
+// files' line counts.
 //
 // Prints, per size, the median of the runs (wall-clock and thread processor
-// time), the ratio import / engine API as a speed (goal: at least 0.5), the
-// seconds per 100 000 rows, and the growth of that figure between the sizes
-// (about 1.0 when the load grows linearly); then the slowest tables.
+// time), the ratios import / engine API and import / INSERT ... SELECT as
+// speeds (goal: at least 0.7 of the latter), the seconds per 100 000 rows,
+// and the growth of that figure between the sizes (about 1.0 when the load
+// grows linearly); then the slowest tables.
 //
 //   bench_catalogo [scales=1,4] [runs=3] [blocksize=1, the configuration's default]
 
@@ -98,7 +102,141 @@ struct TableTime
     qint64 rows = 0;
     Time import;
     Time engine;
+    Time external;
 };
+
+// A value as the external file holds it, for CAST to the column's type.
+QString externalText(const ds::Value &v)
+{
+    const QVariant q = ds::toVariant(v);
+    if (q.metaType() == QMetaType::fromType<core::Money>())
+        return q.value<core::Money>().toString(4, u'.', QChar());
+    if (q.metaType() == QMetaType::fromType<QDateTime>())
+        return q.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+    if (q.metaType() == QMetaType::fromType<QDate>())
+        return q.toDate().toString(Qt::ISODate);
+    if (q.metaType() == QMetaType::fromType<QTime>())
+        return q.toTime().toString(QStringLiteral("hh:mm:ss.zzz"));
+    if (q.metaType() == QMetaType::fromType<double>())
+        return QString::number(q.toDouble(), 'g', 17);
+    return q.toString();
+}
+
+// The SQL type a parameter of the INSERT casts to.
+QString castType(const bench::EngineApi &api, unsigned i)
+{
+    switch (api.type(i)) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        return api.scale(i) < 0 ? QStringLiteral("NUMERIC(18,%1)").arg(-api.scale(i))
+                                : QString::fromLatin1(api.type(i) == SQL_INT64 ? "BIGINT" : "INTEGER");
+    case SQL_DOUBLE:
+    case SQL_FLOAT:
+        return QStringLiteral("DOUBLE PRECISION");
+    case SQL_TYPE_DATE:
+        return QStringLiteral("DATE");
+    case SQL_TYPE_TIME:
+        return QStringLiteral("TIME");
+    case SQL_TIMESTAMP:
+        return QStringLiteral("TIMESTAMP");
+    default:
+        return {};   // text: the field itself, trailing blanks cut
+    }
+}
+
+// Every file through an external table: its rows written as fixed-width
+// text (a null flag and the value per column), the table declared, then
+// INSERT ... SELECT into the table, one transaction per table; the time of
+// the INSERT ... SELECT and its commit only.
+Time externalLoad(const QString &path, const QString &files, const QString &extFolder,
+                  std::map<QString, TableTime> &tables)
+{
+    bench::EngineApi api(path, User, Password);
+    db::Database d = db::Database::attach(path, User, Password);
+    Time total;
+    int n = 0;
+    for (const QString &file : catalogue::loadFilesInOrder(files)) {
+        const QString table = load::tableNameFromFile(file);
+        const load::LoadLayout *layout = load::findLoadLayout(table);
+        QStringList columns, markers;
+        for (const load::LoadColumn &c : layout->columns) {
+            columns << quoted(c.column);
+            markers << QStringLiteral("?");
+        }
+        api.begin();
+        api.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(quoted(layout->table), columns.join(u','), markers.join(u','))
+                        .toUtf8()
+                        .constData());
+        const auto rows = readRows(files + u'/' + file, *layout, api);
+        std::vector<QStringList> texts(rows.size());
+        std::vector<int> widths(layout->columns.size(), 1);
+        for (size_t r = 0; r < rows.size(); ++r) {
+            for (size_t c = 0; c < rows[r].size(); ++c) {
+                texts[r] << (ds::isNull(rows[r][c]) ? QString() : externalText(rows[r][c]));
+                widths[c] = std::max(widths[c], int(texts[r].last().size()));
+            }
+        }
+        const QString extFile = extFolder + QStringLiteral("/ext%1.txt").arg(++n);
+        {
+            QFile f(extFile);
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                throw std::runtime_error("cannot write " + extFile.toStdString());
+            QByteArray record;
+            for (size_t r = 0; r < rows.size(); ++r) {
+                record.clear();
+                for (size_t c = 0; c < rows[r].size(); ++c) {
+                    record += ds::isNull(rows[r][c]) ? 'N' : ' ';
+                    record += core::toWin1252(texts[r].at(qsizetype(c)).leftJustified(widths[c], u' '));
+                }
+                record += '\n';
+                f.write(record);
+            }
+        }
+        QStringList declared, selected;
+        for (size_t c = 0; c < layout->columns.size(); ++c) {
+            declared << QStringLiteral("N%1 CHAR(1), C%1 CHAR(%2) CHARACTER SET WIN1252").arg(c).arg(widths[c]);
+            const QString type = castType(api, unsigned(c));
+            // A date column may be given a date-time: the date part is stored.
+            const QString value = type.isEmpty()     ? QStringLiteral("TRIM(TRAILING FROM C%1)").arg(c)
+                : type == u"DATE" ? QStringLiteral("CAST(CAST(C%1 AS TIMESTAMP) AS DATE)").arg(c)
+                                  : QStringLiteral("CAST(C%1 AS %2)").arg(c).arg(type);
+            selected << QStringLiteral("IIF(N%1 = 'N', NULL, %2)").arg(c).arg(value);
+        }
+        api.commit();
+        {
+            db::Transaction tr(d);
+            d.executeImmediate(QStringLiteral("CREATE TABLE EXT_CARGA EXTERNAL FILE '%1' (%2, FIM CHAR(1))")
+                                   .arg(extFile, declared.join(QStringLiteral(", "))),
+                               tr);
+            tr.commit();
+        }
+        const QString insert = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM EXT_CARGA")
+                                   .arg(quoted(layout->table), columns.join(u','), selected.join(u','));
+        Time t;
+        try {
+            t = bench::timed([&] {
+                db::Transaction tr(d);
+                db::Statement q(tr, insert);
+                q.execute();
+                tr.commit();
+            });
+        } catch (const std::exception &e) {
+            throw std::runtime_error(table.toStdString() + ": " + e.what());
+        }
+        {
+            db::Transaction tr(d);
+            d.executeImmediate(QStringLiteral("DROP TABLE EXT_CARGA"), tr);
+            tr.commit();
+        }
+        QFile::remove(extFile);
+        tables[table].external += t;
+        total += t;
+    }
+    d.detach();
+    return total;
+}
 
 // Every file through the engine's API; the time of the inserts only.
 Time engineLoad(const QString &path, const QString &files, std::map<QString, TableTime> &tables)
@@ -186,7 +324,7 @@ struct Result
 {
     double scale;
     qint64 rows = 0;
-    std::vector<double> importWall, importCpu, engineWall, engineCpu;
+    std::vector<double> importWall, importCpu, engineWall, engineCpu, externalWall, externalCpu;
     std::map<QString, TableTime> tables; // of the first run
 };
 
@@ -210,11 +348,14 @@ int main(int argc, char **argv)
 
     const bench::WorkFolder trabalho(QStringLiteral(Q_BENCH_WORK_DIR), QStringLiteral("bench-catalogo-"));
     const QString &folder = trabalho.path();
+    // External tables may live only below the engine's ext folder.
+    const bench::WorkFolder extFolder(QStringLiteral(Q_BENCH_EXT_DIR), QStringLiteral("bench-catalogo-"));
 
     std::vector<Result> results;
     try {
         for (double scale : scales) {
-            Result r{scale, 0, {}, {}, {}, {}, {}};
+            Result r;
+            r.scale = scale;
             const QString files = folder + QStringLiteral("/carga-") + QString::number(scale);
             catalogue::generate(files, scale);
             const auto empty = contents(freshCopy(folder, QStringLiteral("empty.fdb")), files);
@@ -224,10 +365,13 @@ int main(int argc, char **argv)
                 const Time imp = importLoad(importDb, files, block, tables);
                 const QString engineDb = freshCopy(folder, QStringLiteral("engine.fdb"));
                 const Time eng = engineLoad(engineDb, files, tables);
+                const QString externalDb = freshCopy(folder, QStringLiteral("external.fdb"));
+                const Time ext = externalLoad(externalDb, files, extFolder.path(), tables);
                 if (run == 0) {
-                    const auto a = contents(importDb, files), b = contents(engineDb, files);
+                    const auto a = contents(importDb, files), b = contents(engineDb, files),
+                               c = contents(externalDb, files);
                     for (const auto &[table, t] : tables) {
-                        if (a.at(table).first != empty.at(table).first + t.rows || a != b) {
+                        if (a.at(table).first != empty.at(table).first + t.rows || a != b || a != c) {
                             std::fprintf(stderr, "bench_catalogo: %s differs (%lld rows, %lld by import, %lld by the engine)\n",
                                          qPrintable(table), t.rows, a.at(table).first, b.at(table).first);
                             return 1;
@@ -240,8 +384,11 @@ int main(int argc, char **argv)
                 r.importCpu.push_back(imp.cpu);
                 r.engineWall.push_back(eng.wall);
                 r.engineCpu.push_back(eng.cpu);
+                r.externalWall.push_back(ext.wall);
+                r.externalCpu.push_back(ext.cpu);
                 QFile::remove(importDb);
                 QFile::remove(engineDb);
+                QFile::remove(externalDb);
             }
             results.push_back(std::move(r));
         }
@@ -251,37 +398,42 @@ int main(int argc, char **argv)
     }
 
     std::printf("generated catalogue: import (file -> TMP_ -> merge, BLOCKSIZE %d) against the engine API "
-                "(prepared INSERT per table), median of %d runs\n",
+                "(prepared INSERT per table) and INSERT ... SELECT from an external table, median of %d runs\n",
                 block, runs);
-    std::printf("%6s %9s | %9s %9s %10s | %9s %9s %10s | %12s\n", "scale", "rows", "import", "cpu", "s/100k",
-                "engine", "cpu", "s/100k", "ratio wall/cpu");
+    std::printf("%6s %9s | %9s %9s %10s | %9s %9s %10s | %9s %9s %10s | %13s | %13s\n", "scale", "rows", "import", "cpu",
+                "s/100k", "engine", "cpu", "s/100k", "external", "cpu", "s/100k", "/API wall/cpu", "/ext wall/cpu");
     for (const Result &r : results) {
         const double iw = bench::median(r.importWall), ic = bench::median(r.importCpu);
         const double ew = bench::median(r.engineWall), ec = bench::median(r.engineCpu);
-        std::printf("%6.2f %9lld | %8.2fs %8.2fs %10.3f | %8.2fs %8.2fs %10.3f | %5.2f / %5.2f\n", r.scale, r.rows, iw,
-                    ic, per100k(iw, r.rows), ew, ec, per100k(ew, r.rows), ew / iw, ec / ic);
+        const double xw = bench::median(r.externalWall), xc = bench::median(r.externalCpu);
+        std::printf("%6.2f %9lld | %8.2fs %8.2fs %10.3f | %8.2fs %8.2fs %10.3f | %8.2fs %8.2fs %10.3f | %5.2f / %5.2f |"
+                    " %5.2f / %5.2f\n",
+                    r.scale, r.rows, iw, ic, per100k(iw, r.rows), ew, ec, per100k(ew, r.rows), xw, xc,
+                    per100k(xw, r.rows), ew / iw, ec / ic, xw / iw, xc / ic);
     }
     if (results.size() >= 2) {
         const Result &a = results.front(), &b = results.back();
         std::printf("growth of the seconds per 100 000 rows, scale %.2f -> %.2f: import %.2f wall, %.2f cpu; "
-                    "engine %.2f wall, %.2f cpu (1.00 = linear)\n",
+                    "engine %.2f wall, %.2f cpu; external %.2f wall, %.2f cpu (1.00 = linear)\n",
                     a.scale, b.scale,
                     per100k(bench::median(b.importWall), b.rows) / per100k(bench::median(a.importWall), a.rows),
                     per100k(bench::median(b.importCpu), b.rows) / per100k(bench::median(a.importCpu), a.rows),
                     per100k(bench::median(b.engineWall), b.rows) / per100k(bench::median(a.engineWall), a.rows),
-                    per100k(bench::median(b.engineCpu), b.rows) / per100k(bench::median(a.engineCpu), a.rows));
+                    per100k(bench::median(b.engineCpu), b.rows) / per100k(bench::median(a.engineCpu), a.rows),
+                    per100k(bench::median(b.externalWall), b.rows) / per100k(bench::median(a.externalWall), a.rows),
+                    per100k(bench::median(b.externalCpu), b.rows) / per100k(bench::median(a.externalCpu), a.rows));
     }
     // Where the time goes, at the first size (first run).
     const Result &first = results.front();
     std::vector<std::pair<QString, TableTime>> byTime(first.tables.begin(), first.tables.end());
     std::sort(byTime.begin(), byTime.end(),
               [](const auto &x, const auto &y) { return x.second.import.wall > y.second.import.wall; });
-    std::printf("slowest tables at scale %.2f: %-26s %8s %9s %9s %7s\n", first.scale, "table", "rows", "import",
-                "engine", "ratio");
+    std::printf("slowest tables at scale %.2f: %-26s %8s %9s %9s %9s %7s\n", first.scale, "table", "rows", "import",
+                "engine", "external", "/ext");
     for (size_t i = 0; i < std::min<size_t>(byTime.size(), 10); ++i) {
         const auto &[table, t] = byTime[i];
-        std::printf("%38s %-26s %8lld %8.3fs %8.3fs %7.2f\n", "", qPrintable(table), t.rows, t.import.wall,
-                    t.engine.wall, t.engine.wall / t.import.wall);
+        std::printf("%38s %-26s %8lld %8.3fs %8.3fs %8.3fs %7.2f\n", "", qPrintable(table), t.rows, t.import.wall,
+                    t.engine.wall, t.external.wall, t.external.wall / t.import.wall);
     }
     return 0;
 }
