@@ -127,6 +127,31 @@ TEST_F(ValidacaoTest, ItemsAndOrderTotalsFromThePriceList)
     EXPECT_FALSE(dm().cdsItemPedido.isFiltered());
 }
 
+// Only the price rows of the order's products are read, a block of codes at
+// a time: 1 200 of a list of 2 600 products, each priced from its own row.
+TEST_F(ValidacaoTest, OnlyTheOrdersProductsAreRead)
+{
+    testsupport::immediate(banco(), QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 2600) DO BEGIN"
+        " INSERT INTO PRECOPRODUTO (CODPRECOPRODUTO, CODPRODUTO, DESCRICAO, CODGRUPOPRECO, PRECOCUSTO, PESO,"
+        " PROMOCAO, DESCONTO, PRAZO, QUANTIDADE) VALUES (:I, :I, 'P' || :I, 1, :I / 100.00, 0, 0, 0, 0, 0);"
+        " I = I + 1; END END"));
+    std::vector<Item> lista;
+    for (int p = 2; p <= 2400; p += 2)
+        lista.push_back({p, 1});
+    pedido(50, -1, 1, lista, QStringLiteral("Z001"));
+
+    auto c = controlador();
+    ASSERT_EQ(c->validarInformacoesComerciais(), 0);
+    EXPECT_EQ(dm().cdsPrecoProduto.recordCount(), 1200);
+    const QStringList precos = itensCampo("PRECO");
+    ASSERT_EQ(precos.size(), 1200);
+    EXPECT_EQ(precos.front(), QStringLiteral("0,02"));
+    EXPECT_EQ(precos[999], QStringLiteral("20,00"));
+    EXPECT_EQ(precos.back(), QStringLiteral("24,00"));
+    EXPECT_EQ(dm().cdsPedido.fieldByName(QStringLiteral("VALORTOTAL")).asMoney(), dinheiro("14412.00"));
+}
+
 // Orders are checked in turn until one fails; each over its own items.
 TEST_F(ValidacaoTest, EachOrderOverItsOwnItemsUntilOneFails)
 {
