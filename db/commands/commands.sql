@@ -5594,7 +5594,8 @@ BEGIN
   -- (STARTING WITH: the code may hold "_" or "%"). Per product, then
   -- laboratory, then group, only the rows of the highest priority stay (a
   -- row without priority ranks below every other, a key without priority
-  -- keeps all its rows); each step ranks what the one before kept.
+  -- keeps all its rows); each step ranks what the one before kept. The
+  -- rules are chosen before their rows are joined.
   INSERT INTO LISTA_DESCONTOS (CODDESCONTO, PRIORIDADE, ITEM_CODPRODUTO, LAB_CODLABORATORIO,
                                GRUPO_GRUPOSUBSORTIMENTO, DESCONTO)
   SELECT CODDESCONTO, PRIORIDADE, ITEM, LAB, GRUPO, DESCONTO
@@ -5612,18 +5613,18 @@ BEGIN
                                                        WHEN COALESCE(G.DESCONTO, 0) = 0 AND COALESCE(G.DESCONTOFINANCEIRO, 0) > 0 THEN COALESCE(G.DESCONTOFINANCEIRO, 0) ELSE 0 END
                                            ELSE 0
                                          END AS DESCONTO
-                                    FROM DESCONTO D
+                                    FROM (SELECT D.CODDESCONTO, D.PRIORIDADE, D.GRANULARIDADE FROM DESCONTO D
+                                           WHERE EXISTS (SELECT 1
+                                               FROM PESQUISADESCONTO PD
+                                               JOIN FORMADECOMPRA F ON F.CODFORMADECOMPRA = PD.CODFORMADECOMPRA
+                                               JOIN CLIENTEFORMADECOMPRA CF ON CF.CODFORMADECOMPRA = F.CODFORMADECOMPRA
+                                              WHERE PD.CODDESCONTO = D.CODDESCONTO
+                                                AND CF.CODCLIENTE = :I_CODCLIENTE
+                                                AND F.CODFORMADECOMPRAFORNEC STARTING WITH :I_CODFORMADECOMPRAFORNEC
+                                                AND CHAR_LENGTH(F.CODFORMADECOMPRAFORNEC) > CHAR_LENGTH(:I_CODFORMADECOMPRAFORNEC))) D
                                     LEFT JOIN ITEMDESCONTO I ON I.CODDESCONTO = D.CODDESCONTO
                                     LEFT JOIN LABORATORIODESCONTO LD ON LD.CODDESCONTO = D.CODDESCONTO
-                                    LEFT JOIN GRUPOSUBSORTIMENTODESCONTO G ON G.CODDESCONTO = D.CODDESCONTO
-                                   WHERE EXISTS (SELECT 1
-                                                   FROM PESQUISADESCONTO PD
-                                                   JOIN FORMADECOMPRA F ON F.CODFORMADECOMPRA = PD.CODFORMADECOMPRA
-                                                   JOIN CLIENTEFORMADECOMPRA CF ON CF.CODFORMADECOMPRA = F.CODFORMADECOMPRA
-                                                  WHERE PD.CODDESCONTO = D.CODDESCONTO
-                                                    AND CF.CODCLIENTE = :I_CODCLIENTE
-                                                    AND F.CODFORMADECOMPRAFORNEC STARTING WITH :I_CODFORMADECOMPRAFORNEC
-                                                    AND CHAR_LENGTH(F.CODFORMADECOMPRAFORNEC) > CHAR_LENGTH(:I_CODFORMADECOMPRAFORNEC))) R) IT
+                                    LEFT JOIN GRUPOSUBSORTIMENTODESCONTO G ON G.CODDESCONTO = D.CODDESCONTO) R) IT
                    WHERE IT.ITEM IS NULL OR IT.TOPO_ITEM IS NULL OR IT.PRIORIDADE = IT.TOPO_ITEM) LB
            WHERE LB.LAB IS NULL OR LB.TOPO_LAB IS NULL OR LB.PRIORIDADE = LB.TOPO_LAB) GR
    WHERE GR.GRUPO IS NULL OR GR.TOPO_GRUPO IS NULL OR GR.PRIORIDADE = GR.TOPO_GRUPO;
