@@ -398,9 +398,20 @@ bool PrecoProduto::temPrecoProduto(int codGrupoPreco, std::optional<int> promoca
 int PrecoProduto::precosDosProdutos(int codGrupoPreco, std::optional<int> promocao, const std::vector<int> &produtos,
                                     ds::DataSet &destino)
 {
-    // The engine takes at most 1 500 values in one IN list.
-    constexpr size_t PorBusca = 1000;
     destino.close();
+    // A block costs about as much per product as 15 rows of the whole list:
+    // with that many products, the whole list is read once.
+    readSysParams();
+    if (produtos.size() * 15 >= size_t(std::max(QUANTIDADEPRECOPRODUTO, 0))) {
+        const int linhas = promocao ? recuperarListaPrecoProdutoPromocao(codGrupoPreco, *promocao)
+                                    : recuperarListaPrecoProduto(codGrupoPreco);
+        if (linhas > 0)
+            destino.setData(getData().value<ds::DataPacket>());
+        return linhas;
+    }
+    // The engine takes at most 1 500 values in one IN list, and a list costs
+    // more per value the longer it is.
+    constexpr size_t PorBusca = 100;
     for (size_t i = 0; i < produtos.size(); i += PorBusca) {
         Busca b = promocao ? Busca{Lista::Consulta, {Ramo::CPromocaoProdutos},
                                    {{"P_CODGRUPOPRECO", codGrupoPreco}, {"P_PROMOCAO", *promocao}}, {}, {}, PorDescricao}

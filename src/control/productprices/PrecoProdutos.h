@@ -117,9 +117,10 @@ public:
     int recuperarListaPrecoProdutoPromocao(int codGrupoPreco, int promocao);
     // Whether the price group's list has a row (with PROMOCAO = promocao when given).
     bool temPrecoProduto(int codGrupoPreco, std::optional<int> promocao = std::nullopt);
-    // The rows of the listed products only, as the whole list's searches give
-    // them (with PROMOCAO = promocao when given), read a block of codes at a
-    // time into `destino`; the row count.
+    // The rows of the listed products, as the whole list's searches give them
+    // (with PROMOCAO = promocao when given), into `destino`: read a block of
+    // codes at a time, or the whole list when the products are many for its
+    // length; the row count.
     int precosDosProdutos(int codGrupoPreco, std::optional<int> promocao, const std::vector<int> &produtos,
                           ds::DataSet &destino);
     enum class TTipoBuscaConsulta { bDescricao, bEAN, bCodigo };
