@@ -56,7 +56,7 @@ protected:
 TEST_F(SchemaApplierTest, TheTableHasItsRowsInVersionOrder)
 {
     const auto rows = schema::commandRows();
-    ASSERT_EQ(rows.size(), 645u);
+    ASSERT_EQ(rows.size(), 647u);
     int scoped = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].row, int(i) + 1);
@@ -167,6 +167,30 @@ TEST_F(SchemaFromVersion27Test, AFailingRowStopsTheRunAndKeepsTheRowsBeforeIt)
     EXPECT_EQ(r.error, QStringLiteral("COMANDO[522]"));
     EXPECT_EQ(r.rowsRun, 0);
     EXPECT_EQ(schema::storedVersion(database), 27);
+}
+
+// A database installed at version 31 ages a billing type without a
+// deactivation date out; the update to version 32 mends the procedures.
+TEST_F(SchemaFromVersion27Test, Version32KeepsRowsWithoutADate)
+{
+    ASSERT_TRUE(schema::applyCommands(database, QString(), 31).ok);
+    insert(database, "PRAZOVALIDADEITEM", {{"CODPRAZOVALIDADEITEM", 1}, {"NUMDIASTIPOFATURAMENTO", 30}});
+    const auto retention = [&](const char *procedure) {
+        insert(database, "TIPOFATURAMENTO", {{"CODTIPOFATURAMENTO", 1}, {"DATADESATIVACAO", QDate(1900, 1, 1)}});
+        exec(database, QStringLiteral("EXECUTE PROCEDURE %1").arg(QString::fromLatin1(procedure)));
+        const int left = scalar(database, "SELECT COUNT(*) FROM TIPOFATURAMENTO WHERE CODTIPOFATURAMENTO = 1").toInt();
+        exec(database, "DELETE FROM TIPOFATURAMENTO");
+        return left;
+    };
+    for (const char *procedure : {"REMOCAO_PARAMETRIZADA", "REMOCAO_PARAMETRIZADA_SAP"})
+        EXPECT_EQ(retention(procedure), 0) << procedure;
+
+    const schema::ApplyResult r = schema::applyCommands(database, QString());
+    ASSERT_TRUE(r.ok) << r.error.toStdString() << " " << r.engineMessage.toStdString();
+    EXPECT_EQ(r.fromVersion, 31);
+    EXPECT_EQ(r.storedVersion, schema::CurrentVersion);
+    for (const char *procedure : {"REMOCAO_PARAMETRIZADA", "REMOCAO_PARAMETRIZADA_SAP"})
+        EXPECT_EQ(retention(procedure), 1) << procedure;
 }
 
 TEST_F(SchemaApplierTest, ScopeVersionAndEmptyTextsDecideWhichRowsRun)
