@@ -4,11 +4,12 @@
 // condition (aplicarDesconto: controladorFormaDeCompra with its rule list)
 // and its terms (aplicarPrazo: ControladorPrazo::calcularPrazos), for orders
 // of 50, 500 and 5 000 items, against a baseline measured in the same run on
-// the same database: reading every row set that work reads, each with a
-// plain statement of its own (the condition's rules with their product,
-// band, category and laboratory rows; the terms with their product, band,
-// category and laboratory rows; the order's products; the customer's price
-// list by the very statement the checks run).
+// the same database: the rows that work needs, one join per table
+// restricted to the order's items (the condition's rules; their product and
+// band rows of the order's products, category and laboratory rows of the
+// order's categories and laboratories; the terms with the same; the order's
+// products; their rows in the customer's price list), blocks of 100 codes to
+// a statement.
 //
 // The customer and branch are the first with one price group (its price
 // list built first, not timed); the condition is the billing type with the
@@ -87,24 +88,12 @@ QList<int> inteiros(db::Transaction &tr, const QString &sql, const QVariantMap &
     return v;
 }
 
-// A statement taken from a provider (its text and its parameters' values),
-// as the priced work last ran it.
+// A statement and its parameters' values.
 struct Comando
 {
     QString sql;
     QVariantMap params;
 };
-
-Comando comandoDe(const ds::Provider &dsp)
-{
-    Comando c{dsp.sql(), {}};
-    for (const QString &nome : dsp.params().names()) {
-        const QVariant v = ds::toVariant(dsp.params().value(nome));
-        if (v.isValid())
-            c.params.insert(nome, v);
-    }
-    return c;
-}
 
 // Rows read by one step of the baseline.
 struct Passo
@@ -122,7 +111,7 @@ struct Passo
 // laboratory rows); the customer's price list by the statement the checks
 // run.
 constexpr int PorComando = 200;
-std::vector<Passo> baseline(db::Database d, int tf, const Comando &listaDePrecos, const std::vector<ItemCatalogo> &itens)
+std::vector<Passo> baselineAntiga(db::Database d, int tf, const Comando &listaDePrecos, const std::vector<ItemCatalogo> &itens)
 {
     db::Transaction tr(d, db::TransactionOptions::readOnlyCommitted());
     std::vector<Passo> passos{{"rules"}, {"terms"}, {"products"}, {"price list"}};
@@ -205,6 +194,98 @@ std::vector<Passo> baseline(db::Database d, int tf, const Comando &listaDePrecos
     return passos;
 }
 
+// A statement with " IN ({LISTA})" run for each block of 100 codes (the
+// engine's cost of a list grows faster than its length); the rows read.
+int lePorBlocos(db::Transaction &tr, const QString &sql, const QVariantMap &params, const std::set<int> &codigos)
+{
+    const std::vector<int> v(codigos.begin(), codigos.end());
+    int linhas = 0;
+    for (size_t i = 0; i < v.size(); i += 100) {
+        QStringList marcas;
+        QVariantMap valores = params;
+        for (size_t j = i; j < std::min(v.size(), i + 100); ++j) {
+            marcas << QStringLiteral(":C%1").arg(j - i);
+            valores.insert(QStringLiteral("C%1").arg(j - i), v[j]);
+        }
+        linhas += le(tr, QString(sql).replace(QStringLiteral("{LISTA}"), marcas.join(u',')), valores);
+    }
+    return linhas;
+}
+
+// The rows the pricing needs, one join per table restricted to the order's
+// items, in one transaction: the condition's rules, and their product and
+// band rows of the order's products and category and laboratory rows of
+// the order's categories and laboratories; the billing type's terms with
+// the same; the order's products (when a term has category or laboratory
+// rows); the price rows of the order's products in the customer's group.
+std::vector<Passo> baseline(db::Database d, int tf, int grupo, const std::vector<ItemCatalogo> &itens)
+{
+    db::Transaction tr(d, db::TransactionOptions::readOnlyCommitted());
+    std::vector<Passo> passos{{"rules"}, {"terms"}, {"products"}, {"price list"}};
+    const auto mede = [&](Passo &p, const auto &leitura) {
+        const bench::Time t = bench::timed([&] { p.linhas += leitura(); });
+        p.segundos += t.wall;
+    };
+    std::set<int> produtos, categorias, laboratorios;
+    for (const ItemCatalogo &p : itens) {
+        produtos.insert(p.cod);
+        categorias.insert(p.categoria);
+        laboratorios.insert(p.laboratorio);
+    }
+    const QVariantMap par{{"TF", tf}};
+    const QString regras = QStringLiteral(" JOIN PESQUISADESCONTO P ON P.CODDESCONTO = X.CODDESCONTO"
+                                          " WHERE P.CODTIPOFATURAMENTO = :TF AND P.CODFORMADECOMPRA = -1");
+    mede(passos[0], [&] {
+        return le(tr, QStringLiteral("SELECT X.* FROM DESCONTO X") + regras, par)
+               + lePorBlocos(tr, QStringLiteral("SELECT X.* FROM ITEMDESCONTO X") + regras
+                                     + QStringLiteral(" AND X.CODPRODUTO IN ({LISTA}) PLAN JOIN (X INDEX"
+                                                      " (FKPRODUTO_ITEMDESCONTO), P INDEX (FK_PESQUISADESCONTO_DESC))"),
+                             par, produtos)
+               + lePorBlocos(tr, QStringLiteral("SELECT B.* FROM INTERVALODESCONTOITEM B JOIN ITEMDESCONTO X"
+                                                " ON X.CODITEMDESCONTO = B.CODITEMDESCONTO") + regras
+                                     + QStringLiteral(" AND X.CODPRODUTO IN ({LISTA}) PLAN JOIN (X INDEX"
+                                                      " (FKPRODUTO_ITEMDESCONTO), P INDEX (FK_PESQUISADESCONTO_DESC),"
+                                                      " B INDEX (FK_INTERVALODESCONTOITEM_ITDESC))"),
+                             par, produtos)
+               + lePorBlocos(tr, QStringLiteral("SELECT X.* FROM CATEGORIADESCONTO X") + regras
+                                     + QStringLiteral(" AND X.CODCATEGORIA IN ({LISTA})"), par, categorias)
+               + lePorBlocos(tr, QStringLiteral("SELECT X.* FROM LABORATORIODESCONTO X") + regras
+                                     + QStringLiteral(" AND X.CODLABORATORIO IN ({LISTA})"), par, laboratorios);
+    });
+    const QString termos = QStringLiteral(" JOIN PESQUISAPRAZO Q ON Q.CODPRAZO = X.CODPRAZO WHERE Q.CODTIPOFATURAMENTO = :TF");
+    int grupos = 0;
+    mede(passos[1], [&] {
+        const int g = lePorBlocos(tr, QStringLiteral("SELECT X.* FROM CATEGORIAPRAZO X") + termos
+                                          + QStringLiteral(" AND X.CODCATEGORIA IN ({LISTA})"), par, categorias)
+                      + lePorBlocos(tr, QStringLiteral("SELECT X.* FROM LABORATORIOPRAZO X") + termos
+                                            + QStringLiteral(" AND X.CODLABORATORIO IN ({LISTA})"), par, laboratorios);
+        grupos = g;
+        return g + le(tr, QStringLiteral("SELECT X.* FROM PRAZO X") + termos, par)
+               + lePorBlocos(tr, QStringLiteral("SELECT X.* FROM ITEMPRAZO X") + termos
+                                     + QStringLiteral(" AND X.CODPRODUTO IN ({LISTA}) PLAN JOIN (X INDEX"
+                                                      " (FKPRODUTO_ITEMPRAZO), Q INDEX (FKPRAZO_PESQUISAPRAZO))"),
+                             par, produtos)
+               + lePorBlocos(tr, QStringLiteral("SELECT B.* FROM INTERVALOITEMPRAZO B JOIN ITEMPRAZO X"
+                                                " ON X.CODITEMPRAZO = B.CODITEMPRAZO") + termos
+                                     + QStringLiteral(" AND X.CODPRODUTO IN ({LISTA}) PLAN JOIN (X INDEX"
+                                                      " (FKPRODUTO_ITEMPRAZO), Q INDEX (FKPRAZO_PESQUISAPRAZO),"
+                                                      " B INDEX (FKITEMPRAZO_INTERVALOITEMPRAZO))"),
+                             par, produtos);
+    });
+    if (grupos > 0)
+        mede(passos[2], [&] {
+            return lePorBlocos(tr, QStringLiteral("SELECT * FROM PRODUTO WHERE CODPRODUTO IN ({LISTA})"), {}, produtos);
+        });
+    mede(passos[3], [&] {
+        return lePorBlocos(tr, QStringLiteral("SELECT ") + precos::colunasLista()
+                                   + QStringLiteral(" FROM PRECOPRODUTO P WHERE P.CODGRUPOPRECO = :G"
+                                                    " AND P.CODPRODUTO IN ({LISTA})"),
+                           {{"G", grupo}}, produtos);
+    });
+    tr.commit();
+    return passos;
+}
+
 struct Conjuntos
 {
     ds::DataSet pedido, itens, alocacao, produtos;
@@ -254,7 +335,7 @@ struct Conjuntos
 struct Result
 {
     int itens = 0, regras = 0, descontados = 0, linhasLidas = 0, verificacao = 0;
-    std::vector<double> verifica, desconto, prazo, base;
+    std::vector<double> verifica, desconto, prazo, base, baseAntiga;
     std::vector<std::vector<double>> passos;   // per baseline step
     std::vector<int> linhasPorPasso;
 };
@@ -349,9 +430,12 @@ int main(int argc, char **argv)
                 const bench::Time desconto = bench::timed([&] { c.aplicarDesconto(); });
                 const bench::Time prazo = bench::timed([&] { c.aplicarPrazo(); });
                 // The price list by the statement the checks ran last.
-                const Comando listaDePrecos = comandoDe(CriaDmPrecoProduto().sqlPrecoProduto.dsp);
+                const Comando listaDePrecos{QStringLiteral("SELECT ") + precos::colunasLista()
+                                                + QStringLiteral(" FROM PRECOPRODUTO P WHERE P.CODGRUPOPRECO = :G"),
+                                            {{"G", grupo}}};
                 std::vector<Passo> passos;
-                const bench::Time base = bench::timed([&] { passos = baseline(d, tf, listaDePrecos, lista); });
+                const bench::Time base = bench::timed([&] { passos = baseline(d, tf, grupo, lista); });
+                const bench::Time antiga = bench::timed([&] { baselineAntiga(d, tf, listaDePrecos, lista); });
                 if (run == 0)
                     continue; // warm-up
                 r.regras = int(controladorFormaDeCompra(&p.pedido, &p.itens, nullptr, nullptr).listaDescontos().size());
@@ -374,6 +458,7 @@ int main(int argc, char **argv)
                 r.desconto.push_back(desconto.wall);
                 r.prazo.push_back(prazo.wall);
                 r.base.push_back(base.wall);
+                r.baseAntiga.push_back(antiga.wall);
             }
             resultados.push_back(std::move(r));
         }
@@ -386,21 +471,24 @@ int main(int argc, char **argv)
 
     std::printf("pricing one order (billing type %d, any purchase mode) through the order controller against reading "
                 "the rows it needs; median of %d runs\n", tf, runs);
-    std::printf("reads: the condition's discount rules with their product, band, category and laboratory rows; the "
-                "billing type's terms with their product, band, category and laboratory rows; the order's products "
-                "(%d codes to a statement); the customer's price list by the statement the checks run\n",
-                PorComando);
-    std::printf("%6s %6s %5s %10s %7s | %10s %10s %10s %10s | %10s | %6s %6s %6s %6s\n", "items", "rules", "check",
-                "discounted", "rows", "checks", "discounts", "terms", "all", "reads", "ratio", "chk", "disc", "term");
+    std::printf("reads: one join per table restricted to the order's items: the condition's discount rules, their "
+                "product and band rows of the order's products, category and laboratory rows of its categories and "
+                "laboratories; the billing type's terms with the same; the order's products; their price rows\n");
+    std::printf("%6s %6s %5s %10s %7s | %10s %10s %10s %10s | %10s | %6s %6s %6s %6s | %10s %6s\n", "items", "rules",
+                "check", "discounted", "rows", "checks", "discounts", "terms", "all", "reads", "ratio", "chk", "disc",
+                "term", "old reads", "old");
     const auto total = [](const Result &r) {
         return bench::median(r.verifica) + bench::median(r.desconto) + bench::median(r.prazo);
     };
     for (const Result &r : resultados) {
         const double chk = bench::median(r.verifica), dsc = bench::median(r.desconto), prz = bench::median(r.prazo);
         const double base = bench::median(r.base);
-        std::printf("%6d %6d %5d %10d %7d | %8.2fms %8.2fms %8.2fms %8.2fms | %8.2fms | %6.2f %6.2f %6.2f %6.2f\n",
+        const double antiga = bench::median(r.baseAntiga);
+        std::printf("%6d %6d %5d %10d %7d | %8.2fms %8.2fms %8.2fms %8.2fms | %8.2fms | %6.2f %6.2f %6.2f %6.2f | "
+                    "%8.2fms %6.2f\n",
                     r.itens, r.regras, r.verificacao, r.descontados, r.linhasLidas, chk * 1000, dsc * 1000, prz * 1000,
-                    total(r) * 1000, base * 1000, total(r) / base, chk / base, dsc / base, prz / base);
+                    total(r) * 1000, base * 1000, total(r) / base, chk / base, dsc / base, prz / base, antiga * 1000,
+                    total(r) / antiga);
     }
     std::printf("reads by step (rows, ms):\n%6s", "items");
     for (const char *nome : {"rules", "terms", "products", "price list"})
