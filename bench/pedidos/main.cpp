@@ -88,13 +88,6 @@ QList<int> inteiros(db::Transaction &tr, const QString &sql, const QVariantMap &
     return v;
 }
 
-// A statement and its parameters' values.
-struct Comando
-{
-    QString sql;
-    QVariantMap params;
-};
-
 // Rows read by one step of the baseline.
 struct Passo
 {
@@ -102,97 +95,6 @@ struct Passo
     int linhas = 0;
     double segundos = 0;
 };
-
-// The rows the pricing reads, each row set with its own statement, in one
-// transaction: the condition's discount rules with their product, band,
-// category and laboratory rows; the billing type's terms with their product,
-// band, category and laboratory rows; the order's products (category and
-// laboratory, PorComando codes to a statement, when a term has category or
-// laboratory rows); the customer's price list by the statement the checks
-// run.
-constexpr int PorComando = 200;
-std::vector<Passo> baselineAntiga(db::Database d, int tf, const Comando &listaDePrecos, const std::vector<ItemCatalogo> &itens)
-{
-    db::Transaction tr(d, db::TransactionOptions::readOnlyCommitted());
-    std::vector<Passo> passos{{"rules"}, {"terms"}, {"products"}, {"price list"}};
-    const auto mede = [&](Passo &p, const auto &leitura) {
-        const bench::Time t = bench::timed([&] { p.linhas += leitura(); });
-        p.segundos += t.wall;
-    };
-    std::set<int> doPedido;
-    for (const ItemCatalogo &p : itens)
-        doPedido.insert(p.cod);
-    const QVariantMap par{{"TF", tf}};
-    mede(passos[0], [&] {
-        int linhas = 0;
-        const QList<int> regras = inteiros(tr, QStringLiteral("SELECT D.CODDESCONTO FROM DESCONTO D JOIN PESQUISADESCONTO P"
-                                                              " ON P.CODDESCONTO = D.CODDESCONTO WHERE P.CODTIPOFATURAMENTO = :TF"
-                                                              " AND P.CODFORMADECOMPRA = -1"), par);
-        linhas += regras.size();
-        for (int r : regras) {
-            const QVariantMap rp{{"R", r}};
-            linhas += le(tr, QStringLiteral("SELECT * FROM DESCONTO WHERE CODDESCONTO = :R"), rp);
-            // The product rows, and the bands of those of the order's products.
-            db::Statement itens(tr, QStringLiteral("SELECT * FROM ITEMDESCONTO WHERE CODDESCONTO = :R"));
-            itens.bind(QStringLiteral("R"), r);
-            itens.execute();
-            QList<int> comBandas;
-            while (itens.next()) {
-                for (int i = 0; i < itens.columnCount(); ++i)
-                    (void)itens.value(i);
-                ++linhas;
-                if (doPedido.count(itens.toInt(QStringLiteral("CODPRODUTO"))))
-                    comBandas << itens.toInt(QStringLiteral("CODITEMDESCONTO"));
-            }
-            itens.close();
-            for (int item : comBandas)
-                linhas += le(tr, QStringLiteral("SELECT * FROM INTERVALODESCONTOITEM WHERE CODITEMDESCONTO = :I"), {{"I", item}});
-            linhas += le(tr, QStringLiteral("SELECT * FROM CATEGORIADESCONTO WHERE CODDESCONTO = :R"), rp);
-            linhas += le(tr, QStringLiteral("SELECT * FROM LABORATORIODESCONTO WHERE CODDESCONTO = :R"), rp);
-        }
-        return linhas;
-    });
-    int grupos = 0;
-    mede(passos[1], [&] {
-        int linhas = 0;
-        const QList<int> termos = inteiros(tr, QStringLiteral("SELECT CODPRAZO FROM PESQUISAPRAZO WHERE CODTIPOFATURAMENTO = :TF"), par);
-        linhas += termos.size();
-        for (int t : termos) {
-            const QVariantMap tp{{"T", t}};
-            linhas += le(tr, QStringLiteral("SELECT * FROM PRAZO WHERE CODPRAZO = :T"), tp);
-            linhas += le(tr, QStringLiteral("SELECT * FROM ITEMPRAZO WHERE CODPRAZO = :T"), tp);
-            linhas += le(tr, QStringLiteral("SELECT B.* FROM ITEMPRAZO I JOIN INTERVALOITEMPRAZO B"
-                                            " ON B.CODITEMPRAZO = I.CODITEMPRAZO WHERE I.CODPRAZO = :T"
-                                            " PLAN JOIN (I INDEX (FKPRAZO_ITEMPRAZO), B INDEX (FKITEMPRAZO_INTERVALOITEMPRAZO))"), tp);
-            const int g = le(tr, QStringLiteral("SELECT * FROM CATEGORIAPRAZO WHERE CODPRAZO = :T"), tp)
-                          + le(tr, QStringLiteral("SELECT * FROM LABORATORIOPRAZO WHERE CODPRAZO = :T"), tp);
-            linhas += g;
-            grupos += g;
-        }
-        return linhas;
-    });
-    if (grupos > 0) {
-        mede(passos[2], [&] {
-            int linhas = 0;
-            const std::vector<int> codigos(doPedido.begin(), doPedido.end());
-            for (size_t i = 0; i < codigos.size(); i += PorComando) {
-                const size_t n = std::min(codigos.size() - i, size_t(PorComando));
-                QStringList marcas;
-                QVariantMap valores;
-                for (size_t j = 0; j < n; ++j) {
-                    marcas << QStringLiteral(":C%1").arg(j);
-                    valores.insert(QStringLiteral("C%1").arg(j), codigos[i + j]);
-                }
-                linhas += le(tr, QStringLiteral("SELECT * FROM PRODUTO WHERE CODPRODUTO IN (%1)").arg(marcas.join(u',')),
-                             valores);
-            }
-            return linhas;
-        });
-    }
-    mede(passos[3], [&] { return le(tr, listaDePrecos.sql, listaDePrecos.params); });
-    tr.commit();
-    return passos;
-}
 
 // A statement with " IN ({LISTA})" run for each block of 100 codes (the
 // engine's cost of a list grows faster than its length); the rows read.
@@ -335,7 +237,7 @@ struct Conjuntos
 struct Result
 {
     int itens = 0, regras = 0, descontados = 0, linhasLidas = 0, verificacao = 0;
-    std::vector<double> verifica, desconto, prazo, base, baseAntiga;
+    std::vector<double> verifica, desconto, prazo, base;
     std::vector<std::vector<double>> passos;   // per baseline step
     std::vector<int> linhasPorPasso;
 };
@@ -430,12 +332,8 @@ int main(int argc, char **argv)
                 const bench::Time desconto = bench::timed([&] { c.aplicarDesconto(); });
                 const bench::Time prazo = bench::timed([&] { c.aplicarPrazo(); });
                 // The price list by the statement the checks ran last.
-                const Comando listaDePrecos{QStringLiteral("SELECT ") + precos::colunasLista()
-                                                + QStringLiteral(" FROM PRECOPRODUTO P WHERE P.CODGRUPOPRECO = :G"),
-                                            {{"G", grupo}}};
                 std::vector<Passo> passos;
                 const bench::Time base = bench::timed([&] { passos = baseline(d, tf, grupo, lista); });
-                const bench::Time antiga = bench::timed([&] { baselineAntiga(d, tf, listaDePrecos, lista); });
                 if (run == 0)
                     continue; // warm-up
                 r.regras = int(controladorFormaDeCompra(&p.pedido, &p.itens, nullptr, nullptr).listaDescontos().size());
@@ -458,7 +356,6 @@ int main(int argc, char **argv)
                 r.desconto.push_back(desconto.wall);
                 r.prazo.push_back(prazo.wall);
                 r.base.push_back(base.wall);
-                r.baseAntiga.push_back(antiga.wall);
             }
             resultados.push_back(std::move(r));
         }
@@ -474,21 +371,17 @@ int main(int argc, char **argv)
     std::printf("reads: one join per table restricted to the order's items: the condition's discount rules, their "
                 "product and band rows of the order's products, category and laboratory rows of its categories and "
                 "laboratories; the billing type's terms with the same; the order's products; their price rows\n");
-    std::printf("%6s %6s %5s %10s %7s | %10s %10s %10s %10s | %10s | %6s %6s %6s %6s | %10s %6s\n", "items", "rules",
-                "check", "discounted", "rows", "checks", "discounts", "terms", "all", "reads", "ratio", "chk", "disc",
-                "term", "old reads", "old");
+    std::printf("%6s %6s %5s %10s %7s | %10s %10s %10s %10s | %10s | %6s %6s %6s %6s\n", "items", "rules", "check",
+                "discounted", "rows", "checks", "discounts", "terms", "all", "reads", "ratio", "chk", "disc", "term");
     const auto total = [](const Result &r) {
         return bench::median(r.verifica) + bench::median(r.desconto) + bench::median(r.prazo);
     };
     for (const Result &r : resultados) {
         const double chk = bench::median(r.verifica), dsc = bench::median(r.desconto), prz = bench::median(r.prazo);
         const double base = bench::median(r.base);
-        const double antiga = bench::median(r.baseAntiga);
-        std::printf("%6d %6d %5d %10d %7d | %8.2fms %8.2fms %8.2fms %8.2fms | %8.2fms | %6.2f %6.2f %6.2f %6.2f | "
-                    "%8.2fms %6.2f\n",
+        std::printf("%6d %6d %5d %10d %7d | %8.2fms %8.2fms %8.2fms %8.2fms | %8.2fms | %6.2f %6.2f %6.2f %6.2f\n",
                     r.itens, r.regras, r.verificacao, r.descontados, r.linhasLidas, chk * 1000, dsc * 1000, prz * 1000,
-                    total(r) * 1000, base * 1000, total(r) / base, chk / base, dsc / base, prz / base, antiga * 1000,
-                    total(r) / antiga);
+                    total(r) * 1000, base * 1000, total(r) / base, chk / base, dsc / base, prz / base);
     }
     std::printf("reads by step (rows, ms):\n%6s", "items");
     for (const char *nome : {"rules", "terms", "products", "price list"})
