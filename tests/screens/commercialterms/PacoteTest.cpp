@@ -3,7 +3,7 @@
 #include "TermosFixture.h"
 
 #include "foundation/utils/PackageLoader.h"
-#include "foundation/utils/ProcessMaps.h"
+#include "foundation/utils/Package.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -75,7 +75,7 @@ protected:
 
     void TearDown() override
     {
-        EXPECT_FALSE(testsupport::isMapped(arquivoPacote));
+        EXPECT_EQ(Utils::Package::openCount(arquivoPacote), 0);
         Utils::diretorioBpl.clear();
         TermosTest::TearDown();
     }
