@@ -416,7 +416,7 @@ TEST_F(EntityTest, SchemaVersionOfTheReferenceDatabaseAndZeroWithoutARow)
     Teste t;
     QString v;
     t.retornaVersaoInternaDB(v);
-    EXPECT_EQ(v, QStringLiteral("31"));
+    EXPECT_EQ(v, QStringLiteral("32"));
     exec({QStringLiteral("DELETE FROM VERSAOFDB")});
     t.retornaVersaoDB(v);
     EXPECT_EQ(v, QStringLiteral("0"));
