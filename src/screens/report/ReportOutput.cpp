@@ -34,11 +34,8 @@ void render(const Document &doc, QPagedPaintDevice &device)
             for (const QLineF &rule : pb.band.rules)
                 painter.drawLine(rule);
             for (const Text &t : pb.band.texts) {
-                QFont fonte = painter.font();
                 // Point sizes are device sizes: undo the millimetre scale.
-                fonte.setPointSizeF(t.points * 25.4 / device.logicalDpiY());
-                fonte.setBold(t.bold);
-                painter.setFont(fonte);
+                painter.setFont(face(t.points * 25.4 / device.logicalDpiY(), t.bold));
                 painter.drawText(t.mm, int(t.align) | Qt::TextSingleLine, t.text);
             }
             painter.restore();
