@@ -279,7 +279,8 @@ TEST_F(PacotePedido, F9SplitsThroughItsDialog)
 }
 
 // A whole order through the window: conditions, a search, two quantities,
-// F11 and F9; what is stored is what the basket showed.
+// the search again (the grid shows the typed quantities), F11 and F9; what
+// is stored is what the basket showed.
 // The customer's purchase mode "A PRAZO" and three products priced for its
 // state, two of them found by "DIPIRONA".
 void PacotePedido::catalogo()
@@ -345,11 +346,22 @@ TEST_F(PacotePedido, NewOrderTypedValidatedAndFinished)
 
     // What the screen showed: per product code the quantity and the line
     // value, and the order's value label.
-    QStringList cesta;
+    QStringList cesta, quantidadesNaGrade;
     QString valorMostrado, erro;
     Condutor form(kForm, {[&](QWidget *w) {
                       if (!digitaPedido(w, erro))
                           return;
+                      // A new search shows the quantities already typed.
+                      auto *busca = w->findChild<QLineEdit *>(QStringLiteral("EdtPesquisa"));
+                      auto *grade = w->findChild<QTableView *>(QStringLiteral("GrdProdutos"));
+                      busca->setFocus();
+                      busca->setText(QStringLiteral("DIPIRONA"));
+                      QTest::keyClick(busca, Qt::Key_Return);
+                      if (!QTest::qWaitFor([&] { return grade->model()->rowCount() == 2; }, 5000))
+                          erro += QStringLiteral(" second search found %1 rows").arg(grade->model()->rowCount());
+                      for (int r = 0; r < grade->model()->rowCount(); ++r)
+                          quantidadesNaGrade << copia(grade->model()->index(r, 1).data().toString()) + u' '
+                                                    + copia(grade->model()->index(r, 6).data().toString());
                       tecla(w, Qt::Key_F11);
 
                       auto *itens = w->findChild<QTableView *>(QStringLiteral("GrdPedido"));
@@ -399,6 +411,7 @@ TEST_F(PacotePedido, NewOrderTypedValidatedAndFinished)
                         + core::RegionalFormat::current().formatMoney(core::Money::parse(v[2].toString(), u'.', QChar()).value());
     gravados.sort();
     // 2 x 12,34 and 3 x 0,99 as the basket showed them.
+    EXPECT_EQ(quantidadesNaGrade, QStringList({"F5 2", "F6 3"}));
     EXPECT_EQ(cesta, QStringList({"F5 2 24,68", "F6 3 2,97"}));
     EXPECT_EQ(valorMostrado, QStringLiteral("R$ 27,65"));
     EXPECT_EQ(gravados, cesta);
