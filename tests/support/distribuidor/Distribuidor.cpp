@@ -293,7 +293,13 @@ Sessao Distribuidor::atender()
         if (!passo(st::uploadFmodem(login.arquivoPedidos, QStringLiteral("pedidos"))))
             return falhou();
         s.arquivoPedidos = m_capturas.value(QStringLiteral("pedidos"));
-        s.pedidos = dezipar(s.arquivoPedidos);
+        // The client's lock and returns list lie in the same folder and come along.
+        for (const Arquivo &a : dezipar(s.arquivoPedidos)) {
+            const QString nome = a.nome.section(u'/', -1);
+            if (nome.compare(QLatin1String("TIMEFERROLO.txt"), Qt::CaseInsensitive) != 0
+                && nome.compare(QLatin1String("ARDIRRET.txt"), Qt::CaseInsensitive) != 0)
+                s.pedidos << a;
+        }
     }
 
     QList<Arquivo> descer;

@@ -1,0 +1,322 @@
+// A pharmacy's first days, run by the real programs of a laid-out
+// installation against the stand-in distributor: set-up, the first connection
+// with the full load, the importer's hand-over and the main program's
+// restart, the next day's start-up with its daily maintenance. The
+// communication client, the importer and the restarted main program are
+// processes of their own; the main program that hands over is driven here
+// through its window's logic over a fake window.
+#include "app/VisaoFalsa.h"
+#include "app/principal/Principal.h"
+#include "core/IniFile.h"
+#include "distribuidor/Distribuidor.h"
+#include "exchange/importexport/ImportarExportar.h"
+#include "foundation/connection/DmQuillotra.h"
+#include "foundation/utils/Globals.h"
+#include "platform/Paths.h"
+#include "platform/Process.h"
+#include "support/TempDir.h"
+#include "support/db/TestDatabase.h"
+#include "tools/clientsetup/Assistente.h"
+#include "tools/clientsetup/Inicio.h"
+
+#include <QDate>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+const QString Edicao = QStringLiteral("SORVANENET");
+const QString Usuario = QStringLiteral("FARMACIA01");
+
+QString hoje(const char *formato) { return QDate::currentDate().toString(QString::fromLatin1(formato)); }
+
+class Estrada : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        raiz = QFileInfo(dir.path()).canonicalFilePath() + u'/';
+        inst = raiz + QStringLiteral("inst/");
+        sistema = inst + QStringLiteral("Sistema/");
+        // The programs started from here find their own single-instance
+        // namespace, write their boxes to a file and shorten the client's waits.
+        QDir().mkpath(raiz + QStringLiteral("run"));
+        QFile::setPermissions(raiz + QStringLiteral("run"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        for (const auto &[nome, valor] : {std::pair{"XDG_RUNTIME_DIR", raiz + QStringLiteral("run")},
+                                          std::pair{"Q_MAINTENANCE_BOXES", raiz + QStringLiteral("caixas.txt")},
+                                          std::pair{"Q_COMMCLIENT_TIMING_SCALE", QStringLiteral("0.1")}}) {
+            antes.append({nome, qgetenv(nome)});
+            qputenv(nome, valor.toLocal8Bit());
+        }
+    }
+
+    void TearDown() override
+    {
+        for (const platform::ProcessInfo &p : platform::findProcesses(sistema + QStringLiteral("Quillotra")))
+            platform::terminateProcess(p.pid);
+        DmQuillotra::instance().closeAllDataSets();
+        DmQuillotra::instance().disconnect();
+        Importar::setPrograma({});
+        platform::setProgramFolderForTests({});
+        Utils::diretorioBpl.clear();
+        for (const auto &[nome, valor] : antes) {
+            if (valor.isNull())
+                qunsetenv(nome);
+            else
+                qputenv(nome, valor);
+        }
+    }
+
+    QString ini(const QString &secao, const QString &chave) const
+    {
+        return core::IniFile(sistema + QStringLiteral("FERROLO.INI")).readString(secao, chave);
+    }
+    QStringList caixas() const
+    {
+        return QString::fromUtf8(testsupport::readFile(raiz + QStringLiteral("caixas.txt"))).split(u'\n', Qt::SkipEmptyParts);
+    }
+    db::Database banco() const
+    {
+        return db::Database::attach(sistema + QStringLiteral("DB/QUILLOTRA.FDB"), testsupport::Owner,
+                                    testsupport::OwnerPassword);
+    }
+    // A key of the settings table.
+    QString configuracao(const QString &chave) const
+    {
+        return testsupport::scalar(banco(), QStringLiteral("SELECT VALOR FROM CONFIGURACAO WHERE CHAVE = :C AND SUBCHAVE = :S"),
+                                   {{QStringLiteral("C"), Edicao}, {QStringLiteral("S"), chave}})
+            .toString();
+    }
+
+    // The installation as the scripts lay it out.
+    void disporInstalacao()
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(QStringLiteral("bash"), {QStringLiteral(Q_TEST_SOURCE_DIR "/tools/lay-out-installation.sh"),
+                                         QStringLiteral(Q_TEST_BINARY_DIR), inst});
+        ASSERT_TRUE(p.waitForFinished(120000));
+        ASSERT_EQ(p.exitCode(), 0);
+        ASSERT_TRUE(QFileInfo(sistema + QStringLiteral("DB/QUILLOTRA.FDB")).isFile());
+        // The main program appends its versions to the file the program updater makes.
+        testsupport::writeFile(sistema + QStringLiteral("VersoesArq.txt"), {});
+    }
+
+    // The settings the installation package brings (the distributor's
+    // address and dial-up entry, the database user in the clear), then the
+    // wizard as the package starts it and a pharmacy goes through it:
+    // internet access, the folders as they are, its user and password.
+    void configurar(quint16 porta)
+    {
+        core::IniFile arquivo(sistema + QStringLiteral("FERROLO.INI"));
+        for (const auto &[chave, valor] :
+             {std::pair{"IP_ADSL", QStringLiteral("127.0.0.1")}, std::pair{"CMDPORT", QString::number(porta)},
+              std::pair{"DIALUPNAME", QStringLiteral("DISTRIBUIDOR")}, std::pair{"PHONE", QStringLiteral("1133334444")},
+              std::pair{"DBANAME", testsupport::Owner}, std::pair{"DATABASEPASSWORD", testsupport::OwnerPassword}})
+            arquivo.writeString(Edicao, QLatin1String(chave), valor);
+
+        testsupport::MensagensFalsas caixasAssistente;
+        clientsetup::Inicio inicio;
+        ASSERT_EQ(clientsetup::iniciar(clientsetup::Argumentos::ler({QStringLiteral("-quillotra"), QStringLiteral("-cli=sorvanenet"),
+                                                                     QStringLiteral("-dir=") + inst,
+                                                                     QStringLiteral("-ini=") + arquivo.path(),
+                                                                     QStringLiteral("-ver=5.04")}),
+                                       inicio),
+                  clientsetup::Concluido)
+            << caixasAssistente.mostradas.value(0).join(u'|').toStdString();
+        clientsetup::ArquivoConfiguracao configuracao(arquivo.path());
+        clientsetup::Assistente assistente(inicio, configuracao, {});
+        ASSERT_EQ(assistente.abrir(), clientsetup::Concluido);
+        assistente.escolherOpcao(clientsetup::Assistente::Internet);
+        for (int i = 0; i < 6 && !assistente.concluido(); ++i) {
+            if (assistente.pagina == clientsetup::Assistente::Usuarios) {
+                assistente.usuario = Usuario;
+                assistente.senha = QStringLiteral("segredo1");
+                assistente.confirmacao = assistente.senha;
+            }
+            assistente.avancar();
+        }
+        ASSERT_TRUE(assistente.concluido()) << caixasAssistente.mostradas.value(0).join(u'|').toStdString();
+        EXPECT_EQ(ini(Edicao, QStringLiteral("SERVERIP")), QStringLiteral("127.0.0.1"));
+        EXPECT_EQ(ini(Edicao, QStringLiteral("ACCESSMODE")), QStringLiteral("4"));
+        EXPECT_EQ(ini(QStringLiteral("SORVANE"), QStringLiteral("ERRORFILENAME")),
+                  sistema + QStringLiteral("Retorno/SORVANEERRO.TXT"));
+        EXPECT_TRUE(ini(Edicao, QStringLiteral("LOGIN")).startsWith(QStringLiteral("138")));
+    }
+
+    // The main program as the window runs it: created, then activated.
+    std::unique_ptr<app::Principal> iniciarPrincipal()
+    {
+        auto p = std::make_unique<app::Principal>(visao, QStringList());
+        p->FormCreate();
+        p->FormActivate();
+        return p;
+    }
+    static void encerrar(std::unique_ptr<app::Principal> &p)
+    {
+        p->FormClose();
+        p->FormDestroy();
+        p.reset();
+    }
+
+    // Processor time a process used so far (clock ticks); -1 when it is gone.
+    static qint64 tiques(qint64 pid)
+    {
+        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        const QList<QByteArray> campos = f.readAll().split(')').value(1).split(' ');
+        // After the name: state is field 3; utime and stime are fields 14 and 15.
+        return campos.value(12).toLongLong() + campos.value(13).toLongLong();
+    }
+
+    // Waits for the restart the importer made to finish its start-up (its
+    // daily maintenance stored today's date and rebuilt the prices, and it
+    // sits idle at its window), then ends it.
+    bool esperarReinicio(int ms)
+    {
+        QDeadlineTimer prazo(ms);
+        const QString caminho = sistema + QStringLiteral("Quillotra");
+        qint64 pid = 0, ultimo = -1;
+        int quietos = 0;
+        while (!prazo.hasExpired()) {
+            QThread::msleep(300);
+            if (pid == 0) {
+                if (!platform::findProcesses(sistema + QStringLiteral("Importador")).isEmpty())
+                    continue;
+                const auto processos = platform::findProcesses(caminho);
+                if (processos.isEmpty())
+                    continue;
+                pid = processos.first().pid;
+            }
+            const qint64 t = tiques(pid);
+            if (t < 0)
+                return false;
+            quietos = t == ultimo ? quietos + 1 : 0;
+            ultimo = t;
+            if (quietos >= 5 && configuracao(QStringLiteral("DATAULTIMAMANUTENCAO")) == hoje("dd/MM/yyyy")
+                && configuracao(QStringLiteral("REFAZERPRECOPRODUTO")) == u"0") {
+                platform::terminateProcess(pid, {10000});
+                return true;
+            }
+        }
+        return false;
+    }
+
+    int contar(const QString &tabela, const QString &onde = QStringLiteral("1 = 1")) const
+    {
+        return testsupport::count(banco(), tabela, onde);
+    }
+
+    static void tempo(const char *passo, qint64 ms)
+    {
+        std::printf("[mainroad] %-40s %8.2f s\n", passo, double(ms) / 1000.0);
+        std::fflush(stdout);
+    }
+
+    testsupport::TempDir dir;
+    QString raiz, inst, sistema;
+    QList<std::pair<const char *, QByteArray>> antes;
+    testsupport::MensagensFalsas mensagens;
+    testsupport::VisaoFalsa visao;
+};
+
+TEST_F(Estrada, FirstDaysOfAPharmacy)
+{
+    ASSERT_NO_FATAL_FAILURE(disporInstalacao());
+
+    // The distributor serves the generated catalogue: the whole database
+    // (kind 1, with an empty rules script) and the text load files (kind 0).
+    const QString externa = raiz + QStringLiteral("cargaExterna/");
+    QDir().mkpath(externa);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(Q_TEST_BINARY_DIR "/fixture/catalogo/CATALOGO.FDB"),
+                            externa + QStringLiteral("QUILLOTRA.FDB")));
+    testsupport::writeFile(externa + QStringLiteral("QUILLOTRA.SQL"), {});
+    // Rows without a deactivation date: no maintenance may age them out.
+    const QString semData = QStringLiteral("(DATADESATIVACAO IS NULL OR DATADESATIVACAO = '1900-01-01')");
+    const QString tiposAtivos = QStringLiteral("CODTIPOFATURAMENTO > 0 AND ") + semData;
+    int produtosSemData = 0, tiposSemData = 0, vinculosTipo = 0;
+    {
+        const db::Database servido =
+            db::Database::attach(externa + QStringLiteral("QUILLOTRA.FDB"), testsupport::Owner, testsupport::OwnerPassword);
+        produtosSemData = testsupport::count(servido, QStringLiteral("PRODUTO"), semData);
+        tiposSemData = testsupport::count(servido, QStringLiteral("TIPOFATURAMENTO"), tiposAtivos);
+        vinculosTipo = testsupport::count(servido, QStringLiteral("CLIENTETIPOFATURAMENTO"));
+    }
+    ASSERT_GT(tiposSemData, 0);
+    distribuidor::Opcoes opcoes;
+    opcoes.empresa = Edicao;
+    opcoes.cargaExterna = externa;
+    opcoes.cargaTexto = QStringLiteral(Q_TEST_BINARY_DIR "/fixture/catalogo/carga");
+    distribuidor::Distribuidor servidor(opcoes);
+    ASSERT_TRUE(servidor.escutando());
+    servidor.iniciar();
+
+    ASSERT_NO_FATAL_FAILURE(configurar(servidor.porta()));
+
+    platform::setProgramFolderForTests(sistema);
+    bool pediuEncerramento = false;
+    Importar::setPrograma({{}, [&] { pediuEncerramento = true; }});
+
+    // First start on the empty database, then "Conectar".
+    QElapsedTimer relogio;
+    relogio.start();
+    auto principal = iniciarPrincipal();
+    tempo("first start-up (empty database)", relogio.restart());
+    principal->conectar();
+    ASSERT_TRUE(servidor.esperarSessoes(1, 1000));
+    const distribuidor::Sessao carga = servidor.sessoes().value(0);
+    EXPECT_TRUE(carga.erro.isEmpty()) << carga.erro.toStdString() << '\n'
+                                      << servidor.transcricao().join(u'\n').toStdString();
+    EXPECT_EQ(carga.login, Usuario);
+    EXPECT_EQ(carga.operacao, QStringLiteral("carga"));
+    EXPECT_EQ(carga.tipoCarga, 1);
+    EXPECT_EQ(carga.codigo, 4);
+    // The hand-over: a backup, the pending mark, the importer started and
+    // the main program asked to end.
+    EXPECT_TRUE(pediuEncerramento) << mensagens.mostradas.value(0).join(u'|').toStdString();
+    EXPECT_EQ(ini(Edicao, QStringLiteral("ERROIMPORTANDOCARGABINARIO")), QStringLiteral("1"));
+    encerrar(principal);
+
+    // The importer replaces the database and restarts the main program,
+    // which takes the load over and runs its daily maintenance.
+    ASSERT_TRUE(esperarReinicio(150000)) << caixas().join(u'\n').toStdString();
+    tempo("connect + full load + import", relogio.restart());
+    EXPECT_EQ(ini(Edicao, QStringLiteral("ERROIMPORTANDOCARGABINARIO")), QStringLiteral("0"));
+    EXPECT_EQ(ini(Edicao, QStringLiteral("APAGARDB")), QStringLiteral("0"));
+    EXPECT_FALSE(QFile::exists(sistema + QStringLiteral("DB/IMP_QUILLOTRA.BKP")));
+    EXPECT_EQ(configuracao(QStringLiteral("DATAATUCARGA")), hoje("yyyy-MM-dd"));
+    // The restart's daily maintenance aged nothing that has no deactivation date.
+    EXPECT_EQ(contar(QStringLiteral("PRODUTO"), semData), produtosSemData);
+    EXPECT_EQ(contar(QStringLiteral("TIPOFATURAMENTO"), tiposAtivos), tiposSemData);
+    EXPECT_EQ(contar(QStringLiteral("CLIENTETIPOFATURAMENTO")), vinculosTipo);
+    EXPECT_TRUE(caixas().filter(QStringLiteral("Não foi possível")).isEmpty()) << caixas().join(u'\n').toStdString();
+
+    // The next day: the maintenance is due again.
+    testsupport::exec(banco(),
+                      QStringLiteral("UPDATE CONFIGURACAO SET VALOR = :V WHERE CHAVE = :C AND SUBCHAVE IN "
+                                     "('DATAULTIMAMANUTENCAO', 'DATAULTIMAVERIFICACAO')"),
+                      {{QStringLiteral("V"), QDate::currentDate().addDays(-1).toString(QStringLiteral("dd/MM/yyyy"))},
+                       {QStringLiteral("C"), Edicao}});
+    mensagens.mostradas.clear();
+    relogio.restart();
+    principal = iniciarPrincipal();
+    tempo("next day's start-up with maintenance", relogio.restart());
+    EXPECT_EQ(configuracao(QStringLiteral("DATAULTIMAMANUTENCAO")), hoje("dd/MM/yyyy"));
+    EXPECT_EQ(contar(QStringLiteral("TIPOFATURAMENTO"), tiposAtivos), tiposSemData);
+    EXPECT_EQ(contar(QStringLiteral("PRODUTO"), semData), produtosSemData);
+    EXPECT_TRUE(mensagens.mostradas.isEmpty()) << mensagens.mostradas.value(0).join(u'|').toStdString();
+    encerrar(principal);
+    servidor.parar();
+}
+
+} // namespace
