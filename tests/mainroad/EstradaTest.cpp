@@ -12,24 +12,38 @@
 #include "exchange/importexport/ImportarExportar.h"
 #include "foundation/connection/DmQuillotra.h"
 #include "foundation/utils/Globals.h"
+#include "foundation/utils/PackageAbi.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
+#include "model/pedidos/Pedidos.h"
 #include "support/TempDir.h"
 #include "support/db/TestDatabase.h"
 #include "tools/clientsetup/Assistente.h"
 #include "tools/clientsetup/Inicio.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <deque>
+#include <functional>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -37,6 +51,103 @@ const QString Edicao = QStringLiteral("SORVANENET");
 const QString Usuario = QStringLiteral("FARMACIA01");
 
 QString hoje(const char *formato) { return QDate::currentDate().toString(QString::fromLatin1(formato)); }
+
+
+// Acts on the modal windows the screens show, by object name, each action
+// once and in turn; any other modal window is noted with its texts and
+// closed with Esc, so an unexpected box never blocks the road.
+class Roteiro
+{
+public:
+    using Acao = std::function<void(QWidget *)>;
+
+    Roteiro()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { passo(); });
+        m_timer.start(20);
+    }
+    void quando(const QString &nome, Acao acao, std::function<bool(QWidget *)> pronto = {})
+    {
+        m_acoes[nome].push_back({std::move(acao), std::move(pronto)});
+    }
+    // The next modal window without an action of its own.
+    void proxima(Acao acao) { m_proxima = std::move(acao); }
+
+    QStringList inesperadas;   // "<name>|<title>|<texts>" of the windows closed with Esc
+
+private:
+    struct Item
+    {
+        Acao acao;
+        std::function<bool(QWidget *)> pronto;
+    };
+    static QString textos(QWidget *w)
+    {
+        QStringList t{w->objectName(), w->windowTitle()};
+        for (const QLabel *l : w->findChildren<QLabel *>())
+            if (l->isVisible() && !l->text().isEmpty())
+                t << l->text();
+        return t.join(u'|');
+    }
+    void passo()
+    {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || m_ocupadas.count(w))
+            return;
+        if (!w->isActiveWindow()) {
+            w->activateWindow();
+            return;
+        }
+        Acao acao;
+        auto &fila = m_acoes[w->objectName()];
+        if (!fila.empty()) {
+            if (fila.front().pronto && !fila.front().pronto(w))
+                return;
+            acao = fila.front().acao;
+            fila.pop_front();
+        } else if (m_proxima) {
+            acao = std::move(m_proxima);
+            m_proxima = {};
+        } else {
+            inesperadas << Utils::detail::ownedCopy(textos(w));
+            acao = [](QWidget *x) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : x, Qt::Key_Escape); };
+        }
+        m_ocupadas.insert(w);
+        acao(w);   // may run nested modal windows
+        m_ocupadas.erase(w);
+    }
+
+    QTimer m_timer;
+    std::map<QString, std::deque<Item>> m_acoes;
+    Acao m_proxima;
+    std::set<QWidget *> m_ocupadas;
+};
+
+void tecla(QWidget *w, Qt::Key key)
+{
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, key);
+}
+
+bool ocioso(QWidget *w)
+{
+    return !w->property("ocupado").toBool();
+}
+
+// Chooses the entry of a condition combo at index i (the placeholder row
+// "SELECIONE ..." does not count) as a click in its list does.
+bool escolher(QWidget *form, const char *nome, int i = 0)
+{
+    auto *combo = form->findChild<QComboBox *>(QLatin1String(nome));
+    if (!combo || !QTest::qWaitFor([&] { return combo->isEnabled() && combo->count() > 0 && ocioso(form); }, 10000))
+        return false;
+    const int primeira = combo->itemText(0).startsWith(QLatin1String("SELECIONE")) ? 1 : 0;
+    const int linha = primeira + i;
+    if (linha >= combo->count())
+        return false;
+    combo->setCurrentIndex(linha);
+    emit combo->activated(linha);
+    return QTest::qWaitFor([&] { return ocioso(form); }, 30000);
+}
 
 class Estrada : public ::testing::Test
 {
@@ -124,7 +235,6 @@ protected:
               std::pair{"DBANAME", testsupport::Owner}, std::pair{"DATABASEPASSWORD", testsupport::OwnerPassword}})
             arquivo.writeString(Edicao, QLatin1String(chave), valor);
 
-        testsupport::MensagensFalsas caixasAssistente;
         clientsetup::Inicio inicio;
         ASSERT_EQ(clientsetup::iniciar(clientsetup::Argumentos::ler({QStringLiteral("-quillotra"), QStringLiteral("-cli=sorvanenet"),
                                                                      QStringLiteral("-dir=") + inst,
@@ -132,7 +242,7 @@ protected:
                                                                      QStringLiteral("-ver=5.04")}),
                                        inicio),
                   clientsetup::Concluido)
-            << caixasAssistente.mostradas.value(0).join(u'|').toStdString();
+            << mensagens.mostradas.value(0).join(u'|').toStdString();
         clientsetup::ArquivoConfiguracao configuracao(arquivo.path());
         clientsetup::Assistente assistente(inicio, configuracao, {});
         ASSERT_EQ(assistente.abrir(), clientsetup::Concluido);
@@ -145,7 +255,7 @@ protected:
             }
             assistente.avancar();
         }
-        ASSERT_TRUE(assistente.concluido()) << caixasAssistente.mostradas.value(0).join(u'|').toStdString();
+        ASSERT_TRUE(assistente.concluido()) << mensagens.mostradas.value(0).join(u'|').toStdString();
         EXPECT_EQ(ini(Edicao, QStringLiteral("SERVERIP")), QStringLiteral("127.0.0.1"));
         EXPECT_EQ(ini(Edicao, QStringLiteral("ACCESSMODE")), QStringLiteral("4"));
         EXPECT_EQ(ini(QStringLiteral("SORVANE"), QStringLiteral("ERRORFILENAME")),
@@ -219,6 +329,8 @@ protected:
 
     static void tempo(const char *passo, qint64 ms)
     {
+        if (ms < 0)
+            return;
         std::printf("[mainroad] %-40s %8.2f s\n", passo, double(ms) / 1000.0);
         std::fflush(stdout);
     }
@@ -315,6 +427,103 @@ TEST_F(Estrada, FirstDaysOfAPharmacy)
     EXPECT_EQ(contar(QStringLiteral("TIPOFATURAMENTO"), tiposAtivos), tiposSemData);
     EXPECT_EQ(contar(QStringLiteral("PRODUTO"), semData), produtosSemData);
     EXPECT_TRUE(mensagens.mostradas.isEmpty()) << mensagens.mostradas.value(0).join(u'|').toStdString();
+
+    // "Novo Pedido": a customer whose condition lists products, one product
+    // with quantity 2, F9 without validating, the reminder answered "Não";
+    // the send list opens, the order is marked and F5 sends it.
+    Utils::diretorioBpl = principal->configuracao->DIRETORIOBPL;
+    QString erroPedido, produto, lembrete;
+    qint64 msBusca = -1, msGravar = -1, msEnviar = -1;
+    Roteiro roteiro;
+    roteiro.quando(
+        QStringLiteral("frmPedidosOtimizado"),
+        [&](QWidget *w) {
+            auto *grade = w->findChild<QTableView *>(QStringLiteral("GrdProdutos"));
+            auto *todos = w->findChild<QCheckBox *>(QStringLiteral("CheckBoxFiltroProdutos"));
+            QElapsedTimer busca;
+            for (int cliente = 0; cliente < 10 && msBusca < 0; ++cliente) {
+                if (!escolher(w, "DBLCmbCliente", cliente) || !escolher(w, "DBLCBoxFilial")
+                    || !escolher(w, "DBLCmbFaturamento") || !escolher(w, "dblCmbTV"))
+                    continue;
+                busca.start();
+                if (!todos->isChecked())
+                    todos->click();
+                if (QTest::qWaitFor([&] { return ocioso(w) && grade->model()->rowCount() > 0; }, 15000))
+                    msBusca = busca.elapsed();
+            }
+            if (msBusca < 0) {
+                erroPedido = QStringLiteral("no customer's condition listed a product");
+                tecla(w, Qt::Key_F10);
+                return;
+            }
+            const QModelIndex q = grade->model()->index(0, grade->model()->columnCount() - 1);
+            produto = Utils::detail::ownedCopy(grade->model()->index(0, 0).data().toString());
+            grade->setCurrentIndex(q);
+            if (!grade->model()->setData(q, QStringLiteral("2")))
+                erroPedido = QStringLiteral("quantity refused");
+            QElapsedTimer gravar;
+            gravar.start();
+            tecla(w, Qt::Key_F9);
+            msGravar = gravar.elapsed();
+            if (w->isVisible()) {
+                erroPedido += QStringLiteral(" F9 did not finish");
+                tecla(w, Qt::Key_F10);
+            }
+        },
+        [](QWidget *w) {
+            const auto *numero = w->findChild<QLabel *>(QStringLiteral("lblNumeroPedidoText"));
+            return numero && numero->text().contains(QStringLiteral("Nº do pedido: ")) && ocioso(w);
+        });
+    roteiro.quando(QStringLiteral("frmMensagemValidacao"), [&](QWidget *w) {
+        lembrete = Utils::detail::ownedCopy(w->windowTitle());
+        tecla(w, Qt::Key_F11);   // "F11 &Não"
+    });
+    roteiro.quando(QStringLiteral("FrmListarPedidos"), [&](QWidget *w) {
+        auto *grade = w->findChild<QTableView *>(QStringLiteral("dbgPedidos"));
+        if (grade->model()->rowCount() != 1) {
+            erroPedido += QStringLiteral(" send list of %1 rows").arg(grade->model()->rowCount());
+            tecla(w, Qt::Key_F10);
+            return;
+        }
+        QTest::mouseClick(grade->viewport(), Qt::LeftButton, {}, grade->visualRect(grade->model()->index(0, 8)).center());
+        roteiro.proxima([](QWidget *d) { tecla(d, Qt::Key_F9); });   // the send confirmation
+        QElapsedTimer enviar;
+        enviar.start();
+        tecla(w, Qt::Key_F5);
+        msEnviar = enviar.elapsed();
+        if (w->isVisible()) {
+            erroPedido += QStringLiteral(" the send list stayed open");
+            tecla(w, Qt::Key_F10);
+        }
+    });
+    mensagens.perguntas.clear();
+    principal->novoPedido();
+    EXPECT_GE(msBusca, 0) << "the order screen did not list a product: " << mensagens.mostradas.value(0).join(u'|').toStdString()
+                          << mensagens.perguntas.value(0).join(u'|').toStdString();
+    EXPECT_TRUE(erroPedido.isEmpty()) << erroPedido.toStdString();
+    EXPECT_TRUE(roteiro.inesperadas.isEmpty()) << roteiro.inesperadas.join(u'\n').toStdString();
+    EXPECT_TRUE(mensagens.mostradas.isEmpty()) << mensagens.mostradas.value(0).join(u'|').toStdString();
+    tempo("first search", msBusca);
+    tempo("save (F9, reminder answered)", msGravar);
+    tempo("send (F5 to the client's end)", msEnviar);
+    EXPECT_EQ(lembrete.toStdString(), "Você não validou o pedido antes de enviar!");
+    // The reminder's answer stays in the settings after the package closed.
+    EXPECT_EQ(principal->configuracao->MOSTRARMENSAGEMVALIDACAO, QStringLiteral("S"));
+
+    // What went up is, byte for byte, the export of the stored order.
+    const QStringList codigos = testsupport::column(banco(), QStringLiteral("SELECT CODPEDIDO FROM PEDIDO"));
+    ASSERT_EQ(codigos.size(), 1);
+    ASSERT_TRUE(servidor.esperarSessoes(2, 1000));
+    const distribuidor::Sessao envio = servidor.sessoes().value(1);
+    EXPECT_TRUE(envio.erro.isEmpty()) << envio.erro.toStdString();
+    EXPECT_EQ(envio.operacao, QStringLiteral("pedido"));
+    EXPECT_EQ(envio.codigo, 2);
+    ASSERT_EQ(envio.pedidos.size(), 1);
+    EXPECT_EQ(envio.pedidos[0].nome, QStringLiteral("Pedido.ped"));
+    Pedido().exportaPedidoTxt(raiz + QStringLiteral("referencia.ped"), codigos);
+    EXPECT_EQ(envio.pedidos[0].dados, testsupport::readFile(raiz + QStringLiteral("referencia.ped")));
+    EXPECT_EQ(testsupport::scalar(banco(), QStringLiteral("SELECT SUM(QUANTIDADE) FROM ITEMPEDIDO")).toInt(), 2);
+
     encerrar(principal);
     servidor.parar();
 }
