@@ -16,6 +16,8 @@
 #include "platform/Paths.h"
 #include "platform/Process.h"
 #include "model/pedidos/Pedidos.h"
+#include "screens/report/ReportOutput.h"
+#include "screens/responsereport/presenter/TFrmTelaRelatorioRetorno.h"
 #include "support/TempDir.h"
 #include "support/db/TestDatabase.h"
 #include "tools/clientsetup/Assistente.h"
@@ -40,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <deque>
 #include <functional>
 #include <map>
@@ -109,9 +112,20 @@ private:
             acao = std::move(m_proxima);
             m_proxima = {};
         } else {
-            inesperadas << Utils::detail::ownedCopy(textos(w));
-            acao = [](QWidget *x) { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : x, Qt::Key_Escape); };
+            const QString t = Utils::detail::ownedCopy(textos(w));
+            inesperadas << t;
+            // The order screen's question to leave is answered "S" (F8).
+            const Qt::Key k = t.contains(QStringLiteral("Deseja realmente sair?")) ? Qt::Key_F8 : Qt::Key_Escape;
+            acao = [k](QWidget *x) {
+                QWidget *foco = QApplication::focusWidget();
+                QTest::keyClick(foco && x->isAncestorOf(foco) ? foco : x, k);
+            };
         }
+        // A timer does not fire again while its own slot runs: the modal
+        // windows the action opens are watched by a timer of their own.
+        QTimer aninhado;
+        QObject::connect(&aninhado, &QTimer::timeout, [this] { passo(); });
+        aninhado.start(20);
         m_ocupadas.insert(w);
         acao(w);   // may run nested modal windows
         m_ocupadas.erase(w);
@@ -133,20 +147,89 @@ bool ocioso(QWidget *w)
     return !w->property("ocupado").toBool();
 }
 
-// Chooses the entry of a condition combo at index i (the placeholder row
-// "SELECIONE ..." does not count) as a click in its list does.
+// Chooses the i-th real entry of a condition combo as a click in its list
+// does (the placeholder rows "SELECIONE ..." and "DIGITAR CONDIÇÃO" do not
+// count); a combo the screen filled and locked keeps its entry.
 bool escolher(QWidget *form, const char *nome, int i = 0)
 {
     auto *combo = form->findChild<QComboBox *>(QLatin1String(nome));
-    if (!combo || !QTest::qWaitFor([&] { return combo->isEnabled() && combo->count() > 0 && ocioso(form); }, 10000))
+    if (!combo || !QTest::qWaitFor([&] { return combo->count() > 0 && ocioso(form); }, 2000))
         return false;
-    const int primeira = combo->itemText(0).startsWith(QLatin1String("SELECIONE")) ? 1 : 0;
-    const int linha = primeira + i;
-    if (linha >= combo->count())
+    if (!combo->isEnabled())
+        return combo->currentIndex() >= 0;
+    int linha = -1;
+    for (int k = 0, reais = 0; k < combo->count() && linha < 0; ++k) {
+        const QString t = combo->itemText(k);
+        if (t.startsWith(QLatin1String("SELECIONE")) || t.startsWith(QStringLiteral("DIGITAR CONDIÇÃO")))
+            continue;
+        if (reais++ == i)
+            linha = k;
+    }
+    if (linha < 0)
         return false;
     combo->setCurrentIndex(linha);
     emit combo->activated(linha);
     return QTest::qWaitFor([&] { return ocioso(form); }, 30000);
+}
+
+// A value of each column type for a column the rows leave out (external
+// tables hold no NULL).
+QVariant valorPadrao(const QString &tipo)
+{
+    if (tipo.contains(QLatin1String("CHAR")) || tipo.startsWith(QLatin1String("BLOB")))
+        return QString();
+    if (tipo == u"DATE")
+        return QDate(1900, 1, 1);
+    if (tipo == u"TIME")
+        return QTime(0, 0);
+    if (tipo == u"TIMESTAMP")
+        return QDateTime(QDate(1900, 1, 1), QTime(0, 0));
+    return 0;
+}
+
+// Rows of table T as the distributor sends them: the file TMP_<T>.TBL in
+// pasta, written through an external table laid out like T.
+void escreverExterna(db::Database b, const QString &tabela, const QString &pasta, const QList<QVariantMap> &linhas)
+{
+    const QString arquivo = pasta + QStringLiteral("TMP_") + tabela + QStringLiteral(".TBL");
+    testsupport::writeFile(arquivo, {});
+    const QString tmp = QStringLiteral("TMP_RESPOSTA_") + tabela;
+    testsupport::exec(b, QStringLiteral("EXECUTE PROCEDURE CRIATABELAEXTERNA(:T, :N, :A)"),
+                      {{QStringLiteral("T"), tmp}, {QStringLiteral("N"), tabela}, {QStringLiteral("A"), arquivo}});
+    const QList<QVariantList> colunas =
+        testsupport::rows(b, QStringLiteral("SELECT O_CAMPO, O_TIPO FROM BUSCADESCRICAO(:N)"), {{QStringLiteral("N"), tabela}});
+    QStringList nomes, marcas;
+    for (qsizetype i = 0; i < colunas.size(); ++i) {
+        nomes << u'"' + colunas[i][0].toString().trimmed() + u'"';
+        marcas << QStringLiteral(":V%1").arg(i);
+    }
+    for (const QVariantMap &linha : linhas) {
+        QVariantMap valores;
+        for (qsizetype i = 0; i < colunas.size(); ++i) {
+            const QVariant v = linha.value(colunas[i][0].toString().trimmed());
+            valores.insert(QStringLiteral("V%1").arg(i), v.isValid() ? v : valorPadrao(colunas[i][1].toString().trimmed()));
+        }
+        testsupport::exec(b, QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(tmp, nomes.join(u','), marcas.join(u',')),
+                          valores);
+    }
+    testsupport::exec(b, QStringLiteral("EXECUTE PROCEDURE REMOVETABELATEMPORARIA(:T)"), {{QStringLiteral("T"), tmp}});
+}
+
+// Every column of the rows a query returns, by name.
+QList<QVariantMap> registros(db::Database b, const QString &tabela, const QString &onde, const QVariantMap &params)
+{
+    const QStringList nomes = testsupport::column(b, QStringLiteral("SELECT O_CAMPO FROM BUSCADESCRICAO(:N)"),
+                                                  {{QStringLiteral("N"), tabela}});
+    QList<QVariantMap> out;
+    for (const QVariantList &r : testsupport::rows(
+             b, QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(nomes.join(u','), tabela, onde), params)) {
+        QVariantMap m;
+        for (qsizetype i = 0; i < nomes.size(); ++i)
+            if (r[i].isValid())
+                m.insert(nomes[i], r[i]);
+        out << m;
+    }
+    return out;
 }
 
 class Estrada : public ::testing::Test
@@ -441,18 +524,30 @@ TEST_F(Estrada, FirstDaysOfAPharmacy)
             auto *grade = w->findChild<QTableView *>(QStringLiteral("GrdProdutos"));
             auto *todos = w->findChild<QCheckBox *>(QStringLiteral("CheckBoxFiltroProdutos"));
             QElapsedTimer busca;
-            for (int cliente = 0; cliente < 10 && msBusca < 0; ++cliente) {
-                if (!escolher(w, "DBLCmbCliente", cliente) || !escolher(w, "DBLCBoxFilial")
-                    || !escolher(w, "DBLCmbFaturamento") || !escolher(w, "dblCmbTV"))
+            QStringList tentativas;
+            for (int cliente = 0; cliente < 12 && msBusca < 0; ++cliente) {
+                QString t = QStringLiteral("customer %1:").arg(cliente);
+                bool escolhido = true;
+                for (const char *combo : {"DBLCmbCliente", "DBLCBoxFilial", "DBLCmbFaturamento", "dblCmbTV"}) {
+                    if (!escolhido)
+                        break;
+                    escolhido = escolher(w, combo, qstrcmp(combo, "DBLCmbCliente") == 0 ? cliente : 0);
+                    const auto *c = w->findChild<QComboBox *>(QLatin1String(combo));
+                    t += QStringLiteral(" %1=%2%3").arg(c->count()).arg(c->currentText(), escolhido ? QString() : QStringLiteral("!"));
+                }
+                if (!escolhido) {
+                    tentativas << t;
                     continue;
+                }
                 busca.start();
                 if (!todos->isChecked())
                     todos->click();
-                if (QTest::qWaitFor([&] { return ocioso(w) && grade->model()->rowCount() > 0; }, 15000))
+                if (QTest::qWaitFor([&] { return ocioso(w) && grade->model()->rowCount() > 0; }, 5000))
                     msBusca = busca.elapsed();
+                tentativas << t + QStringLiteral(" rows=%1").arg(grade->model()->rowCount());
             }
             if (msBusca < 0) {
-                erroPedido = QStringLiteral("no customer's condition listed a product");
+                erroPedido = QStringLiteral("no customer's condition listed a product: ") + tentativas.join(u'\n');
                 tecla(w, Qt::Key_F10);
                 return;
             }
@@ -524,6 +619,98 @@ TEST_F(Estrada, FirstDaysOfAPharmacy)
     EXPECT_EQ(envio.pedidos[0].dados, testsupport::readFile(raiz + QStringLiteral("referencia.ped")));
     EXPECT_EQ(testsupport::scalar(banco(), QStringLiteral("SELECT SUM(QUANTIDADE) FROM ITEMPEDIDO")).toInt(), 2);
 
+
+    // The distributor's answer to that order, for the next connection: the
+    // order under its own key with its items, one response of shortages and
+    // its items, each product served 1 of 2, in external-table files.
+    const QString resposta = raiz + QStringLiteral("resposta/");
+    QDir().mkpath(resposta);
+    const int codigo = codigos[0].toInt();
+    const int numeroDistribuidor = 900001;
+    {
+        const db::Database b = banco();
+        const QVariantMap chave{{QStringLiteral("C"), codigo}};
+        QList<QVariantMap> pedidos = registros(b, QStringLiteral("PEDIDO"), QStringLiteral("CODPEDIDO = :C"), chave);
+        QList<QVariantMap> itens = registros(b, QStringLiteral("ITEMPEDIDO"), QStringLiteral("CODPEDIDO = :C"), chave);
+        ASSERT_EQ(pedidos.size(), 1);
+        QVariantMap &p = pedidos[0];
+        p.insert(QStringLiteral("CODPEDIDO"), numeroDistribuidor);
+        QList<QVariantMap> itensRetorno;
+        const QDateTime agora = QDateTime::currentDateTime();
+        for (qsizetype i = 0; i < itens.size(); ++i) {
+            itens[i].insert(QStringLiteral("CODPEDIDO"), numeroDistribuidor);
+            itens[i].insert(QStringLiteral("CODITEMPEDIDO"), numeroDistribuidor + i);
+            itensRetorno << QVariantMap{{QStringLiteral("CODITEMRETORNO"), numeroDistribuidor + i},
+                                        {QStringLiteral("CODRETORNO"), numeroDistribuidor},
+                                        {QStringLiteral("CODPRODUTO"), itens[i].value(QStringLiteral("CODPRODUTO"))},
+                                        {QStringLiteral("QUANTIDADE"), itens[i].value(QStringLiteral("QUANTIDADE"))},
+                                        {QStringLiteral("QUANTIDADEATENDIDA"), 1},
+                                        {QStringLiteral("PRECO"), itens[i].value(QStringLiteral("PRECO"))},
+                                        {QStringLiteral("DESCRICAORETORNO"), QStringLiteral("Falta parcial")},
+                                        {QStringLiteral("CODSTATUSITEMRETORNO"),
+                                         testsupport::scalar(b, QStringLiteral("SELECT MIN(CODSTATUSITEMRETORNO) FROM STATUSITEMRETORNO"))},
+                                        {QStringLiteral("DATAATUALIZACAO"), agora}};
+        }
+        QVariantMap r;
+        for (const char *c : {"CODTIPOFATURAMENTO", "CODFILIAL", "CODCLIENTE", "CODFORMACOMPRA", "CODUSUARIO", "INTERESTADUAL"})
+            r.insert(QLatin1String(c), p.value(QLatin1String(c), 0));
+        r.insert(QStringLiteral("CODRETORNO"), numeroDistribuidor);
+        r.insert(QStringLiteral("CODPEDIDO"), numeroDistribuidor);
+        r.insert(QStringLiteral("VALORTOTALPRODUTOS"), p.value(QStringLiteral("VALORTOTAL")));
+        r.insert(QStringLiteral("DATA"), agora.date());
+        r.insert(QStringLiteral("HORAINICIAL"), agora.time());
+        r.insert(QStringLiteral("HORAFINAL"), agora.time());
+        r.insert(QStringLiteral("DESCRICAO"), QStringLiteral("Pedido atendido parcialmente"));
+        r.insert(QStringLiteral("NUMERONOTA"), QStringLiteral("NF-1001"));
+        r.insert(QStringLiteral("CODTIPORETORNO"), 1);
+        r.insert(QStringLiteral("IMP_NUMITENS"), int(itens.size()));
+        r.insert(QStringLiteral("DATAATUALIZACAO"), agora);
+        escreverExterna(b, QStringLiteral("PEDIDO"), resposta, pedidos);
+        escreverExterna(b, QStringLiteral("ITEMPEDIDO"), resposta, itens);
+        escreverExterna(b, QStringLiteral("RETORNO"), resposta, {r});
+        escreverExterna(b, QStringLiteral("ITEMRETORNO"), resposta, itensRetorno);
+    }
+    servidor.adicionarParaEnvio(Usuario, distribuidor::Distribuidor::arquivosDaPasta(resposta));
+
+    // "Buscar Retorno": the response comes down, is handed to the importer,
+    // and the restarted program shows it.
+    mensagens.perguntas.clear();
+    pediuEncerramento = false;
+    relogio.restart();
+    principal->buscarRetorno();
+    ASSERT_TRUE(servidor.esperarSessoes(3, 1000));
+    const distribuidor::Sessao retorno = servidor.sessoes().value(2);
+    EXPECT_TRUE(retorno.erro.isEmpty()) << retorno.erro.toStdString();
+    EXPECT_EQ(retorno.operacao, QStringLiteral("retorno"));
+    EXPECT_EQ(retorno.enviados.size(), 4);
+    EXPECT_EQ(retorno.codigo, 4);
+    EXPECT_TRUE(pediuEncerramento) << mensagens.mostradas.value(0).join(u'|').toStdString();
+    encerrar(principal);
+    ASSERT_TRUE(esperarReinicio(150000)) << caixas().join(u'\n').toStdString();
+    tempo("response fetch + import", relogio.restart());
+    EXPECT_EQ(ini(Edicao, QStringLiteral("ERROIMPORTANDOCARGABINARIO")), QStringLiteral("0"));
+
+    // The response belongs to the local order; the report shows its missing items.
+    const QList<QVariantList> retornos = testsupport::rows(
+        banco(), QStringLiteral("SELECT CODRETORNO, CODPEDIDO, NUMERONOTA FROM RETORNO"));
+    ASSERT_EQ(retornos.size(), 1);
+    EXPECT_EQ(retornos[0][1].toInt(), codigo);
+    EXPECT_EQ(retornos[0][2].toString().trimmed(), QStringLiteral("NF-1001"));
+    EXPECT_EQ(testsupport::count(banco(), QStringLiteral("PEDIDO")), 1);
+    EXPECT_EQ(testsupport::scalar(banco(), QStringLiteral("SELECT SUM(QUANTIDADE - QUANTIDADEATENDIDA) FROM ITEMRETORNO")).toInt(), 1);
+
+    principal = iniciarPrincipal();
+    std::optional<report::Document> documento;
+    screens::TFrmTelaRelatorioRetorno relatorio;
+    relatorio.codPedido = codigo;
+    relatorio.codRetorno = retornos[0][0].toInt();
+    relatorio.mostrar = [&](const report::Document &d) { documento = d; };
+    ASSERT_TRUE(relatorio.preparaRelatorio()) << mensagens.mostradas.value(0).join(u'|').toStdString();
+    ASSERT_TRUE(documento);
+    const QStringList linhas = documento->lines(1, report::Band::Kind::Detail);
+    ASSERT_EQ(linhas.size(), 1);
+    EXPECT_TRUE(linhas[0].contains(QStringLiteral(" 2 1 "))) << linhas[0].toStdString();
+    EXPECT_TRUE(linhas[0].endsWith(QStringLiteral("Falta parcial"))) << linhas[0].toStdString();
     encerrar(principal);
     servidor.parar();
 }
