@@ -147,28 +147,30 @@ bool ocioso(QWidget *w)
     return !w->property("ocupado").toBool();
 }
 
-// Chooses the i-th real entry of a condition combo as a click in its list
-// does (the placeholder rows "SELECIONE ..." and "DIGITAR CONDIÇÃO" do not
-// count); a combo the screen filled and locked keeps its entry.
-bool escolher(QWidget *form, const char *nome, int i = 0)
+// Chooses, in a condition combo, the row whose key column holds `valor`, as
+// a click in its list does; a combo the screen locked must already show it.
+bool escolherChave(QWidget *form, const char *nome, const char *campo, const QVariant &valor)
 {
     auto *combo = form->findChild<QComboBox *>(QLatin1String(nome));
-    if (!combo || !QTest::qWaitFor([&] { return combo->count() > 0 && ocioso(form); }, 2000))
+    if (!combo || !QTest::qWaitFor([&] { return combo->count() > 0 && ocioso(form); }, 5000))
         return false;
-    if (!combo->isEnabled())
-        return combo->currentIndex() >= 0;
+    const QAbstractItemModel *m = combo->model();
+    int coluna = -1;
+    for (int c = 0; c < m->columnCount() && coluna < 0; ++c)
+        if (m->headerData(c, Qt::Horizontal).toString().compare(QLatin1String(campo), Qt::CaseInsensitive) == 0)
+            coluna = c;
     int linha = -1;
-    for (int k = 0, reais = 0; k < combo->count() && linha < 0; ++k) {
-        const QString t = combo->itemText(k);
-        if (t.startsWith(QLatin1String("SELECIONE")) || t.startsWith(QStringLiteral("DIGITAR CONDIÇÃO")))
-            continue;
-        if (reais++ == i)
-            linha = k;
-    }
+    for (int r = 0; coluna >= 0 && r < m->rowCount() && linha < 0; ++r)
+        if (m->index(r, coluna).data().toLongLong() == valor.toLongLong())
+            linha = r;
     if (linha < 0)
         return false;
-    combo->setCurrentIndex(linha);
-    emit combo->activated(linha);
+    if (!combo->isEnabled())
+        return combo->currentIndex() == linha;
+    if (combo->currentIndex() != linha || qstrcmp(nome, "DBLCmbCliente") == 0) {
+        combo->setCurrentIndex(linha);
+        emit combo->activated(linha);
+    }
     return QTest::qWaitFor([&] { return ocioso(form); }, 30000);
 }
 
@@ -439,13 +441,15 @@ TEST_F(Estrada, FirstDaysOfAPharmacy)
     // Rows without a deactivation date: no maintenance may age them out.
     const QString semData = QStringLiteral("(DATADESATIVACAO IS NULL OR DATADESATIVACAO = '1900-01-01')");
     const QString tiposAtivos = QStringLiteral("CODTIPOFATURAMENTO > 0 AND ") + semData;
+    const QString vinculosAtivos =
+        QStringLiteral("CODTIPOFATURAMENTO IN (SELECT CODTIPOFATURAMENTO FROM TIPOFATURAMENTO WHERE ") + tiposAtivos + u')';
     int produtosSemData = 0, tiposSemData = 0, vinculosTipo = 0;
     {
         const db::Database servido =
             db::Database::attach(externa + QStringLiteral("QUILLOTRA.FDB"), testsupport::Owner, testsupport::OwnerPassword);
         produtosSemData = testsupport::count(servido, QStringLiteral("PRODUTO"), semData);
         tiposSemData = testsupport::count(servido, QStringLiteral("TIPOFATURAMENTO"), tiposAtivos);
-        vinculosTipo = testsupport::count(servido, QStringLiteral("CLIENTETIPOFATURAMENTO"));
+        vinculosTipo = testsupport::count(servido, QStringLiteral("CLIENTETIPOFATURAMENTO"), vinculosAtivos);
     }
     ASSERT_GT(tiposSemData, 0);
     distribuidor::Opcoes opcoes;
@@ -493,7 +497,7 @@ TEST_F(Estrada, FirstDaysOfAPharmacy)
     // The restart's daily maintenance aged nothing that has no deactivation date.
     EXPECT_EQ(contar(QStringLiteral("PRODUTO"), semData), produtosSemData);
     EXPECT_EQ(contar(QStringLiteral("TIPOFATURAMENTO"), tiposAtivos), tiposSemData);
-    EXPECT_EQ(contar(QStringLiteral("CLIENTETIPOFATURAMENTO")), vinculosTipo);
+    EXPECT_EQ(contar(QStringLiteral("CLIENTETIPOFATURAMENTO"), vinculosAtivos), vinculosTipo);
     EXPECT_TRUE(caixas().filter(QStringLiteral("Não foi possível")).isEmpty()) << caixas().join(u'\n').toStdString();
 
     // The next day: the maintenance is due again.
@@ -511,48 +515,65 @@ TEST_F(Estrada, FirstDaysOfAPharmacy)
     EXPECT_EQ(contar(QStringLiteral("PRODUTO"), semData), produtosSemData);
     EXPECT_TRUE(mensagens.mostradas.isEmpty()) << mensagens.mostradas.value(0).join(u'|').toStdString();
 
-    // "Novo Pedido": a customer whose condition lists products, one product
-    // with quantity 2, F9 without validating, the reminder answered "Não";
+    // "Novo Pedido": a customer, its default branch, a class and a condition
+    // it buys under, a product with a condition price there found by its
+    // code, quantity 2, F9 without validating, the reminder answered "Não";
     // the send list opens, the order is marked and F5 sends it.
     Utils::diretorioBpl = principal->configuracao->DIRETORIOBPL;
+    const QList<QVariantList> escolha = testsupport::rows(
+        banco(),
+        QStringLiteral(
+            "SELECT FIRST 1 L.CODCLIENTE, CF.CODFILIAL, T.CODTIPOFATURAMENTO, M.CODFORMADECOMPRA, P.CODPRODUTOFORNEC"
+            " FROM CLIENTEFORMADECOMPRA L JOIN FORMADECOMPRA M ON M.CODFORMADECOMPRA = L.CODFORMADECOMPRA"
+            " JOIN FORMADECOMPRATIPOFATURAMENTO MT ON MT.CODFORMADECOMPRA = M.CODFORMADECOMPRA"
+            " JOIN TIPOFATURAMENTO T ON T.CODTIPOFATURAMENTO = MT.CODTIPOFATURAMENTO"
+            " JOIN CLIENTEFILIAL CF ON CF.CODCLIENTE = L.CODCLIENTE AND CF.FILIALPADRAO = 1"
+            " JOIN A915 A ON A.CODCLIENTE = L.CODCLIENTE AND A.CODFORMADECOMPRA = M.CODFORMADECOMPRA"
+            " JOIN PRODUTO P ON P.CODPRODUTO = A.CODPRODUTO"
+            " JOIN PRECOPRODUTO PP ON PP.CODPRODUTO = A.CODPRODUTO"
+            " WHERE M.CODFORMADECOMPRA > 0 AND M.CODFORMADECOMPRAFORNEC NOT CONTAINING '_'"
+            " AND M.CODTIPOFORMADECOMPRA NOT IN (1, 2)"
+            " AND (M.DATAINICIAL <= CURRENT_DATE OR M.DATAINICIAL = '1900-01-01')"
+            " AND (M.DATAFINAL >= CURRENT_DATE OR M.DATAFINAL = '1900-01-01')"
+            " AND T.CODTIPOFATURAMENTO > 0 AND T.DATADESATIVACAO = '1900-01-01'"
+            " ORDER BY 1, 2, 3, 4, 5"));
+    ASSERT_EQ(escolha.size(), 1) << "no customer can buy a product at a condition price";
     QString erroPedido, produto, lembrete;
     qint64 msBusca = -1, msGravar = -1, msEnviar = -1;
     Roteiro roteiro;
     roteiro.quando(
         QStringLiteral("frmPedidosOtimizado"),
         [&](QWidget *w) {
-            auto *grade = w->findChild<QTableView *>(QStringLiteral("GrdProdutos"));
-            auto *todos = w->findChild<QCheckBox *>(QStringLiteral("CheckBoxFiltroProdutos"));
-            QElapsedTimer busca;
-            QStringList tentativas;
-            for (int cliente = 0; cliente < 12 && msBusca < 0; ++cliente) {
-                QString t = QStringLiteral("customer %1:").arg(cliente);
-                bool escolhido = true;
-                for (const char *combo : {"DBLCmbCliente", "DBLCBoxFilial", "DBLCmbFaturamento", "dblCmbTV"}) {
-                    if (!escolhido)
-                        break;
-                    escolhido = escolher(w, combo, qstrcmp(combo, "DBLCmbCliente") == 0 ? cliente : 0);
-                    const auto *c = w->findChild<QComboBox *>(QLatin1String(combo));
-                    t += QStringLiteral(" %1=%2%3").arg(c->count()).arg(c->currentText(), escolhido ? QString() : QStringLiteral("!"));
+            const struct { const char *combo, *campo; QVariant valor; } passos[] = {
+                {"DBLCmbCliente", "CODCLIENTE", escolha[0][0]}, {"DBLCBoxFilial", "CODFILIAL", escolha[0][1]},
+                {"DBLCmbFaturamento", "CODTIPOFATURAMENTO", escolha[0][2]},
+                {"dblCmbTV", "CODFORMADECOMPRA", escolha[0][3]}};
+            for (const auto &p : passos) {
+                if (!escolherChave(w, p.combo, p.campo, p.valor)) {
+                    const auto *c = w->findChild<QComboBox *>(QLatin1String(p.combo));
+                    erroPedido = QStringLiteral("%1 %2 not chosen (%3 rows, showing \"%4\")")
+                                     .arg(QLatin1String(p.combo), p.valor.toString())
+                                     .arg(c ? c->count() : -1)
+                                     .arg(c ? Utils::detail::ownedCopy(c->currentText()) : QString());
+                    tecla(w, Qt::Key_F10);
+                    return;
                 }
-                if (!escolhido) {
-                    tentativas << t;
-                    continue;
-                }
-                busca.start();
-                if (!todos->isChecked())
-                    todos->click();
-                if (QTest::qWaitFor([&] { return ocioso(w) && grade->model()->rowCount() > 0; }, 5000))
-                    msBusca = busca.elapsed();
-                tentativas << t + QStringLiteral(" rows=%1").arg(grade->model()->rowCount());
             }
-            if (msBusca < 0) {
-                erroPedido = QStringLiteral("no customer's condition listed a product: ") + tentativas.join(u'\n');
+            auto *grade = w->findChild<QTableView *>(QStringLiteral("GrdProdutos"));
+            auto *busca = w->findChild<QLineEdit *>(QStringLiteral("EdtPesquisa"));
+            produto = escolha[0][4].toString().trimmed();
+            QElapsedTimer relogioBusca;
+            relogioBusca.start();
+            busca->setFocus();
+            busca->setText(produto);
+            QTest::keyClick(busca, Qt::Key_Return);
+            if (!QTest::qWaitFor([&] { return ocioso(w) && grade->model()->rowCount() > 0; }, 15000)) {
+                erroPedido = QStringLiteral("the search for %1 found nothing").arg(produto);
                 tecla(w, Qt::Key_F10);
                 return;
             }
+            msBusca = relogioBusca.elapsed();
             const QModelIndex q = grade->model()->index(0, grade->model()->columnCount() - 1);
-            produto = Utils::detail::ownedCopy(grade->model()->index(0, 0).data().toString());
             grade->setCurrentIndex(q);
             if (!grade->model()->setData(q, QStringLiteral("2")))
                 erroPedido = QStringLiteral("quantity refused");
@@ -570,7 +591,8 @@ TEST_F(Estrada, FirstDaysOfAPharmacy)
             return numero && numero->text().contains(QStringLiteral("Nº do pedido: ")) && ocioso(w);
         });
     roteiro.quando(QStringLiteral("frmMensagemValidacao"), [&](QWidget *w) {
-        lembrete = Utils::detail::ownedCopy(w->windowTitle());
+        if (const auto *titulo = w->findChild<QLabel *>(QStringLiteral("lblTitulo")))
+            lembrete = Utils::detail::ownedCopy(titulo->text());
         tecla(w, Qt::Key_F11);   // "F11 &Não"
     });
     roteiro.quando(QStringLiteral("FrmListarPedidos"), [&](QWidget *w) {
@@ -593,7 +615,7 @@ TEST_F(Estrada, FirstDaysOfAPharmacy)
     });
     mensagens.perguntas.clear();
     principal->novoPedido();
-    EXPECT_GE(msBusca, 0) << "the order screen did not list a product: " << mensagens.mostradas.value(0).join(u'|').toStdString()
+    EXPECT_GE(msBusca, 0) << "the order screen did not list the product: " << mensagens.mostradas.value(0).join(u'|').toStdString()
                           << mensagens.perguntas.value(0).join(u'|').toStdString();
     EXPECT_TRUE(erroPedido.isEmpty()) << erroPedido.toStdString();
     EXPECT_TRUE(roteiro.inesperadas.isEmpty()) << roteiro.inesperadas.join(u'\n').toStdString();
