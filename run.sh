@@ -38,11 +38,15 @@ if [ ! -f "$servidor/carga-externa/QUILLOTRA.FDB" ] ||
 fi
 : > "$servidor/carga-externa/QUILLOTRA.SQL"
 log=$servidor/distribuidor.log
-"$BUILD_DIR/testbin/q_distribuidor" --porta "${Q_DISTRIBUIDOR_PORTA:-0}" \
+# Orders are answered on the next connection; the answer's files are written
+# where the build's engine configuration allows external files.
+FIREBIRD=$BUILD_DIR/firebird "$BUILD_DIR/testbin/q_distribuidor" --porta "${Q_DISTRIBUIDOR_PORTA:-0}" \
   --carga-texto "$BUILD_DIR/fixture/catalogo/carga" --carga-externa "$servidor/carga-externa" \
-  --recebidos "$servidor/recebidos" > "$log" 2>&1 &
+  --recebidos "$servidor/recebidos" \
+  --respostas "$BUILD_DIR/refdb/QUILLOTRA.FDB" "$BUILD_DIR/firebird/ext/distribuidor" > "$log" 2>&1 &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT
+trap 'exit 130' INT TERM HUP
 porta=
 for _ in $(seq 50); do
   porta=$(sed -n 's/^q_distribuidor: listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$log")

@@ -32,9 +32,10 @@ TEST(Distribuidor, ResultCodesCombineTheUploadAndTheDownload)
     }
 }
 
-// One order connection: the packed order goes up, the load and the response
-// made from it come down into the download folder, the dates land in the
-// configuration and the run ends with the code the server set.
+// A load connection that carries an order: the packed order goes up, the
+// load comes down into the download folder, the dates land in the
+// configuration and the run ends with the code the server set; the answer
+// made from the order comes with the next connection.
 TEST(Distribuidor, TakesTheOrdersAndSendsLoadAndResponses)
 {
     testsupport::TempDir dir;
@@ -79,27 +80,27 @@ TEST(Distribuidor, TakesTheOrdersAndSendsLoadAndResponses)
     ASSERT_EQ(vistos.size(), 1);
     EXPECT_EQ(vistos[0].nome, QStringLiteral("ABC1234567.ped"));
     EXPECT_EQ(vistos[0].dados, pedido);
-    EXPECT_EQ(s.enviados, (QStringList{QStringLiteral("QUILLOTRA.SQL"), QStringLiteral("TMP_PRODUTO.TBL"),
-                                       QStringLiteral("RESPOSTA.TXT")}));
+    EXPECT_EQ(s.enviados, (QStringList{QStringLiteral("QUILLOTRA.SQL"), QStringLiteral("TMP_PRODUTO.TBL")}));
     EXPECT_EQ(s.codigo, 0);
     EXPECT_EQ(inst.returnCode(), 0);
     EXPECT_EQ(ler(inst.download() + QStringLiteral("TMP_PRODUTO.TBL")), QByteArray("produto\r\n"));
-    EXPECT_EQ(ler(inst.download() + QStringLiteral("RESPOSTA.TXT")), "ABC1234567:" + pedido);
     EXPECT_FALSE(QFile::exists(inst.download() + QStringLiteral("DISTRIBUIDOR.ZIP")));
     const QByteArray ini = ler(inst.iniPath());
     EXPECT_TRUE(ini.contains("DATAATUCARGATMP=2026-12-01")) << ini.constData();
     EXPECT_TRUE(ini.contains("DATAATUPEDIDOTMP=2026-12-01"));
 
-    // The next connection of a response fetch brings nothing more: no order, no files.
+    // The response fetch brings the answer, and no order goes up.
     inst.set(QStringLiteral("RUNTIME"), QStringLiteral("OPTIONS"), QStringLiteral("OPERACAO=retorno;EXTRA_CARGAFDB=1"));
     ASSERT_TRUE(inst.writeIni());
     const auto r2 = inst.run(argumentos);
     ASSERT_TRUE(servidor.esperarSessoes(2, 30000)) << r2.exitCode << r2.output.constData() << inst.logText().toStdString();
     const distribuidor::Sessao s2 = servidor.sessoes().value(1);
     EXPECT_TRUE(s2.erro.isEmpty()) << s2.erro.toStdString();
-    EXPECT_TRUE(s2.enviados.isEmpty());
-    EXPECT_EQ(s2.codigo, 6);
-    EXPECT_EQ(inst.returnCode(), 6);
+    EXPECT_EQ(s2.enviados, QStringList{QStringLiteral("RESPOSTA.TXT")});
+    EXPECT_EQ(ler(inst.download() + QStringLiteral("RESPOSTA.TXT")), "ABC1234567:" + pedido);
+    EXPECT_TRUE(s2.pedidos.isEmpty());
+    EXPECT_EQ(s2.codigo, 4);
+    EXPECT_EQ(inst.returnCode(), 4);
     servidor.parar();
 }
 

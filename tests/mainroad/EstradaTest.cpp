@@ -9,6 +9,7 @@
 #include "app/principal/Principal.h"
 #include "core/IniFile.h"
 #include "distribuidor/Distribuidor.h"
+#include "distribuidor/Resposta.h"
 #include "exchange/importexport/ImportarExportar.h"
 #include "foundation/connection/DmQuillotra.h"
 #include "foundation/utils/Globals.h"
@@ -172,66 +173,6 @@ bool escolherChave(QWidget *form, const char *nome, const char *campo, const QVa
         emit combo->activated(linha);
     }
     return QTest::qWaitFor([&] { return ocioso(form); }, 30000);
-}
-
-// A value of each column type for a column the rows leave out (external
-// tables hold no NULL).
-QVariant valorPadrao(const QString &tipo)
-{
-    if (tipo.contains(QLatin1String("CHAR")) || tipo.startsWith(QLatin1String("BLOB")))
-        return QString();
-    if (tipo == u"DATE")
-        return QDate(1900, 1, 1);
-    if (tipo == u"TIME")
-        return QTime(0, 0);
-    if (tipo == u"TIMESTAMP")
-        return QDateTime(QDate(1900, 1, 1), QTime(0, 0));
-    return 0;
-}
-
-// Rows of table T as the distributor sends them: the file TMP_<T>.TBL in
-// pasta, written through an external table laid out like T.
-void escreverExterna(db::Database b, const QString &tabela, const QString &pasta, const QList<QVariantMap> &linhas)
-{
-    const QString arquivo = pasta + QStringLiteral("TMP_") + tabela + QStringLiteral(".TBL");
-    testsupport::writeFile(arquivo, {});
-    const QString tmp = QStringLiteral("TMP_RESPOSTA_") + tabela;
-    testsupport::exec(b, QStringLiteral("EXECUTE PROCEDURE CRIATABELAEXTERNA(:T, :N, :A)"),
-                      {{QStringLiteral("T"), tmp}, {QStringLiteral("N"), tabela}, {QStringLiteral("A"), arquivo}});
-    const QList<QVariantList> colunas =
-        testsupport::rows(b, QStringLiteral("SELECT O_CAMPO, O_TIPO FROM BUSCADESCRICAO(:N)"), {{QStringLiteral("N"), tabela}});
-    QStringList nomes, marcas;
-    for (qsizetype i = 0; i < colunas.size(); ++i) {
-        nomes << u'"' + colunas[i][0].toString().trimmed() + u'"';
-        marcas << QStringLiteral(":V%1").arg(i);
-    }
-    for (const QVariantMap &linha : linhas) {
-        QVariantMap valores;
-        for (qsizetype i = 0; i < colunas.size(); ++i) {
-            const QVariant v = linha.value(colunas[i][0].toString().trimmed());
-            valores.insert(QStringLiteral("V%1").arg(i), v.isValid() ? v : valorPadrao(colunas[i][1].toString().trimmed()));
-        }
-        testsupport::exec(b, QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(tmp, nomes.join(u','), marcas.join(u',')),
-                          valores);
-    }
-    testsupport::exec(b, QStringLiteral("EXECUTE PROCEDURE REMOVETABELATEMPORARIA(:T)"), {{QStringLiteral("T"), tmp}});
-}
-
-// Every column of the rows a query returns, by name.
-QList<QVariantMap> registros(db::Database b, const QString &tabela, const QString &onde, const QVariantMap &params)
-{
-    const QStringList nomes = testsupport::column(b, QStringLiteral("SELECT O_CAMPO FROM BUSCADESCRICAO(:N)"),
-                                                  {{QStringLiteral("N"), tabela}});
-    QList<QVariantMap> out;
-    for (const QVariantList &r : testsupport::rows(
-             b, QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(nomes.join(u','), tabela, onde), params)) {
-        QVariantMap m;
-        for (qsizetype i = 0; i < nomes.size(); ++i)
-            if (r[i].isValid())
-                m.insert(nomes[i], r[i]);
-        out << m;
-    }
-    return out;
 }
 
 class Estrada : public ::testing::Test
@@ -613,6 +554,10 @@ TEST_F(Estrada, FirstDaysOfAPharmacy)
             tecla(w, Qt::Key_F10);
         }
     });
+    // The distributor answers what it receives on the user's next connection.
+    distribuidor::RespostaExterna respostas(QStringLiteral(Q_TEST_BINARY_DIR "/refdb/QUILLOTRA.FDB"),
+                                            raiz + QStringLiteral("distribuidor/"));
+    servidor.setRespostas(std::ref(respostas));
     mensagens.perguntas.clear();
     principal->novoPedido();
     EXPECT_GE(msBusca, 0) << "the order screen did not list the product: " << mensagens.mostradas.value(0).join(u'|').toStdString()
@@ -630,6 +575,7 @@ TEST_F(Estrada, FirstDaysOfAPharmacy)
     // What went up is, byte for byte, the export of the stored order.
     const QStringList codigos = testsupport::column(banco(), QStringLiteral("SELECT CODPEDIDO FROM PEDIDO"));
     ASSERT_EQ(codigos.size(), 1);
+    const int codigo = codigos[0].toInt();
     ASSERT_TRUE(servidor.esperarSessoes(2, 1000));
     const distribuidor::Sessao envio = servidor.sessoes().value(1);
     EXPECT_TRUE(envio.erro.isEmpty()) << envio.erro.toStdString();
@@ -642,58 +588,6 @@ TEST_F(Estrada, FirstDaysOfAPharmacy)
     EXPECT_EQ(testsupport::scalar(banco(), QStringLiteral("SELECT SUM(QUANTIDADE) FROM ITEMPEDIDO")).toInt(), 2);
 
 
-    // The distributor's answer to that order, for the next connection: the
-    // order under its own key with its items, one response of shortages and
-    // its items, each product served 1 of 2, in external-table files.
-    const QString resposta = raiz + QStringLiteral("resposta/");
-    QDir().mkpath(resposta);
-    const int codigo = codigos[0].toInt();
-    const int numeroDistribuidor = 900001;
-    {
-        const db::Database b = banco();
-        const QVariantMap chave{{QStringLiteral("C"), codigo}};
-        QList<QVariantMap> pedidos = registros(b, QStringLiteral("PEDIDO"), QStringLiteral("CODPEDIDO = :C"), chave);
-        QList<QVariantMap> itens = registros(b, QStringLiteral("ITEMPEDIDO"), QStringLiteral("CODPEDIDO = :C"), chave);
-        ASSERT_EQ(pedidos.size(), 1);
-        QVariantMap &p = pedidos[0];
-        p.insert(QStringLiteral("CODPEDIDO"), numeroDistribuidor);
-        QList<QVariantMap> itensRetorno;
-        const QDateTime agora = QDateTime::currentDateTime();
-        for (qsizetype i = 0; i < itens.size(); ++i) {
-            itens[i].insert(QStringLiteral("CODPEDIDO"), numeroDistribuidor);
-            itens[i].insert(QStringLiteral("CODITEMPEDIDO"), numeroDistribuidor + i);
-            itensRetorno << QVariantMap{{QStringLiteral("CODITEMRETORNO"), numeroDistribuidor + i},
-                                        {QStringLiteral("CODRETORNO"), numeroDistribuidor},
-                                        {QStringLiteral("CODPRODUTO"), itens[i].value(QStringLiteral("CODPRODUTO"))},
-                                        {QStringLiteral("QUANTIDADE"), itens[i].value(QStringLiteral("QUANTIDADE"))},
-                                        {QStringLiteral("QUANTIDADEATENDIDA"), 1},
-                                        {QStringLiteral("PRECO"), itens[i].value(QStringLiteral("PRECO"))},
-                                        {QStringLiteral("DESCRICAORETORNO"), QStringLiteral("Falta parcial")},
-                                        {QStringLiteral("CODSTATUSITEMRETORNO"),
-                                         testsupport::scalar(b, QStringLiteral("SELECT MIN(CODSTATUSITEMRETORNO) FROM STATUSITEMRETORNO"))},
-                                        {QStringLiteral("DATAATUALIZACAO"), agora}};
-        }
-        QVariantMap r;
-        for (const char *c : {"CODTIPOFATURAMENTO", "CODFILIAL", "CODCLIENTE", "CODFORMACOMPRA", "CODUSUARIO", "INTERESTADUAL"})
-            r.insert(QLatin1String(c), p.value(QLatin1String(c), 0));
-        r.insert(QStringLiteral("CODRETORNO"), numeroDistribuidor);
-        r.insert(QStringLiteral("CODPEDIDO"), numeroDistribuidor);
-        r.insert(QStringLiteral("VALORTOTALPRODUTOS"), p.value(QStringLiteral("VALORTOTAL")));
-        r.insert(QStringLiteral("DATA"), agora.date());
-        r.insert(QStringLiteral("HORAINICIAL"), agora.time());
-        r.insert(QStringLiteral("HORAFINAL"), agora.time());
-        r.insert(QStringLiteral("DESCRICAO"), QStringLiteral("Pedido atendido parcialmente"));
-        r.insert(QStringLiteral("NUMERONOTA"), QStringLiteral("NF-1001"));
-        r.insert(QStringLiteral("CODTIPORETORNO"), 1);
-        r.insert(QStringLiteral("IMP_NUMITENS"), int(itens.size()));
-        r.insert(QStringLiteral("DATAATUALIZACAO"), agora);
-        escreverExterna(b, QStringLiteral("PEDIDO"), resposta, pedidos);
-        escreverExterna(b, QStringLiteral("ITEMPEDIDO"), resposta, itens);
-        escreverExterna(b, QStringLiteral("RETORNO"), resposta, {r});
-        escreverExterna(b, QStringLiteral("ITEMRETORNO"), resposta, itensRetorno);
-    }
-    servidor.adicionarParaEnvio(Usuario, distribuidor::Distribuidor::arquivosDaPasta(resposta));
-
     // "Buscar Retorno": the response comes down, is handed to the importer,
     // and the restarted program shows it.
     mensagens.perguntas.clear();
@@ -704,7 +598,8 @@ TEST_F(Estrada, FirstDaysOfAPharmacy)
     const distribuidor::Sessao retorno = servidor.sessoes().value(2);
     EXPECT_TRUE(retorno.erro.isEmpty()) << retorno.erro.toStdString();
     EXPECT_EQ(retorno.operacao, QStringLiteral("retorno"));
-    EXPECT_EQ(retorno.enviados.size(), 4);
+    EXPECT_TRUE(respostas.erro().isEmpty()) << respostas.erro().toStdString();
+    EXPECT_EQ(retorno.enviados, (QStringList{"TMP_PEDIDO.TBL", "TMP_ITEMPEDIDO.TBL", "TMP_RETORNO.TBL", "TMP_ITEMRETORNO.TBL"}));
     EXPECT_EQ(retorno.codigo, 4);
     EXPECT_TRUE(pediuEncerramento) << mensagens.mostradas.value(0).join(u'|').toStdString();
     encerrar(principal);
@@ -717,7 +612,7 @@ TEST_F(Estrada, FirstDaysOfAPharmacy)
         banco(), QStringLiteral("SELECT CODRETORNO, CODPEDIDO, NUMERONOTA FROM RETORNO"));
     ASSERT_EQ(retornos.size(), 1);
     EXPECT_EQ(retornos[0][1].toInt(), codigo);
-    EXPECT_EQ(retornos[0][2].toString().trimmed(), QStringLiteral("NF-1001"));
+    EXPECT_TRUE(retornos[0][2].toString().startsWith(QStringLiteral("NF-")));
     EXPECT_EQ(testsupport::count(banco(), QStringLiteral("PEDIDO")), 1);
     EXPECT_EQ(testsupport::scalar(banco(), QStringLiteral("SELECT SUM(QUANTIDADE - QUANTIDADEATENDIDA) FROM ITEMRETORNO")).toInt(), 1);
 
@@ -732,7 +627,7 @@ TEST_F(Estrada, FirstDaysOfAPharmacy)
     const QStringList linhas = documento->lines(1, report::Band::Kind::Detail);
     ASSERT_EQ(linhas.size(), 1);
     EXPECT_TRUE(linhas[0].contains(QStringLiteral(" 2 1 "))) << linhas[0].toStdString();
-    EXPECT_TRUE(linhas[0].endsWith(QStringLiteral("Falta parcial"))) << linhas[0].toStdString();
+    EXPECT_TRUE(linhas[0].endsWith(distribuidor::RespostaExterna::DescricaoFalta)) << linhas[0].toStdString();
     encerrar(principal);
     servidor.parar();
 }

@@ -302,17 +302,15 @@ Sessao Distribuidor::atender()
         }
     }
 
+    // What is due goes down now; the answer to these orders on the next connection.
     QList<Arquivo> descer;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_respostas && !s.pedidos.isEmpty())
-            m_pendentes[s.login.toUpper()] += m_respostas(s.login, s.pedidos);
-    }
     if (s.operacao == u"carga" || s.operacao == u"registro")
         descer += carga(s.tipoCarga);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         descer += m_pendentes.take(s.login.toUpper());
+        if (m_respostas && !s.pedidos.isEmpty())
+            m_pendentes[s.login.toUpper()] += m_respostas(s.login, s.pedidos);
     }
 
     // Everything due goes down as one archive, unpacked into the download folder.

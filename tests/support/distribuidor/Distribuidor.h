@@ -50,8 +50,8 @@ struct Opcoes
     int tempoLeituraMs = 120000;      // longest wait for one reply
 };
 
-// Makes the responses to a received order archive: the files that go down
-// on the user's next connection.
+// Makes the responses to the orders of a received archive: the files that
+// go down on the user's next connection.
 using Respostas = std::function<QList<Arquivo>(const QString &login, const QList<Arquivo> &pedidos)>;
 
 // The distributor's communication server as the client sees it: on every

@@ -2,8 +2,13 @@
 // trying an installation out on one machine (never part of an installation).
 //   q_distribuidor [--porta N] [--empresa SECAO] [--carga-texto PASTA]
 //                  [--carga-externa PASTA] [--recebidos PASTA] [--segundos N]
-// Listens on 127.0.0.1 until SIGINT/SIGTERM/SIGHUP, or for N seconds.
+//                  [--respostas BANCO PASTA]
+// Listens on 127.0.0.1 until SIGINT/SIGTERM/SIGHUP, or for N seconds. With
+// --respostas it answers every order on the user's next connection, writing
+// the files through a copy of BANCO (the current schema) in PASTA, where the
+// engine of FIREBIRD must allow external files.
 #include "distribuidor/Distribuidor.h"
+#include "distribuidor/Resposta.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -12,6 +17,7 @@
 #include <QStringList>
 
 #include <csignal>
+#include <memory>
 #include <cstdio>
 #include <ctime>
 #include <pthread.h>
@@ -21,7 +27,7 @@ namespace {
 int uso()
 {
     std::fprintf(stderr, "usage: q_distribuidor [--porta N] [--empresa SECAO] [--carga-texto PASTA]"
-                         " [--carga-externa PASTA] [--recebidos PASTA] [--segundos N]\n");
+                         " [--carga-externa PASTA] [--recebidos PASTA] [--segundos N] [--respostas BANCO PASTA]\n");
     return 2;
 }
 
@@ -55,7 +61,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     distribuidor::Opcoes opcoes;
-    QString recebidos;
+    QString recebidos, bancoRespostas, pastaRespostas;
     int segundos = 0;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -75,6 +81,10 @@ int main(int argc, char **argv)
             recebidos = v;
         else if (a == u"--segundos")
             segundos = v.toInt(&ok);
+        else if (a == u"--respostas" && i + 1 < args.size()) {
+            bancoRespostas = v;
+            pastaRespostas = args[++i];
+        }
         else
             ok = false;
         if (!ok)
@@ -85,6 +95,16 @@ int main(int argc, char **argv)
     if (!servidor.escutando()) {
         std::fprintf(stderr, "q_distribuidor: could not listen on 127.0.0.1:%u\n", unsigned(opcoes.porta));
         return 1;
+    }
+    std::unique_ptr<distribuidor::RespostaExterna> respostas;
+    if (!bancoRespostas.isEmpty()) {
+        respostas = std::make_unique<distribuidor::RespostaExterna>(bancoRespostas, pastaRespostas);
+        servidor.setRespostas([&respostas](const QString &login, const QList<distribuidor::Arquivo> &pedidos) {
+            QList<distribuidor::Arquivo> r = (*respostas)(login, pedidos);
+            if (!respostas->erro().isEmpty())
+                std::fprintf(stderr, "q_distribuidor: no answer for %s: %s\n", qPrintable(login), qPrintable(respostas->erro()));
+            return r;
+        });
     }
     std::printf("q_distribuidor: listening on 127.0.0.1:%u\n", unsigned(servidor.porta()));
     std::fflush(stdout);
