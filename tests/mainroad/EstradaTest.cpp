@@ -1,10 +1,12 @@
 // A pharmacy's first days, run by the real programs of a laid-out
 // installation against the stand-in distributor: set-up, the first connection
 // with the full load, the importer's hand-over and the main program's
-// restart, the next day's start-up with its daily maintenance. The
-// communication client, the importer and the restarted main program are
-// processes of their own; the main program that hands over is driven here
-// through its window's logic over a fake window.
+// restart, the next day's start-up with its daily maintenance, an order typed
+// on the order screen and sent from the order list, and the response that
+// the next connection brings. The communication client, the importer and the
+// restarted main program are processes of their own; the main program that
+// hands over is driven here through its window's logic over a fake window,
+// with the real screen packages.
 #include "app/VisaoFalsa.h"
 #include "app/principal/Principal.h"
 #include "core/IniFile.h"
@@ -14,9 +16,9 @@
 #include "foundation/connection/DmQuillotra.h"
 #include "foundation/utils/Globals.h"
 #include "foundation/utils/PackageAbi.h"
+#include "model/pedidos/Pedidos.h"
 #include "platform/Paths.h"
 #include "platform/Process.h"
-#include "model/pedidos/Pedidos.h"
 #include "screens/report/ReportOutput.h"
 #include "screens/responsereport/presenter/TFrmTelaRelatorioRetorno.h"
 #include "support/TempDir.h"
@@ -25,7 +27,6 @@
 #include "tools/clientsetup/Inicio.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDeadlineTimer>
@@ -43,10 +44,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <optional>
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace {
@@ -55,7 +56,6 @@ const QString Edicao = QStringLiteral("SORVANENET");
 const QString Usuario = QStringLiteral("FARMACIA01");
 
 QString hoje(const char *formato) { return QDate::currentDate().toString(QString::fromLatin1(formato)); }
-
 
 // Acts on the modal windows the screens show, by object name, each action
 // once and in turn; any other modal window is noted with its texts and
