@@ -2,6 +2,7 @@
 
 #include "core/RegionalFormat.h"
 #include "foundation/dataset/DataSet.h"
+#include "foundation/dataset/Value.h"
 #include "foundation/utils/Messages.h"
 #include "model/responseitems/ItemRetornos.h"
 #include "screens/report/ReportOutput.h"
@@ -70,14 +71,16 @@ report::Document TFrmTelaRelatorioRetorno::montar(const std::vector<ItemRetornoF
         b.texts.push_back({QRectF(0, 10, Largura, 5), cliente, Qt::AlignLeft | Qt::AlignVCenter, 9, true});
         report::rotulo(b, 0, 15, 93, QStringLiteral("CNPJ"), cnpj);
         b.texts.push_back({QRectF(0, 21, Largura, 5), QStringLiteral("Resumo"), Qt::AlignLeft | Qt::AlignVCenter, 9, true});
+        // Totals in the plain number text: regional decimal separator, no
+        // grouping, no trailing zero decimals.
         const std::pair<QString, QString> campos[] = {
             {QStringLiteral("Data:"), formato.formatDate(data.date())},
-            {QStringLiteral("Valor Total:"), QString::number(valorTotal)},
+            {QStringLiteral("Valor Total:"), ds::toText(valorTotal)},
             {QStringLiteral("Descrição:"), descricao},
             {QStringLiteral("Interestadual:"), interestadual == 1 ? QStringLiteral("Sim") : QStringLiteral("Não")},
             {QStringLiteral("Hora Inicial:"), horaInicial},
             {QStringLiteral("Hora Final:"), horaFinal},
-            {QStringLiteral("Peso Total:"), QString::number(pesoTotal)},
+            {QStringLiteral("Peso Total:"), ds::toText(pesoTotal)},
             {QStringLiteral("Filial:"), filial},
             {QStringLiteral("Código do Usuário:"), usuario},
             {QStringLiteral("Tipo de Faturamento:"), tipoFaturamento},
