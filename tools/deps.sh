@@ -9,6 +9,9 @@ q_packages=(
   firebird3.0-server
   libquazip1-qt6-dev libcrypto++-dev zlib1g-dev
   zip unzip xauth xvfb fonts-dejavu-core poppler-utils
+  # Qt's own texts in Portuguese; Tahoma for the screens, Arial's metrics
+  # (Liberation Sans) for the reports.
+  qt6-translations-l10n fonts-wine fonts-liberation
 )
 
 # Only tools/fuzz.sh needs these.

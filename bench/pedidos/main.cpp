@@ -4,11 +4,12 @@
 // condition (aplicarDesconto: controladorFormaDeCompra with its rule list)
 // and its terms (aplicarPrazo: ControladorPrazo::calcularPrazos), for orders
 // of 50, 500 and 5 000 items, against a baseline measured in the same run on
-// the same database: reading every row set that work reads, each with a
-// plain statement of its own (the condition's rules with their product,
-// band, category and laboratory rows; the terms with their product, band,
-// category and laboratory rows; the order's products; the customer's price
-// list by the very statement the checks run).
+// the same database: the rows that work needs, one join per table
+// restricted to the order's items (the condition's rules; their product and
+// band rows of the order's products, category and laboratory rows of the
+// order's categories and laboratories; the terms with the same; the order's
+// products; their rows in the customer's price list), blocks of 100 codes to
+// a statement.
 //
 // The customer and branch are the first with one price group (its price
 // list built first, not timed); the condition is the billing type with the
@@ -87,25 +88,6 @@ QList<int> inteiros(db::Transaction &tr, const QString &sql, const QVariantMap &
     return v;
 }
 
-// A statement taken from a provider (its text and its parameters' values),
-// as the priced work last ran it.
-struct Comando
-{
-    QString sql;
-    QVariantMap params;
-};
-
-Comando comandoDe(const ds::Provider &dsp)
-{
-    Comando c{dsp.sql(), {}};
-    for (const QString &nome : dsp.params().names()) {
-        const QVariant v = ds::toVariant(dsp.params().value(nome));
-        if (v.isValid())
-            c.params.insert(nome, v);
-    }
-    return c;
-}
-
 // Rows read by one step of the baseline.
 struct Passo
 {
@@ -114,15 +96,31 @@ struct Passo
     double segundos = 0;
 };
 
-// The rows the pricing reads, each row set with its own statement, in one
-// transaction: the condition's discount rules with their product, band,
-// category and laboratory rows; the billing type's terms with their product,
-// band, category and laboratory rows; the order's products (category and
-// laboratory, PorComando codes to a statement, when a term has category or
-// laboratory rows); the customer's price list by the statement the checks
-// run.
-constexpr int PorComando = 200;
-std::vector<Passo> baseline(db::Database d, int tf, const Comando &listaDePrecos, const std::vector<ItemCatalogo> &itens)
+// A statement with " IN ({LISTA})" run for each block of 100 codes (the
+// engine's cost of a list grows faster than its length); the rows read.
+int lePorBlocos(db::Transaction &tr, const QString &sql, const QVariantMap &params, const std::set<int> &codigos)
+{
+    const std::vector<int> v(codigos.begin(), codigos.end());
+    int linhas = 0;
+    for (size_t i = 0; i < v.size(); i += 100) {
+        QStringList marcas;
+        QVariantMap valores = params;
+        for (size_t j = i; j < std::min(v.size(), i + 100); ++j) {
+            marcas << QStringLiteral(":C%1").arg(j - i);
+            valores.insert(QStringLiteral("C%1").arg(j - i), v[j]);
+        }
+        linhas += le(tr, QString(sql).replace(QStringLiteral("{LISTA}"), marcas.join(u',')), valores);
+    }
+    return linhas;
+}
+
+// The rows the pricing needs, one join per table restricted to the order's
+// items, in one transaction: the condition's rules, and their product and
+// band rows of the order's products and category and laboratory rows of
+// the order's categories and laboratories; the billing type's terms with
+// the same; the order's products (when a term has category or laboratory
+// rows); the price rows of the order's products in the customer's group.
+std::vector<Passo> baseline(db::Database d, int tf, int grupo, const std::vector<ItemCatalogo> &itens)
 {
     db::Transaction tr(d, db::TransactionOptions::readOnlyCommitted());
     std::vector<Passo> passos{{"rules"}, {"terms"}, {"products"}, {"price list"}};
@@ -130,77 +128,62 @@ std::vector<Passo> baseline(db::Database d, int tf, const Comando &listaDePrecos
         const bench::Time t = bench::timed([&] { p.linhas += leitura(); });
         p.segundos += t.wall;
     };
-    std::set<int> doPedido;
-    for (const ItemCatalogo &p : itens)
-        doPedido.insert(p.cod);
+    std::set<int> produtos, categorias, laboratorios;
+    for (const ItemCatalogo &p : itens) {
+        produtos.insert(p.cod);
+        categorias.insert(p.categoria);
+        laboratorios.insert(p.laboratorio);
+    }
     const QVariantMap par{{"TF", tf}};
+    const QString regras = QStringLiteral(" JOIN PESQUISADESCONTO P ON P.CODDESCONTO = X.CODDESCONTO"
+                                          " WHERE P.CODTIPOFATURAMENTO = :TF AND P.CODFORMADECOMPRA = -1");
     mede(passos[0], [&] {
-        int linhas = 0;
-        const QList<int> regras = inteiros(tr, QStringLiteral("SELECT D.CODDESCONTO FROM DESCONTO D JOIN PESQUISADESCONTO P"
-                                                              " ON P.CODDESCONTO = D.CODDESCONTO WHERE P.CODTIPOFATURAMENTO = :TF"
-                                                              " AND P.CODFORMADECOMPRA = -1"), par);
-        linhas += regras.size();
-        for (int r : regras) {
-            const QVariantMap rp{{"R", r}};
-            linhas += le(tr, QStringLiteral("SELECT * FROM DESCONTO WHERE CODDESCONTO = :R"), rp);
-            // The product rows, and the bands of those of the order's products.
-            db::Statement itens(tr, QStringLiteral("SELECT * FROM ITEMDESCONTO WHERE CODDESCONTO = :R"));
-            itens.bind(QStringLiteral("R"), r);
-            itens.execute();
-            QList<int> comBandas;
-            while (itens.next()) {
-                for (int i = 0; i < itens.columnCount(); ++i)
-                    (void)itens.value(i);
-                ++linhas;
-                if (doPedido.count(itens.toInt(QStringLiteral("CODPRODUTO"))))
-                    comBandas << itens.toInt(QStringLiteral("CODITEMDESCONTO"));
-            }
-            itens.close();
-            for (int item : comBandas)
-                linhas += le(tr, QStringLiteral("SELECT * FROM INTERVALODESCONTOITEM WHERE CODITEMDESCONTO = :I"), {{"I", item}});
-            linhas += le(tr, QStringLiteral("SELECT * FROM CATEGORIADESCONTO WHERE CODDESCONTO = :R"), rp);
-            linhas += le(tr, QStringLiteral("SELECT * FROM LABORATORIODESCONTO WHERE CODDESCONTO = :R"), rp);
-        }
-        return linhas;
+        return le(tr, QStringLiteral("SELECT X.* FROM DESCONTO X") + regras, par)
+               + lePorBlocos(tr, QStringLiteral("SELECT X.* FROM ITEMDESCONTO X") + regras
+                                     + QStringLiteral(" AND X.CODPRODUTO IN ({LISTA}) PLAN JOIN (X INDEX"
+                                                      " (FKPRODUTO_ITEMDESCONTO), P INDEX (FK_PESQUISADESCONTO_DESC))"),
+                             par, produtos)
+               + lePorBlocos(tr, QStringLiteral("SELECT B.* FROM INTERVALODESCONTOITEM B JOIN ITEMDESCONTO X"
+                                                " ON X.CODITEMDESCONTO = B.CODITEMDESCONTO") + regras
+                                     + QStringLiteral(" AND X.CODPRODUTO IN ({LISTA}) PLAN JOIN (X INDEX"
+                                                      " (FKPRODUTO_ITEMDESCONTO), P INDEX (FK_PESQUISADESCONTO_DESC),"
+                                                      " B INDEX (FK_INTERVALODESCONTOITEM_ITDESC))"),
+                             par, produtos)
+               + lePorBlocos(tr, QStringLiteral("SELECT X.* FROM CATEGORIADESCONTO X") + regras
+                                     + QStringLiteral(" AND X.CODCATEGORIA IN ({LISTA})"), par, categorias)
+               + lePorBlocos(tr, QStringLiteral("SELECT X.* FROM LABORATORIODESCONTO X") + regras
+                                     + QStringLiteral(" AND X.CODLABORATORIO IN ({LISTA})"), par, laboratorios);
     });
+    const QString termos = QStringLiteral(" JOIN PESQUISAPRAZO Q ON Q.CODPRAZO = X.CODPRAZO WHERE Q.CODTIPOFATURAMENTO = :TF");
     int grupos = 0;
     mede(passos[1], [&] {
-        int linhas = 0;
-        const QList<int> termos = inteiros(tr, QStringLiteral("SELECT CODPRAZO FROM PESQUISAPRAZO WHERE CODTIPOFATURAMENTO = :TF"), par);
-        linhas += termos.size();
-        for (int t : termos) {
-            const QVariantMap tp{{"T", t}};
-            linhas += le(tr, QStringLiteral("SELECT * FROM PRAZO WHERE CODPRAZO = :T"), tp);
-            linhas += le(tr, QStringLiteral("SELECT * FROM ITEMPRAZO WHERE CODPRAZO = :T"), tp);
-            linhas += le(tr, QStringLiteral("SELECT B.* FROM ITEMPRAZO I JOIN INTERVALOITEMPRAZO B"
-                                            " ON B.CODITEMPRAZO = I.CODITEMPRAZO WHERE I.CODPRAZO = :T"
-                                            " PLAN JOIN (I INDEX (FKPRAZO_ITEMPRAZO), B INDEX (FKITEMPRAZO_INTERVALOITEMPRAZO))"), tp);
-            const int g = le(tr, QStringLiteral("SELECT * FROM CATEGORIAPRAZO WHERE CODPRAZO = :T"), tp)
-                          + le(tr, QStringLiteral("SELECT * FROM LABORATORIOPRAZO WHERE CODPRAZO = :T"), tp);
-            linhas += g;
-            grupos += g;
-        }
-        return linhas;
+        const int g = lePorBlocos(tr, QStringLiteral("SELECT X.* FROM CATEGORIAPRAZO X") + termos
+                                          + QStringLiteral(" AND X.CODCATEGORIA IN ({LISTA})"), par, categorias)
+                      + lePorBlocos(tr, QStringLiteral("SELECT X.* FROM LABORATORIOPRAZO X") + termos
+                                            + QStringLiteral(" AND X.CODLABORATORIO IN ({LISTA})"), par, laboratorios);
+        grupos = g;
+        return g + le(tr, QStringLiteral("SELECT X.* FROM PRAZO X") + termos, par)
+               + lePorBlocos(tr, QStringLiteral("SELECT X.* FROM ITEMPRAZO X") + termos
+                                     + QStringLiteral(" AND X.CODPRODUTO IN ({LISTA}) PLAN JOIN (X INDEX"
+                                                      " (FKPRODUTO_ITEMPRAZO), Q INDEX (FKPRAZO_PESQUISAPRAZO))"),
+                             par, produtos)
+               + lePorBlocos(tr, QStringLiteral("SELECT B.* FROM INTERVALOITEMPRAZO B JOIN ITEMPRAZO X"
+                                                " ON X.CODITEMPRAZO = B.CODITEMPRAZO") + termos
+                                     + QStringLiteral(" AND X.CODPRODUTO IN ({LISTA}) PLAN JOIN (X INDEX"
+                                                      " (FKPRODUTO_ITEMPRAZO), Q INDEX (FKPRAZO_PESQUISAPRAZO),"
+                                                      " B INDEX (FKITEMPRAZO_INTERVALOITEMPRAZO))"),
+                             par, produtos);
     });
-    if (grupos > 0) {
+    if (grupos > 0)
         mede(passos[2], [&] {
-            int linhas = 0;
-            const std::vector<int> codigos(doPedido.begin(), doPedido.end());
-            for (size_t i = 0; i < codigos.size(); i += PorComando) {
-                const size_t n = std::min(codigos.size() - i, size_t(PorComando));
-                QStringList marcas;
-                QVariantMap valores;
-                for (size_t j = 0; j < n; ++j) {
-                    marcas << QStringLiteral(":C%1").arg(j);
-                    valores.insert(QStringLiteral("C%1").arg(j), codigos[i + j]);
-                }
-                linhas += le(tr, QStringLiteral("SELECT * FROM PRODUTO WHERE CODPRODUTO IN (%1)").arg(marcas.join(u',')),
-                             valores);
-            }
-            return linhas;
+            return lePorBlocos(tr, QStringLiteral("SELECT * FROM PRODUTO WHERE CODPRODUTO IN ({LISTA})"), {}, produtos);
         });
-    }
-    mede(passos[3], [&] { return le(tr, listaDePrecos.sql, listaDePrecos.params); });
+    mede(passos[3], [&] {
+        return lePorBlocos(tr, QStringLiteral("SELECT ") + precos::colunasLista()
+                                   + QStringLiteral(" FROM PRECOPRODUTO P WHERE P.CODGRUPOPRECO = :G"
+                                                    " AND P.CODPRODUTO IN ({LISTA})"),
+                           {{"G", grupo}}, produtos);
+    });
     tr.commit();
     return passos;
 }
@@ -349,9 +332,8 @@ int main(int argc, char **argv)
                 const bench::Time desconto = bench::timed([&] { c.aplicarDesconto(); });
                 const bench::Time prazo = bench::timed([&] { c.aplicarPrazo(); });
                 // The price list by the statement the checks ran last.
-                const Comando listaDePrecos = comandoDe(CriaDmPrecoProduto().sqlPrecoProduto.dsp);
                 std::vector<Passo> passos;
-                const bench::Time base = bench::timed([&] { passos = baseline(d, tf, listaDePrecos, lista); });
+                const bench::Time base = bench::timed([&] { passos = baseline(d, tf, grupo, lista); });
                 if (run == 0)
                     continue; // warm-up
                 r.regras = int(controladorFormaDeCompra(&p.pedido, &p.itens, nullptr, nullptr).listaDescontos().size());
@@ -386,10 +368,9 @@ int main(int argc, char **argv)
 
     std::printf("pricing one order (billing type %d, any purchase mode) through the order controller against reading "
                 "the rows it needs; median of %d runs\n", tf, runs);
-    std::printf("reads: the condition's discount rules with their product, band, category and laboratory rows; the "
-                "billing type's terms with their product, band, category and laboratory rows; the order's products "
-                "(%d codes to a statement); the customer's price list by the statement the checks run\n",
-                PorComando);
+    std::printf("reads: one join per table restricted to the order's items: the condition's discount rules, their "
+                "product and band rows of the order's products, category and laboratory rows of its categories and "
+                "laboratories; the billing type's terms with the same; the order's products; their price rows\n");
     std::printf("%6s %6s %5s %10s %7s | %10s %10s %10s %10s | %10s | %6s %6s %6s %6s\n", "items", "rules", "check",
                 "discounted", "rows", "checks", "discounts", "terms", "all", "reads", "ratio", "chk", "disc", "term");
     const auto total = [](const Result &r) {

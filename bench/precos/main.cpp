@@ -1,11 +1,17 @@
-// The price-list procedures on the generated distributor catalogue:
-//  (a) ATUALIZA_PRECOPRODUTO for one customer and branch against a baseline
-//      measured in the same process on the same database: the same rows
-//      deleted and inserted again by one bare INSERT INTO ... SELECT of the
-//      same joins (no index switch, no counter, no mix discounts), committed,
-//      each from the same starting list;
+// The price-list procedures on the generated distributor catalogue, as an
+// order's set-up runs them (the customer chosen, then the condition):
+//  (a) ATUALIZA_PRECOPRODUTO for one customer and branch after a change of
+//      the catalogue (the list is built), against a baseline measured in the
+//      same process on the same database: the same rows deleted and
+//      inserted again by one bare INSERT INTO ... SELECT of the same joins
+//      (no index switch, no counter, no mix discounts), committed, each from
+//      the same starting list;
+//  (b) ATUALIZA_PRECOPRODUTO for another customer of the same price and
+//      stock group, the catalogue unchanged (the list built for the first
+//      serves), against the same baseline;
 //  (c) CARREGA_DESCONTOS_PEDIDOS (the order discount list LISTA_DESCONTOS)
-//      for the customer with the most purchase modes.
+//      for the customer with the most purchase modes;
+// and the set-up, (a) or (b) followed by (c).
 // Scale 1 is the catalogue the build loaded; other scales are generated and
 // loaded into a copy of the reference database first (not timed).
 //
@@ -14,8 +20,8 @@
 // many pages (set in the file's header with fbsvcmgr), 0 keeps the default.
 //
 // Prints, per size, the medians (wall-clock and thread processor time), the
-// ratio baseline / procedure as a speed (goal: at least 0.5), and the growth
-// of each time between the sizes.
+// ratio baseline / procedure as a speed, and the growth of each time
+// between the sizes.
 //
 //   bench_precos [scales=1,4] [runs=5] [pagebuffers=0]
 
@@ -108,7 +114,8 @@ struct Result
 {
     double scale = 1;
     qint64 products = 0, prices = 0, listRows = 0, discountRows = 0;
-    std::vector<double> procWall, procCpu, bareWall, bareCpu, listWall, listCpu;
+    std::vector<double> procWall, procCpu, bareWall, bareCpu, listWall, listCpu, keptWall, keptCpu;
+    bool kept = false;   // a second customer of the same groups was found
 };
 
 void measure(const QString &path, Result &r, int runs)
@@ -126,6 +133,19 @@ void measure(const QString &path, Result &r, int runs)
         throw std::runtime_error("no customer with one price group");
     const QVariantMap procParams{{"C", pair[0]}, {"F", pair[1]}};
     const QVariantMap bareParams{{"PRECO", pair[2]}, {"ESTOQUE", pair[3]}};
+    // Another customer's branch whose price group and stock group are the same.
+    const QVariantList other = firstRow(
+        d, QStringLiteral(
+               "SELECT FIRST 1 CF.CODCLIENTE, CF.CODFILIAL FROM CLIENTEFILIAL CF "
+               "JOIN CLIENTEFILIALGRUPOPRECO G ON G.CODCLIENTEFILIAL = CF.CODCLIENTEFILIAL "
+               "JOIN FILIAL F ON F.CODFILIAL = CF.CODFILIAL WHERE CF.CODCLIENTE <> %1 AND F.CODGRUPOESTOQUE = %2 "
+               "GROUP BY CF.CODCLIENTE, CF.CODFILIAL HAVING COUNT(DISTINCT G.CODGRUPOPRECO) = 1 "
+               "AND MIN(G.CODGRUPOPRECO) = %3 ORDER BY 1, 2")
+               .arg(pair[0].toInt())
+               .arg(pair[3].toInt())
+               .arg(pair[2].toInt()));
+    r.kept = other.size() == 2;
+    const QVariantMap keptParams{{"C", other.value(0)}, {"F", other.value(1)}};
     // The customer with the most purchase modes; the code is the start their codes share.
     const QVariantList customer = firstRow(
         d, "SELECT FIRST 1 CF.CODCLIENTE, SUBSTRING(MIN(F.CODFORMADECOMPRAFORNEC) FROM 1 FOR 2) "
@@ -144,6 +164,8 @@ void measure(const QString &path, Result &r, int runs)
     };
     for (int i = 0; i < runs; ++i) {
         reset();
+        // A change of the catalogue, as a load makes one.
+        run(d, "UPDATE PRECO SET PRECOVENDA = PRECOVENDA WHERE CODPRECO = (SELECT MIN(CODPRECO) FROM PRECO)");
         const Time proc = bench::timed([&] {
             run(d, "EXECUTE PROCEDURE ATUALIZA_PRECOPRODUTO(:C, :F, -1, 0, 1)", procParams);
         });
@@ -167,6 +189,16 @@ void measure(const QString &path, Result &r, int runs)
             run(d, "EXECUTE PROCEDURE CARREGA_DESCONTOS_PEDIDOS(:C, :M)", listParams);
         });
         r.discountRows = firstRow(d, "SELECT COUNT(*) FROM LISTA_DESCONTOS").value(0).toLongLong();
+        if (r.kept) {
+            reset();
+            const Time kept = bench::timed([&] {
+                run(d, "EXECUTE PROCEDURE ATUALIZA_PRECOPRODUTO(:C, :F, -1, 0, 1)", keptParams);
+            });
+            if (firstRow(d, "SELECT COUNT(*) FROM PRECOPRODUTO").value(0).toLongLong() != procRows)
+                throw std::runtime_error("the second customer's list differs in rows");
+            r.keptWall.push_back(kept.wall);
+            r.keptCpu.push_back(kept.cpu);
+        }
         r.procWall.push_back(proc.wall);
         r.procCpu.push_back(proc.cpu);
         r.bareWall.push_back(bare.wall);
@@ -220,31 +252,37 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    std::printf("(a) price list of one customer: ATUALIZA_PRECOPRODUTO against DELETE + INSERT ... SELECT, "
-                "median of %d runs, page cache %s\n", runs,
+    std::printf("(a) price list of one customer after a change of the catalogue, (b) of another customer of the "
+                "same groups, against DELETE + INSERT ... SELECT; median of %d runs, page cache %s\n", runs,
                 pageBuffers ? qPrintable(QString::number(pageBuffers) + QStringLiteral(" pages")) : "default");
-    std::printf("%6s %8s %8s %8s | %9s %9s | %9s %9s | %12s\n", "scale", "products", "prices", "rows", "proc",
-                "cpu", "bare", "cpu", "speed ratio");
+    std::printf("%6s %8s %8s %8s | %9s %9s | %9s %9s | %9s %9s | %13s %13s\n", "scale", "products", "prices", "rows",
+                "(a)", "cpu", "(b)", "cpu", "bare", "cpu", "speed (a)", "speed (b)");
+    const auto med = [](const std::vector<double> &v) { return v.empty() ? 0.0 : bench::median(v); };
     for (const Result &r : results) {
-        const double pw = bench::median(r.procWall), pc = bench::median(r.procCpu);
-        const double bw = bench::median(r.bareWall), bc = bench::median(r.bareCpu);
-        std::printf("%6.2f %8lld %8lld %8lld | %8.3fs %8.3fs | %8.3fs %8.3fs | %5.2f / %5.2f\n", r.scale, r.products,
-                    r.prices, r.listRows, pw, pc, bw, bc, bw / pw, bc / pc);
+        const double pw = med(r.procWall), pc = med(r.procCpu), kw = med(r.keptWall), kc = med(r.keptCpu);
+        const double bw = med(r.bareWall), bc = med(r.bareCpu);
+        std::printf("%6.2f %8lld %8lld %8lld | %8.3fs %8.3fs | %8.3fs %8.3fs | %8.3fs %8.3fs | %5.2f / %5.2f "
+                    "%5.2f / %5.2f\n",
+                    r.scale, r.products, r.prices, r.listRows, pw, pc, kw, kc, bw, bc, bw / pw, bc / pc,
+                    kw > 0 ? bw / kw : 0.0, kc > 0 ? bc / kc : 0.0);
     }
-    std::printf("(c) order discount list of one customer: CARREGA_DESCONTOS_PEDIDOS\n");
-    std::printf("%6s %8s | %9s %9s\n", "scale", "rows", "wall", "cpu");
+    std::printf("(c) order discount list of one customer: CARREGA_DESCONTOS_PEDIDOS; set-up: (a) or (b), then (c)\n");
+    std::printf("%6s %8s | %9s %9s | %12s %12s\n", "scale", "rows", "wall", "cpu", "set-up (a)", "set-up (b)");
     for (const Result &r : results)
-        std::printf("%6.2f %8lld | %8.3fs %8.3fs\n", r.scale, r.discountRows, bench::median(r.listWall),
-                    bench::median(r.listCpu));
+        std::printf("%6.2f %8lld | %8.3fs %8.3fs | %11.3fs %11.3fs\n", r.scale, r.discountRows, med(r.listWall),
+                    med(r.listCpu), med(r.procWall) + med(r.listWall), med(r.keptWall) + med(r.listWall));
     for (size_t i = 1; i < results.size(); ++i) {
         const Result &a = results[i - 1], &b = results[i];
         const double size = b.scale / a.scale;
-        std::printf("growth %.2f -> %.2f (size x%.2f): price list %.2f (baseline %.2f), discount list %.2f; "
-                    "1.0 = linear\n",
-                    a.scale, b.scale, size,
-                    bench::median(b.procWall) / bench::median(a.procWall) / size,
-                    bench::median(b.bareWall) / bench::median(a.bareWall) / size,
-                    bench::median(b.listWall) / bench::median(a.listWall) / size);
+        const auto growth = [&](const std::vector<double> Result::*v) {
+            return med(a.*v) > 0 ? med(b.*v) / med(a.*v) / size : 0.0;
+        };
+        std::printf("growth %.2f -> %.2f (size x%.2f): price list (a) %.2f, (b) %.2f (baseline %.2f), discount list "
+                    "%.2f, set-up (a) %.2f, (b) %.2f; 1.0 = linear\n",
+                    a.scale, b.scale, size, growth(&Result::procWall), growth(&Result::keptWall),
+                    growth(&Result::bareWall), growth(&Result::listWall),
+                    (med(b.procWall) + med(b.listWall)) / (med(a.procWall) + med(a.listWall)) / size,
+                    (med(b.keptWall) + med(b.listWall)) / (med(a.keptWall) + med(a.listWall)) / size);
     }
     return 0;
 }

@@ -56,7 +56,7 @@ protected:
 TEST_F(SchemaApplierTest, TheTableHasItsRowsInVersionOrder)
 {
     const auto rows = schema::commandRows();
-    ASSERT_EQ(rows.size(), 624u);
+    ASSERT_EQ(rows.size(), 647u);
     int scoped = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].row, int(i) + 1);

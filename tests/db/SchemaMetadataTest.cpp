@@ -65,7 +65,7 @@ QMap<QString, QStringList> expectedColumns()
 TEST_F(SchemaMetadataTest, EveryTableHasItsColumnsWithTheirTypesInOrder)
 {
     const QMap<QString, QStringList> expected = expectedColumns();
-    ASSERT_EQ(expected.size(), 81);
+    ASSERT_EQ(expected.size(), 82);
     QMap<QString, QStringList> actual;
     for (const QVariantList &r : rows(
              "SELECT TRIM(RF.RDB$RELATION_NAME), TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_TYPE, "
@@ -199,7 +199,7 @@ TEST_F(SchemaMetadataTest, PrimaryKeys)
                     "WHERE COALESCE(R.RDB$SYSTEM_FLAG, 0) = 0 AND NOT EXISTS (SELECT 1 FROM RDB$RELATION_CONSTRAINTS C "
                     "WHERE C.RDB$RELATION_NAME = R.RDB$RELATION_NAME AND C.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY') "
                     "ORDER BY 1"),
-              QStringList({"CLIENTEFILIALFCOMPRATFAT", "LISTA_DESCONTOS", "NUMPROXPEDIDOUSUARIO",
+              QStringList({"CLIENTEFILIALFCOMPRATFAT", "LISTA_DESCONTOS", "NUMPROXPEDIDOUSUARIO", "PRECOPRODUTO_ORIGEM",
                            "PRODUTOS_OUTRA_CONDICAO_SAP", "SYSPARAM", "VALIDACAO_CODPRODUTO", "VERSAOFDB"}));
     const QStringList namedByCommands = {
         "PK_A910 A910 CODA910", "PK_A911 A911 CODA911", "PK_A915 A915 CODA915", "PK_A916 A916 CODA916",
@@ -308,7 +308,7 @@ TEST_F(SchemaMetadataTest, GeneratorsAndExceptions)
 {
     EXPECT_EQ(names("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS "
                     "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"),
-              QStringList({"GEN_ITEMPEDIDOPK", "GEN_PEDIDOPK", "GEN_PRECOPRODUTO", "GEN_REGISTROSREMOVIDOS"}));
+              QStringList({"GEN_CATALOGO", "GEN_ITEMPEDIDOPK", "GEN_PEDIDOPK", "GEN_PRECOPRODUTO", "GEN_REGISTROSREMOVIDOS"}));
     EXPECT_EQ(names("SELECT TRIM(RDB$EXCEPTION_NAME) || '=' || RDB$MESSAGE FROM RDB$EXCEPTIONS ORDER BY 1"),
               QStringList({"CHAVEPRIMARIANAOENCONTRADA=CHAVE PRIMARIA NAO ENCONTRADA",
                            "ESTOUROVARIAVEL=VARIAVEL INTERNA ESTOUROU",
@@ -424,12 +424,19 @@ TEST_F(SchemaMetadataTest, ProceduresWithTheirParameters)
 
 TEST_F(SchemaMetadataTest, TriggersAndDroppedObjects)
 {
-    EXPECT_EQ(names("SELECT TRIM(RDB$TRIGGER_NAME) || ' ' || TRIM(RDB$RELATION_NAME) || ' ' || RDB$TRIGGER_TYPE "
-                    "|| ' ' || RDB$TRIGGER_SEQUENCE || ' ' || RDB$TRIGGER_INACTIVE FROM RDB$TRIGGERS "
+    EXPECT_EQ(names("SELECT TRIM(RDB$TRIGGER_NAME) || ' ' || COALESCE(TRIM(RDB$RELATION_NAME), '-') || ' ' "
+                    "|| RDB$TRIGGER_TYPE || ' ' || RDB$TRIGGER_SEQUENCE || ' ' || RDB$TRIGGER_INACTIVE FROM RDB$TRIGGERS "
                     "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"),
-              // type 1 before insert, 5 before delete; position 0; active
-              QStringList({"PRECOPRODUTO_NOVOPRECOPRODUTO PRECOPRODUTO 1 0 0",
-                           "PRODUTO_CASCADEKIT PRODUTO 5 0 0", "REGISTRO_CASCADE_CAMPO REGISTRO 5 0 0"}));
+              // type 1 before insert, 5 before delete, 114 after insert, update or
+              // delete, 8195 on transaction commit; position; active
+              QStringList({"CATALOGO_ALTERADO - 8195 0 0", "CATEGORIA_CATALOGO CATEGORIA 114 100 0",
+                           "ESTOQUE_CATALOGO ESTOQUE 114 100 0", "ITEMDESCONTO_CATALOGO ITEMDESCONTO 114 100 0",
+                           "LABORATORIO_CATALOGO LABORATORIO 114 100 0",
+                           "PESQUISADESCONTO_CATALOGO PESQUISADESCONTO 114 100 0",
+                           "PRECOPRODUTO_NOVOPRECOPRODUTO PRECOPRODUTO 1 0 0", "PRECO_CATALOGO PRECO 114 100 0",
+                           "PRODUTO_CASCADEKIT PRODUTO 5 0 0", "PRODUTO_CATALOGO PRODUTO 114 100 0",
+                           "REGISTRO_CASCADE_CAMPO REGISTRO 5 0 0", "UNIDADEESTOQUE_CATALOGO UNIDADEESTOQUE 114 100 0",
+                           "UNIDADEVENDA_CATALOGO UNIDADEVENDA 114 100 0"}));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'PRECOPRODUTOTEMP'")
                   .toInt(), 0);
     EXPECT_TRUE(scalar("SELECT RDB$DESCRIPTION FROM RDB$RELATION_FIELDS "

@@ -4,7 +4,7 @@
 // the programs find them, and called as their callers call them.
 #include "foundation/utils/Globals.h"
 #include "foundation/utils/PackageLoader.h"
-#include "foundation/utils/ProcessMaps.h"
+#include "foundation/utils/Package.h"
 #include "support/ModalDriver.h"
 #include "support/TempDir.h"
 
@@ -41,11 +41,11 @@ public:
         Utils::diretorioBpl = QStringLiteral("bpl\\");
     }
 
-    // Every installed package unloaded again; the package folder forgotten.
+    // Every installed package closed again; the package folder forgotten.
     void encerra()
     {
         for (const QString &p : m_instalados)
-            EXPECT_FALSE(isMapped(p));
+            EXPECT_EQ(Utils::Package::openCount(p), 0);
         Utils::diretorioBpl.clear();
     }
 

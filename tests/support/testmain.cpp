@@ -1,3 +1,5 @@
+#include "screens/common/Aparencia.h"
+
 #include <QApplication>
 #include <QDir>
 #include <gtest/gtest.h>
@@ -16,8 +18,10 @@ void removeLockFolder()
 
 } // namespace
 
-// Every test binary runs with an offscreen QApplication and the build's
-// embedded Firebird configuration root, whatever the caller's environment.
+// Every test binary runs with an offscreen QApplication, set up as the
+// programs set theirs up (Portuguese Qt texts, the screens' face), and the
+// build's embedded Firebird configuration root, whatever the caller's
+// environment.
 // The engine's lock files go to a folder of this process (and of the programs
 // it starts), so a process killed while holding one of the engine's shared
 // locks cannot stall the other tests.
@@ -37,5 +41,6 @@ int main(int argc, char **argv)
     }
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    screens::prepararAplicacao();
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,9 @@
-// q_devinstall <installation folder> [edition section]
+// q_devinstall <installation folder> [edition section] [--distribuidor <port>]
 // Writes the keys a working installation needs into <inst>/Sistema/FERROLO.INI.
 // Keys already present are kept, so a configured installation is never reset.
+// --distribuidor points the installation at a stand-in distributor on
+// 127.0.0.1:<port> (the address and port are always rewritten) with a
+// try-out user, for trying the system out.
 #include "cipher/Criptografa.h"
 #include "core/IniFile.h"
 #include "foundation/utils/Edition.h"
@@ -9,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
+
+#include <utility>
 
 namespace {
 
@@ -23,9 +28,18 @@ int fail(const QString &text)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    QString porta;
+    const qsizetype opcao = args.indexOf(QStringLiteral("--distribuidor"));
+    if (opcao > 0) {
+        porta = args.value(opcao + 1);
+        args.remove(opcao, 2);
+        bool ok = false;
+        if (porta.toUShort(&ok) == 0 || !ok)
+            return fail(QStringLiteral("--distribuidor needs a port"));
+    }
     if (args.size() < 2)
-        return fail(QStringLiteral("usage: q_devinstall <installation folder> [edition section]"));
+        return fail(QStringLiteral("usage: q_devinstall <installation folder> [edition section] [--distribuidor <port>]"));
 
     const QString root = QDir(args.at(1)).absolutePath() + '/';
     const QString edition = args.size() > 2 ? args.at(2).toUpper() : QStringLiteral("SORVANENET");
@@ -61,6 +75,16 @@ int main(int argc, char **argv)
     keep(edition, QStringLiteral("DATABASEPASSWORD"), cipher.Cifrar(QStringLiteral("masterkey"), edition));
     keep(edition, QStringLiteral("GRAVARLOGIMPORTACAO"), QStringLiteral("NAO"));
     keep(QStringLiteral("QUILLOTRA"), QStringLiteral("BRANCH"), QStringLiteral("default"));
+    if (!porta.isEmpty()) {
+        // Internet access to the stand-in, as the setup wizard leaves it.
+        for (const auto &[chave, valor] : {std::pair{"IP_ADSL", "127.0.0.1"}, std::pair{"SERVERIP", "127.0.0.1"},
+                                            std::pair{"ACCESSMODE", "4"}}) {
+            ok = ini.writeString(edition, QLatin1String(chave), QLatin1String(valor)) && ok;
+        }
+        ok = ini.writeString(edition, QStringLiteral("CMDPORT"), porta) && ok;
+        keep(edition, QStringLiteral("LOGIN"), QStringLiteral("FARMACIA01"));
+        keep(edition, QStringLiteral("PASSWORD"), QStringLiteral("experimente"));
+    }
 
     if (!ok)
         return fail(QStringLiteral("could not write ") + ini.path());

@@ -10,6 +10,7 @@
 #include "foundation/utils/Messages.h"
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
+#include "screens/common/Aparencia.h"
 #include "screens/common/QtMessageSink.h"
 #include "tools/maintenance/Programas.h"
 
@@ -59,6 +60,7 @@ bool importadorEmExecucao(const QString &pastaPrograma)
 int main(int argc, char **argv)
 {
     QApplication aplicacao(argc, argv);
+    screens::prepararAplicacao();
     const QStringList argumentos = aplicacao.arguments().mid(1);
     const QString pasta = platform::programFolder();
     db::configureEmbeddedRoot(pasta + QStringLiteral("firebird"));

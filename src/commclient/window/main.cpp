@@ -1,6 +1,7 @@
 #include "commclient/window/MainWindow.h"
 #include "commclient/Session.h"
 #include "commclient/Startup.h"
+#include "screens/common/Aparencia.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -31,6 +32,7 @@ int main(int argc, char **argv)
     else
         app = std::make_unique<QApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Ferrolo Windows"));
+    screens::prepararAplicacao();
 
     Session session(args, Timings::fromEnvironment());
     std::unique_ptr<TfrmMain> window;

@@ -35,6 +35,7 @@
 #include <chrono>
 #include <exception>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -364,12 +365,10 @@ int controladorPedido::validarUmPedido()
     }
     PrecoProduto &preco = objeto(m_precoProduto);
     const int grupo = preco.getCodGrupoPreco(inteiro(pedidos, "CODCLIENTE"), inteiro(pedidos, "CODFILIAL"));
-    const int produtos = preco.recuperarListaPrecoProduto(grupo);
-    if (produtos < 1) {
+    if (!preco.temPrecoProduto(grupo)) {
         mensagensRetorno << QStringLiteral("Nenhum produto disponível para o cliente e filial selecionada!");
         return -10;
     }
-    m_listaLida = std::make_pair(grupo, produtos);
     const int resultado = verificaProdutoemPromocao();
     if (resultado != 0)
         return resultado;
@@ -406,7 +405,6 @@ void controladorPedido::atualizaItemDaLista(const ds::Row &linha)
 
 int controladorPedido::verificaProdutoemPromocao()
 {
-    const std::optional<std::pair<int, int>> listaLida = std::exchange(m_listaLida, std::nullopt);
     ds::DataSet &pedidos = m_dm.cdsPedido;
     ds::DataSet &itens = m_dm.cdsItemPedido;
     if (!itens.isActive() || itens.isEmpty())
@@ -419,10 +417,18 @@ int controladorPedido::verificaProdutoemPromocao()
     const int filial = inteiro(pedidos, "CODFILIAL");
     const bool vantorim = edicao("VANTORIM");
     const bool porCondicao = fc > 0 && !edicao("TELVANO");
+    // Only the price rows of the order's products are read.
+    std::vector<int> doPedido;
+    {
+        std::set<int> codigos;
+        for (itens.first(); !itens.eof(); itens.next())
+            codigos.insert(campo(itens, kCodProduto).asInteger());
+        doPedido.assign(codigos.begin(), codigos.end());
+    }
+    ds::DataSet &lista = m_dm.cdsPrecoProduto;
     int resultado = 0;
     [&] {
         QString descricaoForma;
-        int linhas = 0;
         if (porCondicao) {
             preco.setCodTipoFaturamento(tf);
             preco.setCodFormadeCompra(fc);
@@ -430,27 +436,18 @@ int controladorPedido::verificaProdutoemPromocao()
             forma.dadosFormadeCompra(fc);
             descricaoForma = forma.getDescricao();
             const int grupo = preco.getCodGrupoPreco(cliente, filial);
-            linhas = preco.recuperarListaPrecoProdutoPromocao(grupo, 1);
-            if (linhas < 1) {
+            if (!preco.temPrecoProduto(grupo, 1)) {
                 mensagensRetorno << QStringLiteral("Nenhum produto disponível para a compra nas condições informadas!");
                 resultado = -11;
                 return;
             }
+            preco.precosDosProdutos(grupo, 1, doPedido, lista);
         } else {
             preco.setCodTipoFaturamento(-1);
             preco.setCodFormadeCompra(-1);
             const int grupo = preco.getCodGrupoPreco(cliente, filial);
-            if (edicao("TELVANO"))
-                linhas = preco.recuperarListaPrecoProdutoPromocao(grupo, 1);
-            else if (listaLida && listaLida->first == grupo)
-                linhas = listaLida->second; // the same statement, just read
-            else
-                linhas = preco.recuperarListaPrecoProduto(grupo);
+            preco.precosDosProdutos(grupo, edicao("TELVANO") ? std::optional<int>(1) : std::nullopt, doPedido, lista);
         }
-        ds::DataSet &lista = m_dm.cdsPrecoProduto;
-        lista.close();
-        if (linhas > 0)
-            lista.setData(preco.getData().value<ds::DataPacket>());
         // Product -> row of the list (the first of the product).
         QHash<int, int> linhaDoProduto;
         if (lista.isActive()) {

@@ -160,7 +160,4 @@ private:
     std::unique_ptr<Produto> m_produto;
     std::unique_ptr<FormadeCompra> m_formadeCompra;
     std::unique_ptr<TipoFaturamento> m_tipoFaturamento;
-    // The price list the commercial check has just read (group, rows), which
-    // the product check of the same order takes instead of reading it again.
-    std::optional<std::pair<int, int>> m_listaLida;
 };

@@ -75,14 +75,15 @@ bool contem(ds::DataSet &ds, const QString &campo, int valor)
     return ds.isActive() && ds.fieldIndex(campo) >= 0 && ds.locate(campo, ds::Value(qint64(valor)));
 }
 
-// Today between the mode's dates: an initial date of 01/01/1900 is open, a
-// final date of 01/01/1900 is not.
+// Today between the mode's dates; a date of 01/01/1900 (or none) leaves that
+// side open.
 bool vigenteSAP(const FormadeCompra &f)
 {
     const QDate hoje = QDate::currentDate();
     const QDate semData(1900, 1, 1);
-    const bool iniciou = f.getDataInicial() == semData || f.getDataInicial() <= hoje;
-    const bool naoTerminou = f.getDataFinal() != semData && f.getDataFinal() >= hoje;
+    const auto aberta = [&](const QDate &d) { return !d.isValid() || d <= semData; };
+    const bool iniciou = aberta(f.getDataInicial()) || f.getDataInicial() <= hoje;
+    const bool naoTerminou = aberta(f.getDataFinal()) || f.getDataFinal() >= hoje;
     return iniciou && naoTerminou;
 }
 

@@ -62,6 +62,7 @@ QString e(const QString &a, const QString &b)
 
 // The list of codes, written as one parameter per code where it is used.
 const QString ListaCategorias = QStringLiteral("P.CODCATEGORIA IN ({LISTA})");
+const QString ListaProdutos = QStringLiteral("P.CODPRODUTO IN ({LISTA})");
 
 const QString Condicao = QStringLiteral(
     "PD.CODFORMADECOMPRA = :P_PROMOCAO AND PD.CODTIPOFATURAMENTO = :P_FATURAMENTO AND P.CODGRUPOPRECO = :P_CODGRUPOPRECO");
@@ -88,6 +89,7 @@ const std::vector<Definicao> &definicoes()
              e(igual("CODGRUPOPRECO", "P_CODGRUPOPRECO_PROMOCAO"), igual("PROMOCAO", "P_PROMOCAO_FILIAL"))},
             {R::CodigoLaboratorio, L::Preco, false,
              e(prefixo("CODPRODUTOFORNEC", "P_CODPRODUTOFORNEC_LUNICO"), igual("CODLABORATORIO", "P_CODLABORATORIO_LUNICO"))},
+            {R::GrupoProdutos, L::Preco, false, e(igual("CODGRUPOPRECO", "P_CODGRUPOPRECO_UNICO"), ListaProdutos)},
 
             {R::GQuantidade, L::Preco, true, QStringLiteral("P.QUANTIDADE > :P_QUANTIDADE_G_MAIOR")},
             {R::GDataCadastro, L::Preco, true, entre("DATACADASTRO", "P_DTCAD_INICIAL", "P_DTCAD_FINAL")},
@@ -153,12 +155,13 @@ const std::vector<Definicao> &definicoes()
                             " OR F.DESCONTO >= :P_DESCONTOFINANCEIRO)").arg(Condicao)},
 
             {R::VCondicao, L::Verificacao, false, Condicao},
-            {R::VProdutos, L::Verificacao, false, QStringLiteral("P.CODPRODUTO IN ({LISTA})")},
+            {R::VProdutos, L::Verificacao, false, ListaProdutos},
 
             {R::CDescricao, L::Consulta, false, prefixo("DESCRICAO", "P_DESCRICAO")},
             {R::CCodigo, L::Consulta, false, prefixo("CODPRODUTOFORNEC", "P_CODPRODUTOFORNEC")},
             {R::CEan, L::Consulta, false, prefixo("CODEAN13", "P_CODEAN13")},
             {R::CPromocao, L::Consulta, false, igual("PROMOCAO", "P_PROMOCAO")},
+            {R::CPromocaoProdutos, L::Consulta, false, e(igual("PROMOCAO", "P_PROMOCAO"), ListaProdutos)},
         };
         return t;
     }();

@@ -30,7 +30,7 @@ enum class Lista {
 enum class Ramo {
     // Price list
     Vendidos, AlteracaoPreco, Relatorio, Grupo, Todos, Produto, Categoria, DescontoMix, Similar,
-    GrupoPromocao, CodigoLaboratorio,
+    GrupoPromocao, CodigoLaboratorio, GrupoProdutos,
     // Group search (price group P_CODGRUPOPRECO_GENERICO and the open/closed rule)
     GQuantidade, GDataCadastro, GDescricaoDataCadastro, GCodigoDataCadastro, GCodigo, GLaboratorio,
     GCategoria, GMix, GDescricaoLaboratorio, GCodigoLaboratorio, GCodigoCategoria, GCodigoPrefixo,
@@ -45,7 +45,7 @@ enum class Ramo {
     // Promotion check (with the condition), optionally of listed products
     VCondicao, VProdutos,
     // Consultation list (price group P_CODGRUPOPRECO and one of these)
-    CDescricao, CCodigo, CEan, CPromocao,
+    CDescricao, CCodigo, CEan, CPromocao, CPromocaoProdutos,
 };
 
 struct Busca
@@ -57,8 +57,8 @@ struct Busca
     model::Parametros parametros;
     // PROMOCAO the open/closed rule keeps in a group search; none: every row.
     std::optional<int> promocao;
-    // Codes of a category list (or a product list for VProdutos), each bound
-    // as a parameter of its own.
+    // Codes of a category list (or a product list for VProdutos,
+    // GrupoProdutos and CPromocaoProdutos), each bound as a parameter of its own.
     std::vector<int> lista_codigos;
     // Field names separated by ";", ascending.
     QString ordem;

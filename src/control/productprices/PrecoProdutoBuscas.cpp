@@ -2,6 +2,8 @@
 
 #include "foundation/connection/DmQuillotra.h"
 
+#include <algorithm>
+
 using precos::Busca;
 using precos::Lista;
 using precos::Ramo;
@@ -384,6 +386,54 @@ int PrecoProduto::recuperarListaPrecoProdutoPromocao(int codGrupoPreco, int prom
 {
     return contar(buscar({Lista::Consulta, {Ramo::CPromocao},
                           {{"P_CODGRUPOPRECO", codGrupoPreco}, {"P_PROMOCAO", promocao}}, {}, {}, PorDescricao}));
+}
+
+bool PrecoProduto::temPrecoProduto(int codGrupoPreco, std::optional<int> promocao)
+{
+    if (promocao)
+        return m_dm.qryTemPromocao.escalar({{"P_CODGRUPOPRECO", codGrupoPreco}, {"P_PROMOCAO", *promocao}}).isValid();
+    return m_dm.qryTemPreco.escalar({{"P_CODGRUPOPRECO", codGrupoPreco}}).isValid();
+}
+
+int PrecoProduto::precosDosProdutos(int codGrupoPreco, std::optional<int> promocao, const std::vector<int> &produtos,
+                                    ds::DataSet &destino)
+{
+    destino.close();
+    // A block costs about as much per product as 15 rows of the whole list:
+    // with that many products, the whole list is read once.
+    readSysParams();
+    if (produtos.size() * 15 >= size_t(std::max(QUANTIDADEPRECOPRODUTO, 0))) {
+        const int linhas = promocao ? recuperarListaPrecoProdutoPromocao(codGrupoPreco, *promocao)
+                                    : recuperarListaPrecoProduto(codGrupoPreco);
+        if (linhas > 0)
+            destino.setData(getData().value<ds::DataPacket>());
+        return linhas;
+    }
+    // The engine takes at most 1 500 values in one IN list, and a list costs
+    // more per value the longer it is.
+    constexpr size_t PorBusca = 100;
+    for (size_t i = 0; i < produtos.size(); i += PorBusca) {
+        Busca b = promocao ? Busca{Lista::Consulta, {Ramo::CPromocaoProdutos},
+                                   {{"P_CODGRUPOPRECO", codGrupoPreco}, {"P_PROMOCAO", *promocao}}, {}, {}, PorDescricao}
+                           : Busca{Lista::Preco, {Ramo::GrupoProdutos}, {{"P_CODGRUPOPRECO_UNICO", codGrupoPreco}},
+                                   {}, {}, PorDescricao};
+        b.lista_codigos.assign(produtos.begin() + qsizetype(i), produtos.begin() + qsizetype(std::min(produtos.size(), i + PorBusca)));
+        if (buscar(b) < 1)
+            continue;
+        const ds::DataSet &lidas = m_dm.lista(b.lista).cds;
+        if (!destino.isActive()) {
+            destino.setData(model::pacote(m_dm.lista(b.lista)).value<ds::DataPacket>());
+            continue;
+        }
+        std::vector<ds::Value> valores(size_t(lidas.fieldCount()));
+        for (int r = 0; r < lidas.recordCount(); ++r) {
+            for (int c = 0; c < lidas.fieldCount(); ++c)
+                valores[size_t(c)] = lidas.valueAt(r, c);
+            destino.appendRecord(valores);
+        }
+        destino.mergeChangeLog();
+    }
+    return contar(destino.isActive() ? destino.recordCount() : 0);
 }
 
 int PrecoProduto::buscarPrecoProdutoConsulta(TTipoBuscaConsulta tipo, const QString &texto, int codGrupoPreco)

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 // The current row of a list as the object keeps it.
@@ -114,6 +115,14 @@ public:
 
     // Consultation and promotion lists
     int recuperarListaPrecoProdutoPromocao(int codGrupoPreco, int promocao);
+    // Whether the price group's list has a row (with PROMOCAO = promocao when given).
+    bool temPrecoProduto(int codGrupoPreco, std::optional<int> promocao = std::nullopt);
+    // The rows of the listed products, as the whole list's searches give them
+    // (with PROMOCAO = promocao when given), into `destino`: read a block of
+    // codes at a time, or the whole list when the products are many for its
+    // length; the row count.
+    int precosDosProdutos(int codGrupoPreco, std::optional<int> promocao, const std::vector<int> &produtos,
+                          ds::DataSet &destino);
     enum class TTipoBuscaConsulta { bDescricao, bEAN, bCodigo };
     int buscarPrecoProdutoConsulta(TTipoBuscaConsulta tipo, const QString &texto, int codGrupoPreco);
     int filtroPromocao(int codFormaDeCompra, int naoUsado, int codTipoFaturamento, int codGrupoPreco);

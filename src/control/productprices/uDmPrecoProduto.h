@@ -33,6 +33,8 @@ public:
     model::Comando qryZeraQuantidade;            // QUANTIDADEPRECOPRODUTO 0
     model::Comando qryGranularidade;             // first GRANULARIDADE of the purchase mode's discounts
     model::Comando qryTipoDesconto;              // TIPODESCONTO of the purchase mode
+    model::Comando qryTemPreco;                  // 1 when the price group's list has a row
+    model::Comando qryTemPromocao;               // 1 when it has a row with PROMOCAO P_PROMOCAO
 };
 
 TdmPrecoProduto &CriaDmPrecoProduto();

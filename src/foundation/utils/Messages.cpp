@@ -61,7 +61,7 @@ MessageSink &messageSink()
 
 void ExibeMsg(const QString &kind, const QString &text, const QString &caption)
 {
-    // Copies: the texts may come from a package that is unloaded later.
+    // Copies: the texts may come from a package, which is closed later.
     if (kind == u"ERRO" || kind == u"AVIS" || kind == u"INFO")
         g_sink->show(detail::ownedCopy(kind), detail::ownedCopy(text), detail::ownedCopy(caption));
 }

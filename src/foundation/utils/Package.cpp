@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 
 #include <dlfcn.h>
@@ -62,6 +64,33 @@ PackageEntry entry(ModuleHandle h, const QString &exportName)
     return reinterpret_cast<PackageEntry>(dlsym(h, exportName.toLatin1().constData()));
 }
 
+// Opens not closed yet, per loaded object.
+struct OpenPackage
+{
+    QString file; // canonical path
+    int opens = 0;
+};
+
+QMutex openMutex;
+QHash<ModuleHandle, OpenPackage> openPackages;
+
+void countOpen(ModuleHandle h, const QString &path)
+{
+    const QMutexLocker lock(&openMutex);
+    OpenPackage &p = openPackages[h];
+    if (p.file.isEmpty())
+        p.file = QFileInfo(path).canonicalFilePath();
+    ++p.opens;
+}
+
+void countClose(ModuleHandle h)
+{
+    const QMutexLocker lock(&openMutex);
+    const auto it = openPackages.find(h);
+    if (it != openPackages.end() && --it->opens <= 0)
+        openPackages.erase(it);
+}
+
 } // namespace
 
 Package::~Package()
@@ -98,9 +127,13 @@ Package Package::open(const QString &folder, const QString &fileName)
                              QStringLiteral("O arquivo ") + p.m_path + QStringLiteral(" não foi encontrado."));
         return p;
     }
-    p.m_handle = dlopen(QFile::encodeName(p.m_path).constData(), RTLD_NOW | RTLD_LOCAL);
+    // Never unmapped: texts, vtables, metatypes and statics a package handed
+    // out stay valid after it is closed; a reopen finds the same object.
+    p.m_handle = dlopen(QFile::encodeName(p.m_path).constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!p.m_handle)
         p.m_status = failure(PackageFault::NotLoadable, dlError());
+    else
+        countOpen(p.m_handle, p.m_path);
     return p;
 }
 
@@ -143,9 +176,21 @@ PackageStatus Package::close()
         return {};
     flushDeferredDeletes();
     const ModuleHandle h = std::exchange(m_handle, nullptr);
+    countClose(h);
     if (dlclose(h) != 0)
         return failure(PackageFault::NotClosed, dlError());
     return {};
+}
+
+int Package::openCount(const QString &file)
+{
+    const QString canonical = QFileInfo(file).canonicalFilePath();
+    const QMutexLocker lock(&openMutex);
+    int n = 0;
+    for (const OpenPackage &p : std::as_const(openPackages))
+        if (!canonical.isEmpty() && p.file == canonical)
+            n += p.opens;
+    return n;
 }
 
 ModuleHandle Package::release()

@@ -17,7 +17,7 @@ enum class PackageFault {
     NotLoadable, // the file is not a package the system can load
     NoExport,    // the package has no such export
     Raised,      // the export raised; `message` holds its text
-    NotClosed,   // the system refused to unload it
+    NotClosed,   // the system refused to close it
 };
 
 struct PackageStatus
@@ -28,8 +28,12 @@ struct PackageStatus
     bool ok() const { return fault == PackageFault::None; }
 };
 
-// One loaded screen package, unloaded when the object goes. Nothing here
+// One opened screen package, closed when the object goes. Nothing here
 // throws: every failure comes back as a PackageStatus.
+//
+// Closing gives the open up, but the object stays mapped until the process
+// ends (a reopen finds the same object): a text, vtable, metatype or static
+// a package handed out never dangles.
 //
 // Values an export returns are rebuilt on this side before the call returns:
 // texts get data of their own and a variant of one of our registered types
@@ -60,13 +64,15 @@ public:
 
     bool hasExport(const QString &exportName) const;
     PackageStatus call(const QString &exportName, PackageCall &call) const;
-    // Unloads now; objects the package scheduled for deletion go first.
+    // Closes now; objects the package scheduled for deletion go first.
     PackageStatus close();
-    // Gives the handle up without unloading.
+    // Gives the handle up without closing.
     ModuleHandle release();
 
     // The same for a handle kept by its caller.
     static PackageStatus call(ModuleHandle handle, const QString &exportName, PackageCall &call);
+    // How many opens of the file are not closed yet, whoever holds them.
+    static int openCount(const QString &file);
 
 private:
     ModuleHandle m_handle = nullptr;

@@ -10,13 +10,12 @@
 // - Every Qt object the package creates is destroyed before the entry
 //   returns (no deleteLater, no pending timers or queued calls into package
 //   code, no connections left to objects that outlive the call): the caller
-//   unloads the package right after the call.
-// - Nothing that outlives the call may point into the package's own memory:
-//   a QStringLiteral's text lives in the package and goes with it. The entry
-//   wrapper copies the out-parameters and the error text, ExibeMsg copies its
-//   texts; a package never stores such a text in state it does not own
-//   (Utils globals, objects of the caller). That holds for the texts inside
-//   a returned value too (a DataPacket's field names and values).
+//   closes the package right after the call.
+// - A closed package stays mapped until the process ends, so a text, vtable,
+//   metatype or static it handed out stays valid. Still, the entry wrapper
+//   gives the out-parameters and the error text data of their own, ExibeMsg
+//   copies its texts, and a text a package stores in state it does not own
+//   (settings, Utils globals, objects of the caller) is a copy.
 // - A value of one of our own types travels in a QVariant only when the
 //   library that owns the type registers it (Q_DECLARE_METATYPE in its header,
 //   qRegisterMetaType in its .cpp): both sides then rebuild the variant from
@@ -90,8 +89,7 @@ inline QVariant ownedCopy(const QVariant &v)
         break;
     }
     // A type of ours is copied through the handling its owning library
-    // registered, not through this module's own copy of it, which goes
-    // with a package when it is unloaded.
+    // registered, not through this module's own copy of it.
     if (const int id = v.metaType().id(); id >= QMetaType::User) {
         const QMetaType registered(id);
         if (registered.isValid())

@@ -135,7 +135,7 @@ ModuleHandle AbreBpl(const QString &name, const QString &parameter, const QStrin
     try {
         callEntry(package.handle(), QStringLiteral("IniciarProcesso"), call);
     } catch (const Erro &e) {
-        throw wrapped(e.message());   // the package is unloaded on the way out
+        throw wrapped(e.message());   // the package is closed on the way out
     }
     return package.release();
 }

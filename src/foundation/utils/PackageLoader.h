@@ -35,7 +35,7 @@ void LoadBpl2(const QString &name, const QVariant &in, QVariant &out);
 // forms others derive from; the caller owns the handle. A failure is thrown
 // as Erro("Erro na abertura do modulo\rMotivo: <msg>").
 ModuleHandle LoadBpl_inherit(const QString &name);
-// Unloads one registered load of the package (names compared without case);
+// Closes one registered load of the package (names compared without case);
 // unknown names do nothing. Throws Erro("Ocorreu um erro na liberação do módulo").
 void unLoadBpl(const QString &name);
 
@@ -44,7 +44,7 @@ void unLoadBpl(const QString &name);
 // folder or name would leave the package folder.
 ModuleHandle AbreBpl(const QString &name, const QString &folder);
 // As AbreBpl, then calls "IniciarProcesso" with the text when the package
-// exports it. A failure of that call unloads the package again and is thrown
+// exports it. A failure of that call closes the package again and is thrown
 // as Erro("Erro na abertura do modulo\rMotivo: <msg>").
 ModuleHandle AbreBpl(const QString &name, const QString &parameter, const QString &folder);
 void fechardBpl(ModuleHandle handle);

@@ -15,7 +15,7 @@
     X(DATAATUALIZACAO, DataAtualizacao, DataHora)
 
 // A billing type (a class of condition). Active while DATADESATIVACAO is
-// after today or on or before 01/01/1900; -1 is the placeholder row. Every
+// after today, on or before 01/01/1900, or NULL; -1 is the placeholder row. Every
 // look-up first closes the module's lists, copies its first row into the
 // object and returns its count: -1 when none or on an error.
 class TipoFaturamento : public model::Entidade<TipoFaturamento, CriaDmTipoFaturamentos>

@@ -7,8 +7,9 @@ Q_MODEL_DATA_MODULE(TdmTipoFaturamentos, CriaDmTipoFaturamentos)
 
 namespace {
 
-// Active: deactivated after today, or on or before 01/01/1900 (no date).
-const QString ativo = QStringLiteral("(T.DATADESATIVACAO > CURRENT_DATE OR T.DATADESATIVACAO <= DATE '1900-01-01')");
+// Active: deactivated after today, or no date (on or before 01/01/1900, or NULL).
+const QString ativo = QStringLiteral("(T.DATADESATIVACAO > CURRENT_DATE OR T.DATADESATIVACAO <= DATE '1900-01-01'"
+                                     " OR T.DATADESATIVACAO IS NULL)");
 
 QString selectT()
 {
@@ -21,12 +22,12 @@ const model::Tabela tabela{QStringLiteral("TIPOFATURAMENTO"), {QStringLiteral("C
 } // namespace
 
 TdmTipoFaturamentos::TdmTipoFaturamentos()
-    // The simple list takes exactly 01/01/1900 as "no date" and always keeps row -1.
+    // The simple list takes exactly 01/01/1900 (or NULL) as "no date" and always keeps row -1.
     : sqlTipoFaturamento(triplo(
           QStringLiteral("TipoFaturamento"),
           selectT()
               + QStringLiteral("(T.DATADESATIVACAO > CURRENT_DATE OR T.DATADESATIVACAO = DATE '1900-01-01'"
-                               " OR T.CODTIPOFATURAMENTO = -1) AND (")
+                               " OR T.DATADESATIVACAO IS NULL OR T.CODTIPOFATURAMENTO = -1) AND (")
               + model::sql::chaveOuTodos(QStringLiteral("T.CODTIPOFATURAMENTO"), QStringLiteral("P_CODTIPOFATURAMENTO"))
               + QStringLiteral(" OR T.CODTIPOFATURAMENTO <> :P_DIFERENTE) ORDER BY T.CODTIPOFATURAMENTO"),
           tabela))

@@ -106,7 +106,7 @@ public:
     int recuperarListaFormadeCompra();           // distributor code not "-1"
     int recuperarListaFormadeCompraGlobal();     // kind 1
     int recuperarFormadeCompraDiferente(int cod);
-    // Kind not 1, started and not ended (dates strictly); nothing copied.
+    // Kind not 1 and current (01/01/1900 leaves a side open); nothing copied.
     int ListarFormadeCompraNaoGlobais();
     // The distinct list by its billing-type branch; the count, -1 when none.
     int ListarFormadeCompraNaoGlobaisPorCondicaoComercial(int tipoFaturamento);

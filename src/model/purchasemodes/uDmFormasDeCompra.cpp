@@ -15,7 +15,10 @@ const QString finalValido = QStringLiteral("(F.DATAFINAL >= CURRENT_DATE OR F.DA
 const QString vigente = QStringLiteral(
     "(F.DATAINICIAL <= CURRENT_DATE OR F.DATAINICIAL = DATE '1900-01-01')"
     " AND (F.DATAFINAL >= CURRENT_DATE OR F.DATAFINAL = DATE '1900-01-01')");
-const QString tipoAtivo = QStringLiteral("(T.DATADESATIVACAO > CURRENT_DATE OR T.DATADESATIVACAO <= DATE '1900-01-01')");
+// An active billing type: deactivated after today, or no date (on or before
+// 01/01/1900, or NULL).
+const QString tipoAtivo = QStringLiteral("(T.DATADESATIVACAO > CURRENT_DATE OR T.DATADESATIVACAO <= DATE '1900-01-01'"
+                                         " OR T.DATADESATIVACAO IS NULL)");
 
 // The mode's columns, of alias F.
 QString colunasF()
@@ -53,8 +56,8 @@ TdmFormasDeCompra::TdmFormasDeCompra()
                                " OR F.CODFORMADECOMPRAFORNEC <> :P_FORNECDIFERENTE"
                                " OR F.CODTIPOFORMADECOMPRA = :P_CODTIPOFORMADECOMPRA"
                                " OR F.CODFORMADECOMPRA <> :P_DIFERENTE"
-                               " OR (F.CODTIPOFORMADECOMPRA <> 1 AND F.DATAINICIAL <= CURRENT_DATE"
-                               " AND F.DATAFINAL >= CURRENT_DATE AND (:P_NAOGLOBAIS) = 'T'))"
+                               " OR (F.CODTIPOFORMADECOMPRA <> 1 AND ")
+              + vigente + QStringLiteral(" AND (:P_NAOGLOBAIS) = 'T'))"
                                " ORDER BY F.CODFORMADECOMPRA"),
           formadecompra))
     // The destination is a pattern "%" + text, its own "%", "_" and "\"

@@ -12,11 +12,13 @@
 
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QTableView>
 #include <QTreeView>
 #include <QWidget>
+#include <QWindow>
 
 namespace Utils {
 
@@ -30,7 +32,48 @@ void fixColumns(QHeaderView *header)
         header->setSectionResizeMode(i, QHeaderView::Fixed);
 }
 
+// Watches the list of one combo box for a press outside it.
+class RepasseClique : public QObject
+{
+public:
+    explicit RepasseClique(QComboBox *combo)
+        : QObject(combo), m_combo(combo)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress)
+            return false;
+        auto *lista = static_cast<QWidget *>(watched);
+        const auto *e = static_cast<QMouseEvent *>(event);
+        if (lista->rect().contains(e->position().toPoint()))
+            return false;
+        const QPoint global = e->globalPosition().toPoint();
+        QWidget *janela = m_combo->window();
+        const QPoint ponto = janela->mapFromGlobal(global);
+        QWindow *alvo = janela->windowHandle();
+        if (!alvo || !janela->rect().contains(ponto) || m_combo->rect().contains(m_combo->mapFromGlobal(global)))
+            return false;
+        m_combo->hidePopup();
+        QMouseEvent repetido(QEvent::MouseButtonPress, QPointF(ponto), QPointF(ponto), QPointF(global), e->button(),
+                             e->buttons(), e->modifiers());
+        QCoreApplication::sendEvent(alvo, &repetido);
+        return true;
+    }
+
+private:
+    QComboBox *m_combo;
+};
+
 } // namespace
+
+void repassaCliqueForaDaLista(QComboBox *combo)
+{
+    // The list's window: made on first use and kept by the combo box.
+    combo->view()->window()->installEventFilter(new RepasseClique(combo));
+}
 
 qint64 QdeCores()
 {

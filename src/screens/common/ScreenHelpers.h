@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 class QAbstractItemModel;
+class QComboBox;
 class QObject;
 class QTableView;
 class QTreeView;
@@ -38,6 +39,12 @@ void FixDBGridColumnsWidth(QTableView *grid);
 // Closes the open list of every combo box the form owns; with fecharDataSets
 // also closes every open data set shown through a DataSetModel it owns.
 void fechaClientDataSetsAtivos(QObject *form, bool fecharDataSets);
+
+// A click outside the combo box's open list closes the list and also acts
+// where it was made, in the combo box's window, as on Windows (Qt on Linux
+// only closes the list, so the click is lost). A click on the combo box
+// itself only closes its list.
+void repassaCliqueForaDaLista(QComboBox *combo);
 
 // One entry of setDataSource: "<nome>=<valor>" with its data source.
 struct FonteDados

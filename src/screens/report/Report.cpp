@@ -1,11 +1,32 @@
 #include "screens/report/Report.h"
 
+#include <QFontMetricsF>
 #include <QPageSize>
 
 #include <algorithm>
 #include <utility>
 
 namespace report {
+
+QFont face(double points, bool bold)
+{
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+double widthMm(const QString &text, double points, bool bold)
+{
+    // Measured large, where the advances are the face's own.
+    constexpr double Escala = 100;
+    QFont f = face(points, bold);
+    f.setPixelSize(qRound(points * Escala));
+    // pixelSize px stand for `points` points: 1 px = 1/Escala pt.
+    return QFontMetricsF(f).horizontalAdvance(text) / Escala * 25.4 / 72;
+}
 
 Band &Band::text(double xMm, double widthMm, const QString &s, Qt::Alignment align, double points, bool bold)
 {
@@ -27,6 +48,15 @@ Band &titulosDasColunas(Band &b, std::span<const Coluna> colunas, double y)
     for (const Coluna &c : colunas)
         titulos << QString::fromUtf8(c.titulo);
     return textosNasColunas(b, colunas, titulos, y, true);
+}
+
+Band &rotulo(Band &b, double x, double y, double largura, const QString &nome, const QString &valor)
+{
+    // The value a little more than a blank after its label.
+    const double larguraNome = std::min(largura, widthMm(nome, 8, true) + 2);
+    b.texts.push_back({QRectF(x, y, larguraNome, 5), nome, Qt::AlignLeft | Qt::AlignVCenter, 8, true});
+    b.texts.push_back({QRectF(x + larguraNome, y, largura - larguraNome, 5), valor, Qt::AlignLeft | Qt::AlignVCenter, 8});
+    return b;
 }
 
 QString Band::line() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QLineF>
 #include <QPageLayout>
 #include <QRectF>
@@ -15,6 +16,12 @@
 // placed on its page, so the page footers know the total page count), then
 // painted. Every measure is in millimetres on an A4 page.
 namespace report {
+
+// The reports' face: Liberation Sans, metric-compatible with Arial, drawn
+// without hinting so a text is as wide on every device.
+QFont face(double points, bool bold);
+// Width of a text in millimetres in the reports' face.
+double widthMm(const QString &text, double points, bool bold);
 
 struct Text
 {
@@ -53,6 +60,9 @@ Band &textosNasColunas(Band &b, std::span<const Coluna> colunas, const QStringLi
                        bool negrito = false);
 // The columns' titles in bold, as textosNasColunas places them.
 Band &titulosDasColunas(Band &b, std::span<const Coluna> colunas, double y = 0);
+// A bold label and its value, 5 mm high at (x, y), 8 points, together
+// `largura` mm wide: the label as wide as its text, the value the rest.
+Band &rotulo(Band &b, double x, double y, double largura, const QString &nome, const QString &valor);
 
 struct PlacedBand
 {

@@ -21,7 +21,8 @@ void render(const Document &doc, QPagedPaintDevice &device)
     QPainter painter(&device);
     // The painter's origin is the printable area's corner; one unit = 1 mm.
     const double escala = device.logicalDpiX() / 25.4;
-    painter.scale(escala, device.logicalDpiY() / 25.4);
+    const double escalaY = device.logicalDpiY() / 25.4;
+    painter.scale(escala, escalaY);
     QPen pen(Qt::black);
     pen.setWidthF(0.2);
     painter.setPen(pen);
@@ -33,13 +34,17 @@ void render(const Document &doc, QPagedPaintDevice &device)
             painter.translate(0, pb.topMm);
             for (const QLineF &rule : pb.band.rules)
                 painter.drawLine(rule);
+            painter.restore();
+            // Texts in device pixels at their real size: laid out in a tiny
+            // font under the millimetre scale they would come out wider.
+            painter.save();
+            painter.resetTransform();
             for (const Text &t : pb.band.texts) {
-                QFont fonte = painter.font();
-                // Point sizes are device sizes: undo the millimetre scale.
-                fonte.setPointSizeF(t.points * 25.4 / device.logicalDpiY());
-                fonte.setBold(t.bold);
-                painter.setFont(fonte);
-                painter.drawText(t.mm, int(t.align) | Qt::TextSingleLine, t.text);
+                painter.setFont(face(t.points, t.bold));
+                const QRectF lugar = t.mm.translated(0, pb.topMm);
+                painter.drawText(QRectF(lugar.x() * escala, lugar.y() * escalaY, lugar.width() * escala,
+                                        lugar.height() * escalaY),
+                                 int(t.align) | Qt::TextSingleLine, t.text);
             }
             painter.restore();
         }

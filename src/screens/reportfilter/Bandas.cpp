@@ -14,13 +14,6 @@ core::Money valorLiquido(core::Money preco, core::Money desconto)
     return preco - preco.percent(desconto, core::Money::Rounding::HalfEven);
 }
 
-void rotulo(report::Band &b, double x, double y, double larguraRotulo, const QString &nome, const QString &valor,
-            double larguraValor)
-{
-    b.texts.push_back({QRectF(x, y, larguraRotulo, 5), nome, Qt::AlignLeft | Qt::AlignVCenter, 8, true});
-    b.texts.push_back({QRectF(x + larguraRotulo + 1, y, larguraValor, 5), valor, Qt::AlignLeft | Qt::AlignVCenter, 8});
-}
-
 report::Band rodape(int pagina, int total, double largura)
 {
     report::Band b;

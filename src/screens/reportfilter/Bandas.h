@@ -15,10 +15,6 @@ QString dinheiro(core::Money m);
 // percentage rounded half to even at the fourth).
 core::Money valorLiquido(core::Money preco, core::Money desconto);
 
-// A bold label and, 1 mm after it, its value at (x, y) within the band, 5 mm high.
-void rotulo(report::Band &b, double x, double y, double larguraRotulo, const QString &nome, const QString &valor,
-            double larguraValor);
-
 // "Página <n>" "/" "<total>" at the right of a page `largura` mm wide.
 report::Band rodape(int pagina, int total, double largura);
 

@@ -2,6 +2,7 @@
 // section of the configuration file and asks the rest in a wizard.
 // Exit codes: table CodigoSaida (7: the wizard was cancelled).
 #include "foundation/utils/Messages.h"
+#include "screens/common/Aparencia.h"
 #include "screens/common/QtMessageSink.h"
 #include "tools/clientsetup/Assistente.h"
 #include "tools/clientsetup/Inicio.h"
@@ -39,6 +40,7 @@ private:
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    screens::prepararAplicacao();
     QApplication::setApplicationName(clientsetup::tituloAplicacao());
     const QString caixas = qEnvironmentVariable("Q_MAINTENANCE_BOXES");
     CaixasEmArquivo registro(caixas);

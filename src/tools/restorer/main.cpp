@@ -4,6 +4,7 @@
 
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
+#include "screens/common/Aparencia.h"
 #include "tools/restorer/Backup.h"
 #include "tools/restorer/JanelaRestaurador.h"
 #include "tools/restorer/Restaurador.h"
@@ -13,6 +14,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    screens::prepararAplicacao();
     const QStringList args = app.arguments().mid(1);
     const QString titulo = restaurador::tituloJanela();
     restaurador::InterfaceSilenciosa silenciosa;

@@ -5,7 +5,7 @@
 namespace schema {
 
 // Schema version that the last row of the command table brings.
-inline constexpr int CurrentVersion = 32;
+inline constexpr int CurrentVersion = 33;
 // Scope of the rows that run for every edition.
 inline constexpr const char *EveryEdition = "TODAS";
 

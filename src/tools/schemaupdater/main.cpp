@@ -5,6 +5,7 @@
 #include "foundation/db/Database.h"
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
+#include "screens/common/Aparencia.h"
 #include "tools/maintenance/Diretorios.h"
 #include "tools/maintenance/TSplash.h"
 #include "tools/maintenance/Utilitarios.h"
@@ -41,6 +42,7 @@ private:
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    screens::prepararAplicacao();
     QApplication::setApplicationName(QStringLiteral("Atualizador de Banco de Dados"));
     const QString argumento = app.arguments().value(1);
     const maintenance::Diretorios pastas = maintenance::Diretorios::programaEmSistema(platform::programFolder());

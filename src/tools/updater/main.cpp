@@ -3,6 +3,7 @@
 #include "foundation/utils/Messages.h"
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
+#include "screens/common/Aparencia.h"
 #include "screens/common/QtMessageSink.h"
 #include "tools/maintenance/TSplash.h"
 #include "tools/updater/Atualizacao.h"
@@ -13,6 +14,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    screens::prepararAplicacao();
     QApplication::setApplicationName(QStringLiteral("Atualizador"));
     const QStringList args = QApplication::arguments();
     const QString arg = args.size() > 1 ? args.at(1) : QString();

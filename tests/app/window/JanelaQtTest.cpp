@@ -1,6 +1,7 @@
 #include "JanelaFixture.h"
 
 #include "app/janela/TFrmPrincipal.h"
+#include "support/TextFit.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -179,6 +180,19 @@ TEST(FiltroQt, FiltrosDelphi)
               QStringLiteral("Banco de dados Firebird (*.fdb)"));
     EXPECT_EQ(app::TFrmPrincipal::filtroQt(QStringLiteral("Textos|*.txt;*.atu|Todos|*.*")),
               QStringLiteral("Textos (*.txt *.atu);;Todos (*.*)"));
+}
+
+// The main window at the two work areas the screens are made for: no text
+// wider than its box, no control outside the window.
+TEST_F(JanelaQtTest, EveryTextFitsAtBothWorkAreas)
+{
+    for (QSize s : {QSize(1024, 768), QSize(1280, 800)}) {
+        janela->resize(s);
+        janela->show();
+        QCoreApplication::processEvents();
+        const QStringList p = testsupport::naoCabem(janela.get());
+        EXPECT_TRUE(p.isEmpty()) << p.join(u'\n').toStdString();
+    }
 }
 
 } // namespace

@@ -318,6 +318,29 @@ TEST_F(ControladorPedidoSap, OrderChecksStopAtTheFirstFailureWithItsMessage)
     }
 }
 
+// With a typed condition text and no mode, the prices are looked up under the
+// customer's own condition while it is current; an end date of 01/01/1900 is
+// no end. Product 2 has a price only under mode 5.
+TEST_F(ControladorPedidoSap, TheCustomersConditionWithoutAnEndDateIsCurrent)
+{
+    exec(QStringLiteral("UPDATE CLIENTE SET CONDICAOPAGAMENTO = 5 WHERE CODCLIENTE = 1"));
+    const struct { QDate fim; QStringList restantes; } casos[] = {
+        {SemData, {"2"}},
+        {QDate::currentDate(), {"2"}},
+        {QDate::currentDate().addDays(-1), {}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.fim.toString(Qt::ISODate).toStdString());
+        exec(QStringLiteral("UPDATE FORMADECOMPRA SET DATAFINAL = :F WHERE CODFORMADECOMPRA = 5"),
+             {{QStringLiteral("F"), c.fim}});
+        PedidoTest::pedido(1, -1, 1, {{2, 2, "1.00", "0"}}, QStringLiteral("Z999"));
+        controladorPedido controlador(&pedidos, &itens, nullptr, nullptr);
+        QString mensagem;
+        controlador.validarCondicoesComerciaisVantorimSAP(mensagem);
+        EXPECT_EQ(itensCampo("CODPRODUTO"), c.restantes) << mensagem.toStdString();
+    }
+}
+
 // Discounts show for a mode whose flag is 3, or 2 with a customer whose flag
 // is 1; never without a mode.
 TEST_F(ControladorPedidoSap, DiscountsShown)

@@ -127,6 +127,34 @@ TEST_F(ValidacaoTest, ItemsAndOrderTotalsFromThePriceList)
     EXPECT_FALSE(dm().cdsItemPedido.isFiltered());
 }
 
+// Only the price rows of the order's products are read, a block of codes at
+// a time, each item priced from its own row; an order of many products for
+// the list's length reads the whole list once.
+TEST_F(ValidacaoTest, OnlyTheOrdersProductsAreRead)
+{
+    testsupport::immediate(banco(), QStringLiteral(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 6000) DO BEGIN"
+        " INSERT INTO PRECOPRODUTO (CODPRECOPRODUTO, CODPRODUTO, DESCRICAO, CODGRUPOPRECO, PRECOCUSTO, PESO,"
+        " PROMOCAO, DESCONTO, PRAZO, QUANTIDADE) VALUES (:I, :I, 'P' || :I, 1, :I / 100.00, 0, 0, 0, 0, 0);"
+        " I = I + 1; END END"));
+    exec(QStringLiteral("UPDATE SYSPARAM SET QUANTIDADEPRECOPRODUTO = 6000"));
+    const struct { int produtos, lidas; const char *total; } casos[] = {{250, 250, "627.50"}, {400, 6000, "1604.00"}};
+    for (const auto &caso : casos) {
+        std::vector<Item> lista;
+        for (int p = 1; p <= caso.produtos; ++p)
+            lista.push_back({p * 2, 1});
+        pedido(50, -1, 1, lista, QStringLiteral("Z001"));
+        auto c = controlador();
+        ASSERT_EQ(c->validarInformacoesComerciais(), 0);
+        EXPECT_EQ(dm().cdsPrecoProduto.recordCount(), caso.lidas) << caso.produtos;
+        const QStringList precos = itensCampo("PRECO");
+        ASSERT_EQ(precos.size(), caso.produtos);
+        EXPECT_EQ(precos.front(), QStringLiteral("0,02"));
+        EXPECT_EQ(precos.back(), QString::number(caso.produtos * 2 / 100) + QStringLiteral(",00"));
+        EXPECT_EQ(dm().cdsPedido.fieldByName(QStringLiteral("VALORTOTAL")).asMoney(), dinheiro(caso.total));
+    }
+}
+
 // Orders are checked in turn until one fails; each over its own items.
 TEST_F(ValidacaoTest, EachOrderOverItsOwnItemsUntilOneFails)
 {

@@ -227,7 +227,7 @@ TEST_F(PedidoXml, HostileFilesAreRefusedAndNothingIsStored)
     soPedidos.nested.reset();
     const QByteArray semItens = xmlpacket::write(soPedidos);
     const struct { const char *nome; QString arquivo; const char *motivo; } casos[] = {
-        {"truncated", variante("truncado.xml", xml.left(xml.size() / 2)), "Premature end"},
+        {"truncated", variante("truncado.xml", xml.left(xml.size() / 2)), "Fim prematuro"},   // Qt's own text, in Portuguese
         {"huge attribute", variante("enorme.xml", enorme), "longer than"},
         {"billion laughs", variante("laughs.xml", laughs), "DOCTYPE"},
         {"wrong type", variante("tipo.xml", QByteArray(xml).replace(R"(DATA="20240301")", R"(DATA="01/03/2024")")),

@@ -1,6 +1,6 @@
 #include "foundation/utils/RecordingSink.h"
 #include "foundation/utils/ProgramFolder.h"
-#include "foundation/utils/ProcessMaps.h"
+#include "foundation/utils/Package.h"
 
 #include "foundation/utils/Globals.h"
 #include "foundation/utils/PackageLoader.h"
@@ -222,11 +222,11 @@ TEST_F(PackageLoader, LoadOnlyAndOpenWithAParameter)
     // Loaded only: nothing registered, no entry called.
     ModuleHandle h = LoadBpl_inherit(QStringLiteral("_TestPackage"));
     ASSERT_NE(h, nullptr);
-    EXPECT_TRUE(testsupport::isMapped(file));
+    EXPECT_EQ(Utils::Package::openCount(file), 1);
     EXPECT_TRUE(stlObj.isEmpty());
     EXPECT_FALSE(qApp->property("testPackageIn").isValid());
     fechardBpl(h);
-    EXPECT_FALSE(testsupport::isMapped(file));
+    EXPECT_EQ(Utils::Package::openCount(file), 0);
     try {
         LoadBpl_inherit(QStringLiteral("_Nada"));
         ADD_FAILURE() << "no exception";
@@ -251,7 +251,7 @@ TEST_F(PackageLoader, LoadOnlyAndOpenWithAParameter)
     } catch (const Erro &e) {
         EXPECT_EQ(message(e), QStringLiteral("Erro na abertura do modulo\rMotivo: falhou de propósito"));
     }
-    EXPECT_FALSE(testsupport::isMapped(file));
+    EXPECT_EQ(Utils::Package::openCount(file), 0);
 }
 
 TEST_F(PackageLoader, BlankPackageFolderMeansTheProgramFolder)

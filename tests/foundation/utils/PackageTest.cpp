@@ -1,13 +1,16 @@
-// The package mechanism: errors as values, and values that outlive the package.
+// The package mechanism: errors as values, and values that outlive the package's closing.
 #include "foundation/utils/ProcessMaps.h"
 #include "foundation/utils/ProgramFolder.h"
 #include "foundation/utils/RecordingSink.h"
 
+#include "core/IniFile.h"
 #include "core/Money.h"
 #include "foundation/dataset/DataPacket.h"
 #include "foundation/utils/Package.h"
+#include "foundation/utils/Globals.h"
 #include "foundation/utils/PackageLoader.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -118,27 +121,89 @@ TEST_F(PackageMechanism, FailuresComeBackAsValues)
     EXPECT_TRUE(sink.shown.isEmpty());   // the mechanism shows nothing
 }
 
-TEST_F(PackageMechanism, TheHandleUnloadsThePackageOnce)
+TEST_F(PackageMechanism, ClosingGivesTheOpenUpAndKeepsTheObject)
 {
-    const QString path = prog.root + QStringLiteral("bpl/_TestPackage.Bpl");
+    // The package's count of its calls.
+    const auto count = [](const Package &p) {
+        const QVariant in;
+        QVariant out;
+        QString text;
+        PackageCall c;
+        c.in = &in;
+        c.outText = &text;
+        c.out = &out;
+        return p.call(QStringLiteral("Contar"), c).ok() ? c.result : -1;
+    };
+    const QString path = prog.root + QStringLiteral("bpl/_TestPackageValues.Bpl");
+    ModuleHandle first = nullptr;
+    int before = 0;
     {
-        Package p = Package::open(QStringLiteral("bpl/"), QStringLiteral("_TestPackage.Bpl"));
+        Package p = Package::open(QStringLiteral("bpl/"), QStringLiteral("_TestPackageValues.Bpl"));
         ASSERT_TRUE(p.isOpen());
-        EXPECT_TRUE(isMapped(path));
+        first = p.handle();
+        EXPECT_EQ(Package::openCount(path), 1);
         Package moved = std::move(p);
         EXPECT_FALSE(p.isOpen());
         Package adopted = Package::adopt(moved.release());
         EXPECT_FALSE(moved.isOpen());
         EXPECT_TRUE(adopted.isOpen());
-        EXPECT_TRUE(isMapped(path));
+        EXPECT_EQ(Package::openCount(path), 1);
+        before = count(adopted);
+        ASSERT_GT(before, 0);
     }
-    EXPECT_FALSE(isMapped(path));
+    EXPECT_EQ(Package::openCount(path), 0);
+    EXPECT_TRUE(isMapped(path));   // closed, never unmapped
 
-    Package p = Package::open(QStringLiteral("bpl/"), QStringLiteral("_TestPackage.Bpl"));
+    // A reopen finds the same object, with its statics.
+    Package p = Package::open(QStringLiteral("bpl/"), QStringLiteral("_TestPackageValues.Bpl"));
+    EXPECT_EQ(p.handle(), first);
+    EXPECT_EQ(count(p), before + 1);
     EXPECT_TRUE(p.close().ok());
     EXPECT_FALSE(p.isOpen());
-    EXPECT_FALSE(isMapped(path));
+    EXPECT_EQ(Package::openCount(path), 0);
     EXPECT_TRUE(p.close().ok());   // closing twice does nothing
+}
+
+// What a package left in process-wide state past the entry's copies (a text
+// literal, a variant of our type, a settings value) is read, copied and
+// written after the package was closed.
+TEST_F(PackageMechanism, WhatAPackageLeftBehindOutlivesItsClosing)
+{
+    const QString saved = SHORTDATEFORMATCLIENTEVar;
+    {
+        const Package p = Package::open(QStringLiteral("bpl/"), QStringLiteral("_TestPackageValues.Bpl"));
+        ASSERT_TRUE(p.isOpen());
+        ASSERT_TRUE(call(p, QStringLiteral("Guardar"), QVariant()).status.ok());
+    }
+    ASSERT_EQ(Package::openCount(prog.root + QStringLiteral("bpl/_TestPackageValues.Bpl")), 0);
+
+    const QString text = qApp->property("textoDoPacote").toString();
+    EXPECT_EQ(text, QStringLiteral("literal guardado pelo pacote"));
+    const QVariant value = qApp->property("valorDoPacote");
+    expectMoney(value);
+    const QVariant valueCopy = value;
+    expectMoney(valueCopy);
+    const QString setting = SHORTDATEFORMATCLIENTEVar;
+    EXPECT_EQ(setting, QStringLiteral("dd/MM/yyyy"));
+
+    // Written where the programs write them: a Windows-1252 settings file.
+    const QString file = prog.root + QStringLiteral("FERROLO.INI");
+    {
+        core::IniFile ini(file);
+        ini.writeString(QStringLiteral("TESTE"), QStringLiteral("TEXTO"), text);
+        ini.writeString(QStringLiteral("TESTE"), QStringLiteral("FORMATO"), SHORTDATEFORMATCLIENTEVar);
+        ini.writeString(QStringLiteral("TESTE"), QStringLiteral("VALOR"), value.value<Money>().toString());
+    }
+    const core::IniFile ini(file);
+    EXPECT_EQ(ini.readString(QStringLiteral("TESTE"), QStringLiteral("TEXTO")), text);
+    EXPECT_EQ(ini.readString(QStringLiteral("TESTE"), QStringLiteral("FORMATO")), QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(ini.readString(QStringLiteral("TESTE"), QStringLiteral("VALOR")), Money::fromRaw(12345678).toString());
+
+    // And overwritten: the old values are released.
+    SHORTDATEFORMATCLIENTEVar = saved;
+    qApp->setProperty("textoDoPacote", QVariant());
+    qApp->setProperty("valorDoPacote", QVariant());
+    EXPECT_EQ(setting + text, QStringLiteral("dd/MM/yyyyliteral guardado pelo pacote"));
 }
 
 TEST_F(PackageMechanism, ValuesOfOurTypesOutliveThePackage)
@@ -157,7 +222,7 @@ TEST_F(PackageMechanism, ValuesOfOurTypesOutliveThePackage)
             ASSERT_TRUE(o.status.ok()) << o.status.message.toStdString();
             ASSERT_TRUE(isMapped(path));
         }
-        ASSERT_FALSE(isMapped(path)) << what << ": still loaded";
+        ASSERT_EQ(Package::openCount(path), 0) << what << ": still open";
         if (o.value.metaType() == QMetaType::fromType<QVariantList>()) {
             const QVariantList list = o.value.toList();
             ASSERT_EQ(list.size(), 2);
@@ -175,7 +240,7 @@ TEST_F(PackageMechanism, ValuesOfOurTypesOutliveThePackage)
     QVariant out;
     LoadBpl2(QStringLiteral("_TestPackageValues"), QVariant(QStringLiteral("lista")), out);
     unLoadBpl(QStringLiteral("_TestPackageValues"));
-    EXPECT_FALSE(isMapped(path));
+    EXPECT_EQ(Package::openCount(path), 0);
     const QVariantList list = out.toList();
     ASSERT_EQ(list.size(), 2);
     expectMoney(list.at(0));

@@ -1,7 +1,10 @@
-// A package for the loader's tests: returns values of the project's own types.
+// A package for the loader's tests: returns and leaves values of the project's own types.
 #include "core/Money.h"
 #include "foundation/dataset/DataSet.h"
+#include "foundation/utils/Globals.h"
 #include "foundation/utils/PackageAbi.h"
+
+#include <QCoreApplication>
 
 #include <memory>
 
@@ -40,4 +43,20 @@ Q_PACKAGE_ENTRY(IniciarProcesso)
         *call.out = data;
     else
         *call.out = QVariantList{money, data};
+}
+
+// Leaves values in process-wide state, past the entry's copies: a text
+// literal, a variant of one of our types and a settings value, all made here.
+Q_PACKAGE_ENTRY(Guardar)
+{
+    qApp->setProperty("textoDoPacote", QStringLiteral("literal guardado pelo pacote"));
+    qApp->setProperty("valorDoPacote", QVariant::fromValue(core::Money::fromRaw(12345678)));
+    Utils::SHORTDATEFORMATCLIENTEVar = QStringLiteral("dd/MM/yyyy");
+}
+
+// Counts its calls: the count lives as long as the package does.
+Q_PACKAGE_ENTRY(Contar)
+{
+    static int calls = 0;
+    call.result = ++calls;
 }

@@ -213,7 +213,7 @@ TEST(XmlPacket, HostileFilesAreRefusedWithAClearMessage)
 
     const std::vector<Hostile> cases = {
         {"not XML", "DATAPACKET", "line"},
-        {"truncated", good.left(good.size() - 30), "Premature end of document"},
+        {"truncated", good.left(good.size() - 30), "Fim prematuro do documento"},   // Qt's own text, in Portuguese
         {"bad XML", order("", R"(CODPEDIDO="1)"), "line"},
         {"missing METADATA", noMeta, "METADATA missing"},
         {"billion laughs", laughs, "DOCTYPE"},

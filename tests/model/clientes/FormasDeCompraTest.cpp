@@ -169,8 +169,8 @@ TEST_F(FormasDeCompra, SingleModeLookUpFindsEveryUnexpiredMode)
     f.dadosFormadeCompra();
     EXPECT_EQ(f.getCodFormadeCompra(), 12);
     EXPECT_FALSE(f.localizaFormadeCompra(QStringLiteral("DESCRICAO"), QStringLiteral("Nada")));
-    // Started and not ended, strictly, and not global: only 12.
-    EXPECT_EQ(f.ListarFormadeCompraNaoGlobais(), 1);
+    // Current and not global: 12, and 13 without dates; not 10 (not started).
+    EXPECT_EQ(f.ListarFormadeCompraNaoGlobais(), 2);
 
     // 11 only: the placeholders never expire, whatever their dates.
     EXPECT_EQ(f.removerFormasdeCompraVencidas(), 1);
@@ -323,21 +323,21 @@ TEST_F(FormasDeCompra, BillingTypeLists)
     tipo(6, QStringLiteral("Seis"), hoje().addDays(10));
     tipo(7, QStringLiteral("Desativado hoje"), hoje());
     tipo(8, QStringLiteral("Antigo"), QDate(1800, 1, 1));   // active by the rule, not by the simple list
-    tipo(9, QStringLiteral("Sem data"), QVariant());
+    tipo(9, QStringLiteral("Sem data"), QVariant());   // NULL: no date, active everywhere
     TipoFaturamento t;
-    EXPECT_EQ(t.exibirTipoFaturamento(), 3);
+    EXPECT_EQ(t.exibirTipoFaturamento(), 4);
     EXPECT_EQ(t.getCodTipoFaturamento(), -1);
     EXPECT_EQ(t.recuperarTipoFaturamento(7), -1);
     EXPECT_EQ(t.recuperarTipoFaturamento(6), 1);
     EXPECT_EQ(t.getDataDesativacao(), hoje().addDays(10));
     EXPECT_EQ(TipoFaturamento(5).getDescricao(), QStringLiteral("Cinco"));
-    EXPECT_EQ(t.RecuperarTipoFaturamentoDiferente(5), 2);   // -1 and 6
-    EXPECT_EQ(t.RecuperarTipoFaturamentoDiferente(-1), 2);  // 5 and 6
-    EXPECT_EQ(t.quantidadeTipoFaturamento(), 3);            // 5, 6, 8
+    EXPECT_EQ(t.RecuperarTipoFaturamentoDiferente(5), 3);   // -1, 6 and 9
+    EXPECT_EQ(t.RecuperarTipoFaturamentoDiferente(-1), 3);  // 5, 6 and 9
+    EXPECT_EQ(t.quantidadeTipoFaturamento(), 4);            // 5, 6, 8, 9
     EXPECT_EQ(t.getData(2).value<ds::DataPacket>().recordCount(), 1);
 
     // Either code -1: every active type; real codes: nothing while a link table is empty.
-    EXPECT_EQ(t.exibirTipoFaturamentoClienteFilial(-1, 3), 3);
+    EXPECT_EQ(t.exibirTipoFaturamentoClienteFilial(-1, 3), 4);
     cliente(1, QStringLiteral("Um"));
     filial(3, QStringLiteral("Tres"));
     EXPECT_EQ(t.exibirTipoFaturamentoClienteFilial(1, 3), -1);

@@ -3,7 +3,8 @@
 #include "TermosFixture.h"
 
 #include "foundation/utils/PackageLoader.h"
-#include "foundation/utils/ProcessMaps.h"
+#include "foundation/utils/Package.h"
+#include "support/TextFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -75,7 +76,7 @@ protected:
 
     void TearDown() override
     {
-        EXPECT_FALSE(testsupport::isMapped(arquivoPacote));
+        EXPECT_EQ(Utils::Package::openCount(arquivoPacote), 0);
         Utils::diretorioBpl.clear();
         TermosTest::TearDown();
     }
@@ -100,9 +101,12 @@ TEST_F(Pacote, TheConditionsFormStoresWithF8AndLeavesTheSettingsWithF10)
     cfg().CLIENTE = 0;
     bool lerTvMarcado = false, pagamentoHabilitado = true;
     QString legenda;
+    QStringList naoCabem;
     {
         Condutor c(QStringLiteral("FrmCondicaoComercial"), [&](QWidget *w) {
             legenda = copia(w->windowTitle());
+            for (const QString &l : testsupport::naoCabem(w))
+                naoCabem << copia(l);
             lerTvMarcado = w->findChild<QCheckBox *>(QStringLiteral("chkLerTV"))->isChecked();
             pagamentoHabilitado = w->findChild<QComboBox *>(QStringLiteral("dblCmbTV"))->isEnabled();
             tecla(w, Qt::Key_F10);
@@ -111,6 +115,7 @@ TEST_F(Pacote, TheConditionsFormStoresWithF8AndLeavesTheSettingsWithF10)
         EXPECT_EQ(c.vezes, 1);
     }
     EXPECT_EQ(legenda, QStringLiteral("Condições Comerciais"));
+    EXPECT_TRUE(naoCabem.isEmpty()) << naoCabem.join(u'\n').toStdString();
     EXPECT_TRUE(lerTvMarcado);
     EXPECT_FALSE(pagamentoHabilitado);
     EXPECT_EQ(cfg().CLIENTE, 0);

@@ -1,5 +1,5 @@
 // The real dialog packages, loaded by name and driven with keys and clicks.
-#include "foundation/utils/ProcessMaps.h"
+#include "foundation/utils/Package.h"
 #include "foundation/utils/ProgramFolder.h"
 #include "foundation/utils/RecordingSink.h"
 
@@ -60,7 +60,7 @@ QPushButton *buttonWithText(QWidget *w, const QString &text)
 }
 
 // Texts read from a package's widgets may share the package's static data,
-// which goes when it is unloaded: keep copies of our own.
+// kept apart from it: copies of our own.
 QString own(const QString &s)
 {
     return Utils::detail::ownedCopy(s);
@@ -88,12 +88,12 @@ protected:
         diretorioBpl = QStringLiteral("bpl\\");
     }
 
-    // Every package the test opened is really unloaded again.
+    // Every package the test opened is closed again.
     void TearDown() override
     {
         for (const char *name : kPackages) {
             const QString file = prog.root + QStringLiteral("bpl/") + QString::fromUtf8(name) + QStringLiteral(".Bpl");
-            EXPECT_FALSE(testsupport::isMapped(file)) << name;
+            EXPECT_EQ(Utils::Package::openCount(file), 0) << name;
         }
     }
 

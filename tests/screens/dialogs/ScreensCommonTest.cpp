@@ -1,5 +1,6 @@
 // The Qt message sink and the window helpers shared by the screens.
 #include "foundation/utils/Messages.h"
+#include "screens/common/Aparencia.h"
 #include "screens/common/QtMessageSink.h"
 #include "screens/common/ScreenHelpers.h"
 #include "screens/common/SlotGuard.h"
@@ -39,6 +40,9 @@ struct BoxReader
             caption = box->windowTitle();
             modality = box->windowModality();
             buttons = box->buttons().size();
+            for (QAbstractButton *b : box->buttons())
+                texts << b->text().remove(u'&');
+            texts.sort();
             box->button(button)->click();
         });
         timer.start(10);
@@ -49,6 +53,7 @@ struct BoxReader
     QString text, caption;
     Qt::WindowModality modality = Qt::NonModal;
     qsizetype buttons = 0;
+    QStringList texts;   // the buttons' texts without their accelerators, sorted
 };
 
 class QtSink : public ::testing::Test
@@ -86,6 +91,22 @@ TEST_F(QtSink, YesNoQuestion)
     }
     BoxReader reader(QMessageBox::No);
     EXPECT_FALSE(Utils::messageSink().askYesNo(QStringLiteral("Deseja?"), QStringLiteral("Q")));
+}
+
+// Qt's standard buttons in Portuguese, as every program sets its application up.
+TEST_F(QtSink, StandardButtonsSpeakPortuguese)
+{
+    screens::prepararAplicacao();
+    {
+        BoxReader reader(QMessageBox::Yes);
+        EXPECT_TRUE(Utils::messageSink().askYesNo(QStringLiteral("Deseja?"), QStringLiteral("Q")));
+        EXPECT_EQ(reader.texts, (QStringList{QStringLiteral("Não"), QStringLiteral("Sim")}));
+    }
+    BoxReader reader(QMessageBox::Cancel);
+    EXPECT_EQ(QMessageBox::question(nullptr, QStringLiteral("Q"), QStringLiteral("Deseja?"),
+                                    QMessageBox::Ok | QMessageBox::Cancel),
+              QMessageBox::Cancel);
+    EXPECT_EQ(reader.texts, (QStringList{QStringLiteral("Cancelar"), QStringLiteral("OK")}));
 }
 
 TEST(ScreenHelpers, ColoursAndFixedColumns)

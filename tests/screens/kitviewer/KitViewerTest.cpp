@@ -5,7 +5,7 @@
 #include "foundation/utils/Globals.h"
 #include "foundation/utils/PackageAbi.h"
 #include "foundation/utils/PackageLoader.h"
-#include "foundation/utils/ProcessMaps.h"
+#include "foundation/utils/Package.h"
 #include "foundation/utils/RecordingSink.h"
 #include "screens/kitviewer/presenter/KitViewerPresenter.h"
 
@@ -132,7 +132,7 @@ protected:
 
     void TearDown() override
     {
-        EXPECT_FALSE(testsupport::isMapped(pacote()));
+        EXPECT_EQ(Utils::Package::openCount(pacote()), 0);
         Utils::diretorioBpl.clear();
         KitViewer::TearDown();
     }

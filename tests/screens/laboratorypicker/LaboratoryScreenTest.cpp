@@ -1,11 +1,12 @@
 // The real _LaboratoryScreen package, loaded by name and driven with keys.
 #include "support/ModalDriver.h"
+#include "support/TextFit.h"
 #include "LaboratoryFixture.h"
 
 #include "foundation/utils/Globals.h"
 #include "foundation/utils/PackageAbi.h"
 #include "foundation/utils/PackageLoader.h"
-#include "foundation/utils/ProcessMaps.h"
+#include "foundation/utils/Package.h"
 #include "foundation/utils/RecordingSink.h"
 
 #include <QApplication>
@@ -45,7 +46,7 @@ protected:
 
     void TearDown() override
     {
-        EXPECT_FALSE(testsupport::isMapped(pacote()));
+        EXPECT_EQ(Utils::Package::openCount(pacote()), 0);
         Utils::diretorioBpl.clear();
         labtest::LaboratoryTest::TearDown();
     }
@@ -107,6 +108,7 @@ TEST_F(LaboratoryScreen, KeysGiveTheChosenCodeOrZero)
 TEST_F(LaboratoryScreen, TheFormShowsTheListItsBoxesAndFonts)
 {
     QString titulo, pesquisa;
+    QStringList naoCabem;   // with the counts shown
     bool negrito = false, segundaCaixa = true, colunaQuantidade = true, segundaDepois = false;
     int linhas = 0, linhasComQuantidade = 0, fonteInformacao = 0;
     QVariantList argumentos = labtest::LaboratoryTest::argumentos();
@@ -126,6 +128,9 @@ TEST_F(LaboratoryScreen, TheFormShowsTheListItsBoxesAndFonts)
             w->findChild<QCheckBox *>(QStringLiteral("chkQuantidade"))->click();
             linhasComQuantidade = grade->model()->rowCount();
             segundaDepois = segunda->isVisible() && !grade->isColumnHidden(1);
+            naoCabem = testsupport::naoCabem(w);
+            for (QString &l : naoCabem)
+                l = Utils::detail::ownedCopy(l);
             press(Qt::Key_Escape);
         },
         argumentos);
@@ -139,6 +144,7 @@ TEST_F(LaboratoryScreen, TheFormShowsTheListItsBoxesAndFonts)
     EXPECT_EQ(pesquisa, QStringLiteral("B"));   // upper case only
     EXPECT_EQ(linhasComQuantidade, 2);          // BETA has no product
     EXPECT_TRUE(segundaDepois);
+    EXPECT_TRUE(naoCabem.isEmpty()) << naoCabem.join(u'\n').toStdString();
 }
 
 TEST_F(LaboratoryScreen, VersionMarker)

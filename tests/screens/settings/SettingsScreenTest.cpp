@@ -3,6 +3,7 @@
 
 #include "foundation/utils/Globals.h"
 #include "foundation/utils/PackageLoader.h"
+#include "support/TextFit.h"
 
 #include <QApplication>
 #include <QFile>
@@ -72,9 +73,12 @@ TEST_F(SettingsScreen, F10DropsChangesAndF9Writes)
         Qt::Key tecla;
         const char *servidor;
     } casos[] = {{"F10", Qt::Key_F10, "10.0.0.1"}, {"Esc", Qt::Key_Escape, "10.0.0.1"}, {"F9", Qt::Key_F9, "172.16.0.2"}};
+    QStringList naoCabem;
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
         EXPECT_TRUE(abrir([&](QWidget *w) {
+            for (const QString &l : testsupport::naoCabem(w))
+                naoCabem << Utils::detail::ownedCopy(l);
             auto *ip = w->findChild<QLineEdit *>(QStringLiteral("EdtEnderecoIP"));
             ip->setText(QStringLiteral("172.16.0.2"));
             w->findChild<QLineEdit *>(QStringLiteral("edLogin"))->setText(QStringLiteral("farmacia"));
@@ -87,6 +91,7 @@ TEST_F(SettingsScreen, F10DropsChangesAndF9Writes)
         EXPECT_EQ(cfg->get()->SERVERIP, QString::fromUtf8(c.servidor));
     }
     EXPECT_TRUE(sink.mensagens.isEmpty()) << sink.mensagens.value(0).texto.toStdString();
+    EXPECT_TRUE(naoCabem.isEmpty()) << naoCabem.join(u'\n').toStdString();
 }
 
 TEST_F(SettingsScreen, ARefusedSaveStaysOpenOnItsPage)

@@ -43,11 +43,11 @@ TEST(DmBanco, ConnectsReadsTheVersionAndRunsCommands)
     maintenance::Configuracao config(ini(dir, banco));
     maintenance::TdmBanco dm;
     ASSERT_TRUE(dm.conectarBanco(config));
-    EXPECT_EQ(dm.versaoBanco(), 32);
+    EXPECT_EQ(dm.versaoBanco(), 33);
     EXPECT_FALSE(dm.conectarBanco(config));
     dm.executar(QStringLiteral("UPDATE VERSAOFDB SET VERSAO = 40"));
     dm.rollback();
-    EXPECT_EQ(dm.versaoBanco(), 32);
+    EXPECT_EQ(dm.versaoBanco(), 33);
     dm.executar(QStringLiteral("UPDATE VERSAOFDB SET VERSAO = 41"));
     dm.commit();
     EXPECT_EQ(dm.versaoBanco(), 41);

@@ -4,6 +4,7 @@
 #include "importer/app/window/PassosBiblioteca.h"
 #include "importer/app/window/TfrmInteracaoUsuario.h"
 #include "platform/Paths.h"
+#include "screens/common/Aparencia.h"
 
 #include <QApplication>
 #include <QProcessEnvironment>
@@ -26,6 +27,7 @@ int main(int argc, char **argv)
     qunsetenv("ISC_USER");
 
     QApplication app(argc, argv);
+    screens::prepararAplicacao();
     QApplication::setApplicationName(QStringLiteral("Importador"));
     CaixasDeMensagem caixas;
     const QString folder = platform::programFolder();

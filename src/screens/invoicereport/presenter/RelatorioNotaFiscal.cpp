@@ -57,15 +57,15 @@ report::Band cabecalho(const RelatorioNotaFiscal &r, const NotaFiscal &n)
     const ClienteNotaFiscal &c = r.cliente;
     report::Band b;
     b.texts.push_back({QRectF(0, 0, LarguraPaisagem, 8), TituloNotaFiscal, Qt::AlignHCenter | Qt::AlignVCenter, 14, true});
-    filtro::rotulo(b, 0, 9, 20, QStringLiteral("Nota Fiscal:"), n.numeroNota, 60);
-    filtro::rotulo(b, 90, 9, 18, QStringLiteral("Nº Pedido:"), n.numPedido, 40);
-    filtro::rotulo(b, 160, 9, 15, QStringLiteral("Emissão:"), n.emissao, 40);
-    filtro::rotulo(b, 0, 14, 14, QStringLiteral("Cliente:"), c.nome, 140);
-    filtro::rotulo(b, 160, 14, 10, QStringLiteral("CGC:"), c.cnpj, 45);
-    filtro::rotulo(b, 215, 14, 14, QStringLiteral("Alvará:"), c.alvara, 48);
-    filtro::rotulo(b, 0, 19, 18, QStringLiteral("Endereco.:"), c.endereco, 140);
-    filtro::rotulo(b, 160, 19, 12, QStringLiteral("Bairro:"), c.bairro, 40);
-    filtro::rotulo(b, 215, 19, 14, QStringLiteral("Cidade:"), c.cidade, 48);
+    report::rotulo(b, 0, 9, 81, QStringLiteral("Nota Fiscal:"), n.numeroNota);
+    report::rotulo(b, 90, 9, 59, QStringLiteral("Nº Pedido:"), n.numPedido);
+    report::rotulo(b, 160, 9, 56, QStringLiteral("Emissão:"), n.emissao);
+    report::rotulo(b, 0, 14, 155, QStringLiteral("Cliente:"), c.nome);
+    report::rotulo(b, 160, 14, 56, QStringLiteral("CGC:"), c.cnpj);
+    report::rotulo(b, 215, 14, 62, QStringLiteral("Alvará:"), c.alvara);
+    report::rotulo(b, 0, 19, 159, QStringLiteral("Endereco.:"), c.endereco);
+    report::rotulo(b, 160, 19, 53, QStringLiteral("Bairro:"), c.bairro);
+    report::rotulo(b, 215, 19, 62, QStringLiteral("Cidade:"), c.cidade);
     report::titulosDasColunas(b, Colunas, 25);
     b.rules.push_back(QLineF(0, 30, LarguraPaisagem, 30));
     b.heightMm = 31;
@@ -115,7 +115,7 @@ report::Band rodapeNota(const NotaFiscal &n, core::Money pmc)
     };
     for (size_t k = 0; k < std::size(esquerda); ++k) {
         const double y = 2 + 5 * double(k);
-        filtro::rotulo(b, 0, y, 40, esquerda[k].first, esquerda[k].second, 100);
+        report::rotulo(b, 0, y, 141, esquerda[k].first, esquerda[k].second);
         b.texts.push_back({QRectF(170, y, 50, 5), direita[k].first, Qt::AlignRight | Qt::AlignVCenter, 8, true});
         b.texts.push_back({QRectF(221, y, 56, 5), QStringLiteral("R$ ") + dinheiro(direita[k].second),
                            Qt::AlignRight | Qt::AlignVCenter, 8});

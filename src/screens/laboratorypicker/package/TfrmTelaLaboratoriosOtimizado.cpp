@@ -17,12 +17,14 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace screens {
 
 namespace {
 
 const QString DicaGrade = QStringLiteral("Utilize as setas direcionais ou o mouse \r\npara selecionar o laboratório desejado.");
-constexpr int LarguraQuantidade = 90;
+constexpr int LarguraQuantidadeMinima = 90;
 
 bool isEnter(const QKeyEvent *k)
 {
@@ -205,8 +207,11 @@ void TfrmTelaLaboratoriosOtimizado::atualizar()
 void TfrmTelaLaboratoriosOtimizado::ajustarColunas()
 {
     GridLaboratorios->setColumnHidden(1, !m_presenter.colunaQuantidadeVisivel());
-    GridLaboratorios->setColumnWidth(1, LarguraQuantidade);
-    GridLaboratorios->setColumnWidth(0, m_presenter.larguraColunaNome(GridLaboratorios->viewport()->width(), LarguraQuantidade));
+    // At least as wide as its title in the grid's font.
+    QHeaderView *titulos = GridLaboratorios->horizontalHeader();
+    const int quantidade = std::max(LarguraQuantidadeMinima, titulos->sectionSizeHint(1));
+    GridLaboratorios->setColumnWidth(1, quantidade);
+    GridLaboratorios->setColumnWidth(0, m_presenter.larguraColunaNome(GridLaboratorios->viewport()->width(), quantidade));
 }
 
 void TfrmTelaLaboratoriosOtimizado::confirmar()

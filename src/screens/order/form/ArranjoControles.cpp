@@ -127,7 +127,9 @@ Arranjo arranjaControles(int H, int W, const Medidas &m)
                           H - produtosFim - alturaResumo - alturaStatus - 40);
     a.gradeCesta = QRect(a.quadroCesta.left(), a.quadroCesta.top() + 13, a.quadroCesta.width(), a.quadroCesta.height() - 13);
     a.carrinho = QRect(a.quadroCesta.left(), a.quadroCesta.top(), m.larguraCarrinho, 13);
-    a.rotuloCesta = aDireita(a.carrinho, 2, m.larguraRotuloCesta);
+    const int alturaRotuloCesta = std::max(13, m.alturaRotuloCesta);
+    a.rotuloCesta = QRect(a.carrinho.right() + 1 + 2, a.gradeCesta.top() - alturaRotuloCesta, m.larguraRotuloCesta,
+                          alturaRotuloCesta);
 
     a.colunasProdutos = colunasGradeProdutos(larguraClienteGrade(a.gradeProdutos, m), W);
     a.colunasCesta = colunasGradeCesta(larguraClienteGrade(a.gradeCesta, m), W);

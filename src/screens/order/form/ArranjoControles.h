@@ -5,7 +5,8 @@
 
 namespace pedidotela {
 
-// Design sizes of the order form's controls, the ones the arrangement keeps.
+// Design sizes of the order form's controls, the ones the arrangement keeps;
+// the form widens those no rule fixes to what its font needs.
 struct Medidas
 {
     int margem = 5;
@@ -25,6 +26,7 @@ struct Medidas
     int larguraEstoque = 110;
     int larguraCarrinho = 24;
     int larguraRotuloCesta = 100;
+    int alturaRotuloCesta = 13;   // the basket title, ending where the basket grid starts
     int bordaGrade = 2;           // frame of a grid, each side
     int barraRolagem = 17;        // vertical scroll bar of a grid
     int iconeStatus = 48;

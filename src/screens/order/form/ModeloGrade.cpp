@@ -33,8 +33,11 @@ ModeloGrade::ModeloGrade(ds::DataSet *dados, QList<Coluna> colunas, QObject *par
 void ModeloGrade::resolver()
 {
     m_campos.clear();
-    for (const Coluna &c : m_colunas)
+    m_preferidos.clear();
+    for (const Coluna &c : m_colunas) {
         m_campos << (m_dados ? m_dados->fieldIndex(c.campo) : -1);
+        m_preferidos << (m_dados && !c.campoPreferido.isEmpty() ? m_dados->fieldIndex(c.campoPreferido) : -1);
+    }
 }
 
 int ModeloGrade::colunaDoCampo(const QString &campo) const
@@ -81,6 +84,9 @@ QVariant ModeloGrade::data(const QModelIndex &index, int role) const
         if (!texto.isNull())
             return texto;
     }
+    const int preferido = m_preferidos[index.column()];
+    if (preferido >= 0 && !ds::isNull(m_dados->valueAt(index.row(), preferido)))
+        return m_fonte->data(m_fonte->index(index.row(), preferido), role);
     return m_fonte->data(m_fonte->index(index.row(), f), role);
 }
 

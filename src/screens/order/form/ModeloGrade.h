@@ -21,6 +21,8 @@ public:
     {
         QString campo;
         QString titulo;
+        // A field shown instead of campo in the rows where it has a value.
+        QString campoPreferido = {};
     };
 
     ModeloGrade(ds::DataSet *dados, QList<Coluna> colunas, QObject *parent = nullptr);
@@ -55,7 +57,8 @@ private:
     ds::DataSet *m_dados;
     ds::DataSetModel *m_fonte;
     QList<Coluna> m_colunas;
-    QList<int> m_campos; // field index of each column, -1 when absent
+    QList<int> m_campos;     // field index of each column, -1 when absent
+    QList<int> m_preferidos; // field index of each column's preferred field, -1 when none
 };
 
 } // namespace pedidotela

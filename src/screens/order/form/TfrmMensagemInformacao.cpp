@@ -60,7 +60,7 @@ TfrmMensagemInformacao::TfrmMensagemInformacao(QWidget *parent)
         b->setObjectName(QLatin1String(nome));
         b->setToolTip(QStringLiteral("Esta mensagem será fechada"));
         b->setAutoDefault(false);
-        b->resize(100, 28);
+        b->resize(b->sizeHint().width(), 28);   // as wide as its text needs
         return b;
     };
     btnFechar = botao(QStringLiteral("F11 &Fechar"), "btnFechar");

@@ -30,6 +30,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace pedidotela {
@@ -250,6 +251,11 @@ TfrmPedidosOtimizado::TfrmPedidosOtimizado(QWidget *parent)
             g->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
             g->horizontalHeader()->setMinimumSectionSize(8);
             g->setTabKeyNavigation(false);
+            // The column titles look the same while the grid is disabled.
+            QPalette titulos = g->horizontalHeader()->palette();
+            for (const QPalette::ColorRole papel : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
+                titulos.setColor(QPalette::Disabled, papel, titulos.color(QPalette::Active, papel));
+            g->horizontalHeader()->setPalette(titulos);
             return g;
         };
         GrdProdutos = grade("pnlProdutos", "GrdProdutos", pnlProdutos);
@@ -337,6 +343,8 @@ TfrmPedidosOtimizado::TfrmPedidosOtimizado(QWidget *parent)
         connect(chkBuscaEAN13, &QCheckBox::clicked, this, [this] { naLogica([this] { buscaEAN13Clicado(); }); });
         for (QComboBox *combo : {DBLCmbCliente, DBLCmbPromocao, DBLCBoxFilial, DBLCmbFaturamento, dblCmbTV,
                                  DBLCBoxCategoria, dblCmbCategoria1, dblCmbCategoria2}) {
+            // The logic opens the next list after a choice: a click elsewhere still acts.
+            Utils::repassaCliqueForaDaLista(combo);
             connect(combo, &QComboBox::activated, this, [this, combo](int linha) {
                 const auto it = m_listas.constFind(combo);
                 if (it == m_listas.constEnd())
@@ -413,7 +421,8 @@ void TfrmPedidosOtimizado::vincularGrades(ds::DataSet *produtos, ds::DataSet *ce
                                   {QStringLiteral("DESCRICAOLABORATORIO"), QStringLiteral("Laboratório")},
                                   {QStringLiteral("PRECOCUSTO"), QStringLiteral("Preço Unitário")},
                                   {QStringLiteral("DESCONTO"), QStringLiteral("Desc (%)")},
-                                  {QStringLiteral("QUANTIDADE"), QStringLiteral("Qtde.")}},
+                                  // The quantity cache's value when it holds the product.
+                                  {QStringLiteral("QUANTIDADE"), QStringLiteral("Qtde."), QStringLiteral("QUANTIDADE_ITEM")}},
                                  this);
     m_cesta = new ModeloGrade(cesta,
                               {{QStringLiteral("CODPRODUTOFORNEC"), QStringLiteral("Código")},
@@ -494,25 +503,61 @@ ModeloGrade *TfrmPedidosOtimizado::modelo(const GradePedido *g) const
 
 // ---- Arrangement -------------------------------------------------------------
 
+Medidas TfrmPedidosOtimizado::medidasDaFonte() const
+{
+    Medidas m = m_medidas;
+    const auto maior = [](int &medida, std::initializer_list<const QWidget *> controles, bool altura = false) {
+        for (const QWidget *w : controles) {
+            const QSize s = qobject_cast<const QGroupBox *>(w) ? w->minimumSizeHint() : w->sizeHint();
+            medida = std::max(medida, altura ? s.height() : s.width());
+        }
+    };
+    int rotulos = 0;
+    maior(rotulos, {lblCliente, lblFilialDestino, lblFilial, lblClasse, lblCondicao, lblFiltro, lblBusca});
+    m.direitaRotulos = std::max(m.direitaRotulos, m.margem + rotulos);
+    maior(m.alturaCombo, {DBLCmbCliente, edtTV}, true);
+    // The two check boxes sit under the logo panel, as wide as it.
+    maior(m.larguraLogo, {CheckBoxFiltroProdutos, CheckBoxFiltroProdutosEmEstoque});
+    m.larguraCheck = m.larguraLogo;
+    maior(m.alturaCheck, {CheckBoxFiltroProdutos, CheckBoxFiltroProdutosEmEstoque}, true);
+    m.alturaCheck = std::min(m.alturaCheck, m.alturaCombo);
+    maior(m.larguraF9, {spbEnviarPedidos});
+    maior(m.larguraF10, {spbSair});
+    maior(m.larguraNumeroPedido, {lblNumeroPedidoText});
+    maior(m.larguraNumItens, {grpResumo[Arranjo::NumItens]});
+    maior(m.larguraUnidades, {grpResumo[Arranjo::Unidades]});
+    maior(m.larguraValorPedido, {grpResumo[Arranjo::ValorPedido]});
+    maior(m.alturaResumoMin, {grpResumo[Arranjo::ValorPedido]}, true);
+    m.alturaResumoMax = std::max(m.alturaResumoMax, m.alturaResumoMin);
+    maior(m.alturaStatusMin, {lblTextoFiltro, lblEstoque, lblInformacao}, true);
+    m.alturaStatusMax = std::max(m.alturaStatusMax, m.alturaStatusMin);
+    maior(m.larguraEstoque, {lblEstoque});
+    maior(m.larguraRotuloCesta, {lblItensPedido});
+    maior(m.alturaRotuloCesta, {lblItensPedido}, true);
+    return m;
+}
+
 void TfrmPedidosOtimizado::arranjaControles(int H, int W)
 {
-    m_arranjo = pedidotela::arranjaControles(H, W, m_medidas);
-    const Arranjo &a = m_arranjo;
-
+    // The fonts first: the sizes no rule fixes follow them.
+    const Arranjo fontes = pedidotela::arranjaControles(H, W, m_medidas);
     QFont fonte = font();
-    fonte.setPointSize(a.fonte);
-    fonte.setBold(a.negrito);
+    fonte.setPointSize(fontes.fonte);
+    fonte.setBold(fontes.negrito);
     setFont(fonte);
     for (QWidget *w : std::initializer_list<QWidget *>{lblTextoFiltro, lblBusca, lblEstoque, pnlStatusUsuario,
                                                        lblStatusUsuario, lblStatusRodape}) {
         QFont f = w->font();
-        f.setPointSize(a.fonte);
+        f.setPointSize(fontes.fonte);
         w->setFont(f);
     }
     QFont numero = lblNumeroPedidoText->font();
-    numero.setPointSize(a.fonteNumeroPedido);
+    numero.setPointSize(fontes.fonteNumeroPedido);
     numero.setBold(true);
     lblNumeroPedidoText->setFont(numero);
+
+    m_arranjo = pedidotela::arranjaControles(H, W, medidasDaFonte());
+    const Arranjo &a = m_arranjo;
 
     spbEnviarPedidos->setGeometry(a.f9);
     spbSair->setGeometry(a.f10);

@@ -180,6 +180,8 @@ private:
     GradePedido *grade(Controle c) const;
     ModeloGrade *modelo(const GradePedido *g) const;
     bool dentroDoFormulario(QObject *o) const;
+    // The design sizes, widened to what the controls need in their current fonts.
+    Medidas medidasDaFonte() const;
     bool tratarTecla(QWidget *alvo, QKeyEvent *e);
     void ligarCesta();   // the grids' quantity and discount columns to the operations above
     bool naCesta(const QObject *o) const;

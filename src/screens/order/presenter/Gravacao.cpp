@@ -7,6 +7,7 @@
 #include "foundation/connection/DmQuillotra.h"
 #include "foundation/dataset/DataPacket.h"
 #include "foundation/dataset/Provider.h"
+#include "foundation/utils/PackageAbi.h"
 #include "model/desconto/Descontos.h"
 #include "model/purchasemodes/FormasDeCompra.h"
 #include "model/usuarios/Usuarios.h"
@@ -243,7 +244,8 @@ void TelaPedido::F9()
         if (configuracao->MOSTRARMENSAGEMVALIDACAO == QLatin1String("S")) {
             QString mostrar;
             const bool validar = visao.lembreteValidacao(mostrar);
-            configuracao->MOSTRARMENSAGEMVALIDACAO = mostrar;
+            // The answer may be a text of this package: the settings keep a copy.
+            configuracao->MOSTRARMENSAGEMVALIDACAO = Utils::detail::ownedCopy(mostrar);
             configuracao->Gravar();
             if (validar)
                 F11();

@@ -31,23 +31,18 @@ report::Band cabecalho(const CabecalhoRelatorio &c, bool porLaboratorio)
 {
     report::Band b;
     b.heightMm = 5;
-    const auto rotulo = [&b](double x, double y, double larguraRotulo, const QString &nome, const QString &valor,
-                             double larguraValor) {
-        b.texts.push_back({QRectF(x, y, larguraRotulo, 5), nome, Qt::AlignLeft | Qt::AlignVCenter, 8, true});
-        b.texts.push_back({QRectF(x + larguraRotulo, y, larguraValor, 5), valor, Qt::AlignLeft | Qt::AlignVCenter, 8});
-    };
-    rotulo(0, 0, 20, QStringLiteral("Nº Pedido:"), QString::number(c.numPedido), 30);
-    rotulo(60, 0, 32, QStringLiteral("Classe de condição:"), c.tipoFaturamento, 60);
-    rotulo(160, 0, 40, QStringLiteral("Condição de pagamento:"), c.formaDeCompra, 77);
-    rotulo(0, 5, 20, QStringLiteral("Emissão:"), c.emissao, 30);
-    rotulo(60, 5, 15, QStringLiteral("Cliente:"), c.cliente, 200);
-    rotulo(0, 10, 20, QStringLiteral("Endereco:"), c.endereco, 140);
-    rotulo(160, 10, 10, QStringLiteral("CGC:"), c.cnpj, 45);
-    rotulo(215, 10, 15, QStringLiteral("Alvará:"), c.alvara, 47);
-    rotulo(0, 15, 20, QStringLiteral("Cidade:"), c.cidade, 80);
-    rotulo(100, 15, 12, QStringLiteral("Filial:"), c.filial, 80);
-    rotulo(0, 20, 40, QStringLiteral("Itens classificados por:"),
-           porLaboratorio ? QStringLiteral("Laboratório") : QStringLiteral("Produto"), 60);
+    report::rotulo(b, 0, 0, 50, QStringLiteral("Nº Pedido:"), QString::number(c.numPedido));
+    report::rotulo(b, 60, 0, 92, QStringLiteral("Classe de condição:"), c.tipoFaturamento);
+    report::rotulo(b, 160, 0, 117, QStringLiteral("Condição de pagamento:"), c.formaDeCompra);
+    report::rotulo(b, 0, 5, 50, QStringLiteral("Emissão:"), c.emissao);
+    report::rotulo(b, 60, 5, 215, QStringLiteral("Cliente:"), c.cliente);
+    report::rotulo(b, 0, 10, 160, QStringLiteral("Endereco:"), c.endereco);
+    report::rotulo(b, 160, 10, 55, QStringLiteral("CGC:"), c.cnpj);
+    report::rotulo(b, 215, 10, 62, QStringLiteral("Alvará:"), c.alvara);
+    report::rotulo(b, 0, 15, 100, QStringLiteral("Cidade:"), c.cidade);
+    report::rotulo(b, 100, 15, 92, QStringLiteral("Filial:"), c.filial);
+    report::rotulo(b, 0, 20, 100, QStringLiteral("Itens classificados por:"),
+                   porLaboratorio ? QStringLiteral("Laboratório") : QStringLiteral("Produto"));
     b.heightMm = 27;
     return b;
 }

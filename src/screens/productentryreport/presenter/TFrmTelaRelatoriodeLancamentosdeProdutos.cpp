@@ -60,10 +60,10 @@ report::Document TFrmTelaRelatoriodeLancamentosdeProdutos::montar() const
         [this] {
             report::Band b;
             b.heightMm = 11;
-            filtro::rotulo(b, 0, 0, 40, QStringLiteral("Período de cadastro:"),
-                           inicioPeriodo + QStringLiteral(" a ") + fimPeriodo, 80);
-            filtro::rotulo(b, 130, 0, 12, QStringLiteral("Filial:"), filial, 135);
-            filtro::rotulo(b, 0, 5, 28, QStringLiteral("Classificado por:"), classificadoPor, 100);
+            report::rotulo(b, 0, 0, 121, QStringLiteral("Período de cadastro:"),
+                           inicioPeriodo + QStringLiteral(" a ") + fimPeriodo);
+            report::rotulo(b, 130, 0, 147, QStringLiteral("Filial:"), filial);
+            report::rotulo(b, 0, 5, 129, QStringLiteral("Classificado por:"), classificadoPor);
             return b;
         },
         [] {

@@ -2,6 +2,7 @@
 
 #include "core/RegionalFormat.h"
 #include "foundation/dataset/DataSet.h"
+#include "foundation/dataset/Value.h"
 #include "foundation/utils/Messages.h"
 #include "model/responseitems/ItemRetornos.h"
 #include "screens/report/ReportOutput.h"
@@ -68,16 +69,18 @@ report::Document TFrmTelaRelatorioRetorno::montar(const std::vector<ItemRetornoF
         b.texts.push_back({QRectF(0, 0, Largura, 9), QStringLiteral("Relatório de Retornos"),
                            Qt::AlignHCenter | Qt::AlignVCenter, 14, true});
         b.texts.push_back({QRectF(0, 10, Largura, 5), cliente, Qt::AlignLeft | Qt::AlignVCenter, 9, true});
-        filtro::rotulo(b, 0, 15, 12, QStringLiteral("CNPJ"), cnpj, 80);
+        report::rotulo(b, 0, 15, 93, QStringLiteral("CNPJ"), cnpj);
         b.texts.push_back({QRectF(0, 21, Largura, 5), QStringLiteral("Resumo"), Qt::AlignLeft | Qt::AlignVCenter, 9, true});
+        // Totals in the plain number text: regional decimal separator, no
+        // grouping, no trailing zero decimals.
         const std::pair<QString, QString> campos[] = {
             {QStringLiteral("Data:"), formato.formatDate(data.date())},
-            {QStringLiteral("Valor Total:"), QString::number(valorTotal)},
+            {QStringLiteral("Valor Total:"), ds::toText(valorTotal)},
             {QStringLiteral("Descrição:"), descricao},
             {QStringLiteral("Interestadual:"), interestadual == 1 ? QStringLiteral("Sim") : QStringLiteral("Não")},
             {QStringLiteral("Hora Inicial:"), horaInicial},
             {QStringLiteral("Hora Final:"), horaFinal},
-            {QStringLiteral("Peso Total:"), QString::number(pesoTotal)},
+            {QStringLiteral("Peso Total:"), ds::toText(pesoTotal)},
             {QStringLiteral("Filial:"), filial},
             {QStringLiteral("Código do Usuário:"), usuario},
             {QStringLiteral("Tipo de Faturamento:"), tipoFaturamento},
@@ -87,18 +90,18 @@ report::Document TFrmTelaRelatorioRetorno::montar(const std::vector<ItemRetornoF
         double y = 26;
         for (size_t i = 0; i < std::size(campos); ++i) {
             const bool direita = i % 2 == 1;
-            filtro::rotulo(b, direita ? 95 : 0, y, 32, campos[i].first, campos[i].second, 63);
+            report::rotulo(b, direita ? 95 : 0, y, 95, campos[i].first, campos[i].second);
             if (direita)
                 y += 5;
         }
-        filtro::rotulo(b, 0, y + 1, 48, QStringLiteral("Total de Itens Encontrados:"), QString::number(itens.size()), 30);
+        report::rotulo(b, 0, y + 1, 79, QStringLiteral("Total de Itens Encontrados:"), QString::number(itens.size()));
         b.heightMm = y + 8;
         return b;
     };
     const auto cabecalhoPagina = [&] {
         report::Band b;
         b.heightMm = 6;
-        filtro::rotulo(b, 0, 0, 14, QStringLiteral("Pedido:"), QString::number(codPedido), 40);
+        report::rotulo(b, 0, 0, 55, QStringLiteral("Pedido:"), QString::number(codPedido));
         b.text(70, 50, formato.formatDateTime(agora), Qt::AlignHCenter);
         return b;
     };

@@ -34,11 +34,11 @@ public:
     int codRetorno = 0;   // selects the items; not printed
     QString cliente;
     QDateTime data;
-    double valorTotal = 0;
+    core::Money valorTotal;   // the order's DECIMAL(10,2) totals, fixed-point
     QString descricao;
     int interestadual = 0;
     QString horaInicial;
-    double pesoTotal = 0;
+    core::Money pesoTotal;
     QString filial;
     QString cnpj;
     QString usuario;

@@ -74,16 +74,16 @@ report::Band cabecalho(const RelatorioFaltas &r, const CabecalhoFaltas &c)
 {
     report::Band b;
     b.texts.push_back({QRectF(0, 0, LarguraPaisagem, 8), r.titulo(), Qt::AlignHCenter | Qt::AlignVCenter, 14, true});
-    filtro::rotulo(b, 0, 9, 20, QStringLiteral("Nota Fiscal:"), c.numeroNota, 60);
-    filtro::rotulo(b, 90, 9, 18, QStringLiteral("Nº Pedido:"), c.numPedido, 40);
-    filtro::rotulo(b, 160, 9, 15, QStringLiteral("Emissão:"), c.emissao, 40);
-    filtro::rotulo(b, 0, 14, 40, QStringLiteral("Condição de pagamento:"), c.condicao, 100);
-    filtro::rotulo(b, 160, 14, 12, QStringLiteral("Filial:"), c.filial, 105);
-    filtro::rotulo(b, 0, 19, 14, QStringLiteral("Cliente:"), c.cliente, 130);
-    filtro::rotulo(b, 160, 19, 10, QStringLiteral("CGC:"), c.cnpj, 45);
-    filtro::rotulo(b, 215, 19, 14, QStringLiteral("Alvará:"), c.alvara, 48);
-    filtro::rotulo(b, 0, 24, 18, QStringLiteral("Endereco:"), c.endereco, 140);
-    filtro::rotulo(b, 160, 24, 14, QStringLiteral("Cidade:"), c.cidade, 103);
+    report::rotulo(b, 0, 9, 81, QStringLiteral("Nota Fiscal:"), c.numeroNota);
+    report::rotulo(b, 90, 9, 59, QStringLiteral("Nº Pedido:"), c.numPedido);
+    report::rotulo(b, 160, 9, 56, QStringLiteral("Emissão:"), c.emissao);
+    report::rotulo(b, 0, 14, 141, QStringLiteral("Condição de pagamento:"), c.condicao);
+    report::rotulo(b, 160, 14, 117, QStringLiteral("Filial:"), c.filial);
+    report::rotulo(b, 0, 19, 145, QStringLiteral("Cliente:"), c.cliente);
+    report::rotulo(b, 160, 19, 56, QStringLiteral("CGC:"), c.cnpj);
+    report::rotulo(b, 215, 19, 62, QStringLiteral("Alvará:"), c.alvara);
+    report::rotulo(b, 0, 24, 159, QStringLiteral("Endereco:"), c.endereco);
+    report::rotulo(b, 160, 24, 117, QStringLiteral("Cidade:"), c.cidade);
     report::titulosDasColunas(b, Colunas, 30);
     b.rules.push_back(QLineF(0, 35, LarguraPaisagem, 35));
     b.heightMm = 36;

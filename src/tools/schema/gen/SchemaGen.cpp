@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kRows = 624;
+constexpr int kRows = 647;
 const char *const kDelimiter = "QSQL";
 
 struct Row

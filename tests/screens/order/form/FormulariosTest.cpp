@@ -469,3 +469,102 @@ TEST(TfrmPedidosOtimizado, CaptionAfterTheMainWindowAndMinimiseTogether)
     Utils::pFormPrincipalCaption.clear();
     Utils::SetAsMainForm(nullptr);
 }
+
+namespace {
+
+// The form whose choice of a customer does what the conditions' cascade
+// does with the next box: its list changes, it takes the focus and, when
+// asked, opens.
+class FormularioCascata : public TfrmPedidosOtimizado
+{
+public:
+    FormularioCascata()
+    {
+        for (ds::DataSet *d : {&clientes, &destinos}) {
+            d->setFieldDefs({{QStringLiteral("CODIGO"), ds::FieldType::Integer},
+                             {QStringLiteral("DESCRICAO"), ds::FieldType::Text, 40}});
+            d->open();
+        }
+        for (int i = 1; i <= 3; ++i)
+            clientes.appendRecord({ds::Value(qint64(i)), ds::Value(QStringLiteral("CLIENTE %1").arg(i))});
+        clientes.first();
+        vincularLista(Controle::Cliente, &clientes, QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
+        vincularLista(Controle::FilialDestino, &destinos, QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"));
+    }
+
+    ds::DataSet clientes, destinos;
+    QStringList escolhas;
+    bool abrirProxima = false;
+
+protected:
+    void escolhido(Controle c) override
+    {
+        escolhas << (c == Controle::Cliente ? QStringLiteral("cliente:") : QStringLiteral("destino:"))
+                        + QString::number(c == Controle::Cliente ? clientes.recNo() : destinos.recNo());
+        if (c != Controle::Cliente)
+            return;
+        destinos.close();
+        destinos.open();
+        destinos.appendRecord({ds::Value(qint64(1)), ds::Value(QStringLiteral("NORMAL"))});
+        destinos.appendRecord({ds::Value(qint64(2)), ds::Value(QStringLiteral("ESPECIAL"))});
+        destinos.first();
+        listaAlterada(Controle::FilialDestino);
+        focar(Controle::FilialDestino);
+        if (abrirProxima)
+            abrirLista(Controle::FilialDestino);
+    }
+};
+
+// A user's click, through the window system as the platform delivers it.
+void clicar(QWidget *w, const QPoint &p)
+{
+    QWidget *janela = w->window();
+    QTest::mouseClick(janela->windowHandle(), Qt::LeftButton, {}, w->mapTo(janela, p));
+    QApplication::processEvents();
+}
+
+// Opens the list with a click unless it is open, then clicks the row.
+void escolherNaLista(QComboBox *combo, int linha)
+{
+    if (!combo->view()->isVisible())
+        clicar(combo, combo->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([combo] { return combo->view()->isVisible(); }, 2000));
+    QTest::qWait(QApplication::doubleClickInterval() + 50);   // not the opening click's own release
+    QAbstractItemView *v = combo->view();
+    clicar(v->viewport(), v->visualRect(v->model()->index(linha, combo->modelColumn())).center());
+}
+
+} // namespace
+
+// After a choice in a combo box the user's next click acts at once, also
+// when the logic opened the next list meanwhile (the click closes it too).
+TEST(TfrmPedidosOtimizado, TheClickAfterAChoiceIsNotSwallowed)
+{
+    for (bool abrir : {false, true}) {
+        for (bool naCaixa : {true, false}) {
+            SCOPED_TRACE(std::to_string(abrir) + (naCaixa ? " check box" : " combo box"));
+            FormularioCascata form;
+            form.abrirProxima = abrir;
+            form.arranjaControles(768, 1024);
+            form.resize(1024, 768);
+            form.show();
+            form.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+            escolherNaLista(form.DBLCmbCliente, 1);
+            EXPECT_EQ(form.escolhas, QStringList{QStringLiteral("cliente:2")});
+            EXPECT_EQ(form.DBLCmbCliente->currentText(), QStringLiteral("CLIENTE 2"));
+            EXPECT_EQ(form.DBLCmbPromocao->view()->isVisible(), abrir);
+            if (naCaixa) {
+                const bool marcado = form.chkBuscaEAN13->isChecked();
+                clicar(form.chkBuscaEAN13, form.chkBuscaEAN13->rect().center());
+                EXPECT_NE(form.chkBuscaEAN13->isChecked(), marcado);
+            } else {
+                clicar(form.DBLCmbCliente, form.DBLCmbCliente->rect().center());
+                EXPECT_TRUE(QTest::qWaitFor([&form] { return form.DBLCmbCliente->view()->isVisible(); }, 1000));
+                form.DBLCmbCliente->hidePopup();
+            }
+            EXPECT_FALSE(form.DBLCmbPromocao->view()->isVisible());
+        }
+    }
+}

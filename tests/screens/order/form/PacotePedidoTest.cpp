@@ -2,7 +2,7 @@
 #include "control/ordercontroller/PedidoFixture.h"
 #include "core/RegionalFormat.h"
 #include "foundation/utils/PackageLoader.h"
-#include "foundation/utils/ProcessMaps.h"
+#include "foundation/utils/Package.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -100,7 +100,7 @@ protected:
 
     void TearDown() override
     {
-        EXPECT_FALSE(testsupport::isMapped(arquivo)); // every call unloaded it again
+        EXPECT_EQ(Utils::Package::openCount(arquivo), 0); // every call closed it again
         PedidoTest::TearDown();
     }
 
@@ -111,7 +111,7 @@ protected:
         return numero && numero->text().contains(QStringLiteral("Nº do pedido: ")) && !w->property("ocupado").toBool();
     }
 
-    // Calls an entry with the argument; the package is unloaded afterwards.
+    // Calls an entry with the argument; the package is closed afterwards.
     std::optional<int> processo4(const QVariant &argumento, QString *erro = nullptr)
     {
         Utils::ModuleHandle h = Utils::AbreBpl(QStringLiteral("_OrderScreen"), QStringLiteral("bpl\\"));
@@ -136,6 +136,9 @@ protected:
         Utils::fechardBpl(h);
         return r;
     }
+
+    void catalogo();
+    bool digitaPedido(QWidget *w, QString &erro);
 
     QString arquivo;
 };
@@ -276,8 +279,11 @@ TEST_F(PacotePedido, F9SplitsThroughItsDialog)
 }
 
 // A whole order through the window: conditions, a search, two quantities,
-// F11 and F9; what is stored is what the basket showed.
-TEST_F(PacotePedido, NewOrderTypedValidatedAndFinished)
+// the search again (the grid shows the typed quantities), F11 and F9; what
+// is stored is what the basket showed.
+// The customer's purchase mode "A PRAZO" and three products priced for its
+// state, two of them found by "DIPIRONA".
+void PacotePedido::catalogo()
 {
     const QString estado = escalar(QStringLiteral("SELECT UF FROM FILIAL WHERE CODFILIAL = 1")).toString();
     exec(QStringLiteral("UPDATE CLIENTE SET ESTADO = :UF, EXIBIRESTOQUE = 0 WHERE CODCLIENTE = 1"),
@@ -298,39 +304,64 @@ TEST_F(PacotePedido, NewOrderTypedValidatedAndFinished)
         insere("A910", {{"CODA910", p.cod}, {"CODPRODUTO", p.cod}, {"ESTADOCLIENTE", estado},
                         {"MONTANTE", QString::fromLatin1(p.preco)}, {"DATAATUALIZACAO", QDateTime::currentDateTime()}});
     }
+}
+
+// Chooses "A PRAZO", searches "DIPIRONA" and gives the two products 2 and 3
+// units; false (and F10) when the screen does not get there.
+bool PacotePedido::digitaPedido(QWidget *w, QString &erro)
+{
+    auto *condicoes = w->findChild<QComboBox *>(QStringLiteral("dblCmbTV"));
+    const int linha = condicoes->findText(QStringLiteral("A PRAZO"));
+    if (linha < 0) {
+        erro = QStringLiteral("no condition");
+        tecla(w, Qt::Key_F10);
+        return false;
+    }
+    condicoes->setCurrentIndex(linha);
+    emit condicoes->activated(linha);
+
+    auto *busca = w->findChild<QLineEdit *>(QStringLiteral("EdtPesquisa"));
+    busca->setFocus();
+    busca->setText(QStringLiteral("DIPIRONA"));
+    QTest::keyClick(busca, Qt::Key_Return);
+    auto *grade = w->findChild<QTableView *>(QStringLiteral("GrdProdutos"));
+    if (!QTest::qWaitFor([&] { return grade->model()->rowCount() == 2; }, 5000)) {
+        erro = QStringLiteral("search found %1 rows").arg(grade->model()->rowCount());
+        tecla(w, Qt::Key_F10);
+        return false;
+    }
+    // The quantities as the grid's editor commits them.
+    for (int r = 0; r < 2; ++r) {
+        const QModelIndex q = grade->model()->index(r, grade->model()->columnCount() - 1);
+        grade->setCurrentIndex(q);
+        if (!grade->model()->setData(q, QString::number(r + 2)))
+            erro += QStringLiteral(" quantity refused");
+    }
+    return true;
+}
+
+TEST_F(PacotePedido, NewOrderTypedValidatedAndFinished)
+{
+    catalogo();
 
     // What the screen showed: per product code the quantity and the line
     // value, and the order's value label.
-    QStringList cesta;
+    QStringList cesta, quantidadesNaGrade;
     QString valorMostrado, erro;
     Condutor form(kForm, {[&](QWidget *w) {
-                      auto *condicoes = w->findChild<QComboBox *>(QStringLiteral("dblCmbTV"));
-                      const int linha = condicoes->findText(QStringLiteral("A PRAZO"));
-                      if (linha < 0) {
-                          erro = QStringLiteral("no condition");
-                          tecla(w, Qt::Key_F10);
+                      if (!digitaPedido(w, erro))
                           return;
-                      }
-                      condicoes->setCurrentIndex(linha);
-                      emit condicoes->activated(linha);
-
+                      // A new search shows the quantities already typed.
                       auto *busca = w->findChild<QLineEdit *>(QStringLiteral("EdtPesquisa"));
+                      auto *grade = w->findChild<QTableView *>(QStringLiteral("GrdProdutos"));
                       busca->setFocus();
                       busca->setText(QStringLiteral("DIPIRONA"));
                       QTest::keyClick(busca, Qt::Key_Return);
-                      auto *grade = w->findChild<QTableView *>(QStringLiteral("GrdProdutos"));
-                      if (!QTest::qWaitFor([&] { return grade->model()->rowCount() == 2; }, 5000)) {
-                          erro = QStringLiteral("search found %1 rows").arg(grade->model()->rowCount());
-                          tecla(w, Qt::Key_F10);
-                          return;
-                      }
-                      // The quantities as the grid's editor commits them.
-                      for (int r = 0; r < 2; ++r) {
-                          const QModelIndex q = grade->model()->index(r, grade->model()->columnCount() - 1);
-                          grade->setCurrentIndex(q);
-                          if (!grade->model()->setData(q, QString::number(r + 2)))
-                              erro += QStringLiteral(" quantity refused");
-                      }
+                      if (!QTest::qWaitFor([&] { return grade->model()->rowCount() == 2; }, 5000))
+                          erro += QStringLiteral(" second search found %1 rows").arg(grade->model()->rowCount());
+                      for (int r = 0; r < grade->model()->rowCount(); ++r)
+                          quantidadesNaGrade << copia(grade->model()->index(r, 1).data().toString()) + u' '
+                                                    + copia(grade->model()->index(r, 6).data().toString());
                       tecla(w, Qt::Key_F11);
 
                       auto *itens = w->findChild<QTableView *>(QStringLiteral("GrdPedido"));
@@ -380,6 +411,7 @@ TEST_F(PacotePedido, NewOrderTypedValidatedAndFinished)
                         + core::RegionalFormat::current().formatMoney(core::Money::parse(v[2].toString(), u'.', QChar()).value());
     gravados.sort();
     // 2 x 12,34 and 3 x 0,99 as the basket showed them.
+    EXPECT_EQ(quantidadesNaGrade, QStringList({"F5 2", "F6 3"}));
     EXPECT_EQ(cesta, QStringList({"F5 2 24,68", "F6 3 2,97"}));
     EXPECT_EQ(valorMostrado, QStringLiteral("R$ 27,65"));
     EXPECT_EQ(gravados, cesta);
@@ -392,4 +424,55 @@ TEST_F(PacotePedido, NewOrderTypedValidatedAndFinished)
         core::Money::parse(pedido[0][2].toString(), u'.', QChar()).value())))
         << valorMostrado.toStdString() << " " << pedido[0][2].toString().toStdString();
     EXPECT_EQ(escalar(QStringLiteral("SELECT NUMPROXPEDIDO FROM USUARIO WHERE CODUSUARIO = 1")).toInt(), 11);
+}
+
+// F9 on an order never validated shows the reminder; "F11 Não" finishes the
+// order and stores the answer in the process's settings. The package is
+// closed when its screen closes; the settings are written afterwards.
+TEST_F(PacotePedido, ReminderAnsweredNoThenTheSettingsAreWritten)
+{
+    catalogo();
+    (*configuracao)->MOSTRARMENSAGEMVALIDACAO = QStringLiteral("S");
+    QString erro;
+    Condutor form(kForm, {[&](QWidget *w) {
+                      if (!digitaPedido(w, erro))
+                          return;
+                      tecla(w, Qt::Key_F9);
+                      if (w->isVisible()) {
+                          erro += QStringLiteral(" F9 did not finish");
+                          tecla(w, Qt::Key_F10);
+                      }
+                  }},
+                  pedidoAberto);
+    Condutor lembrete(QStringLiteral("frmMensagemValidacao"), {[](QWidget *w) { tecla(w, Qt::Key_F11); }});
+    QStringList mostradas;
+    const Condutor::Acao fecha = [&](QWidget *w) {
+        mostradas << copia(w->findChild<QLabel *>(QStringLiteral("lblMensagem"))->text());
+        tecla(w, mostradas.last().contains(QStringLiteral("Deseja realmente sair?")) ? Qt::Key_F8 : Qt::Key_Escape);
+    };
+    Condutor avisos(kPergunta, {fecha, fecha, fecha, fecha});
+    QTimer popups;
+    QObject::connect(&popups, &QTimer::timeout, [] {
+        if (QWidget *p = QApplication::activePopupWidget())
+            p->close();
+    });
+    popups.start(10);
+
+    EXPECT_EQ(processo4(QString()), 1) << erro.toStdString() << mostradas.join(u'\n').toStdString();
+    EXPECT_TRUE(erro.isEmpty()) << erro.toStdString();
+    EXPECT_EQ(lembrete.vezes, 1);
+    EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM PEDIDO")).toInt(), 1);
+    ASSERT_EQ(Utils::Package::openCount(arquivo), 0);
+
+    // The package is closed: the answer is read, copied and written again.
+    const QString resposta = (*configuracao)->MOSTRARMENSAGEMVALIDACAO;
+    EXPECT_EQ(resposta, QStringLiteral("S"));
+    mensagens.textos.clear();
+    EXPECT_EQ((*configuracao)->Gravar(), 0) << mensagens.textos.join(u'\n').toStdString();
+    EXPECT_EQ(escalar(QStringLiteral("SELECT VALOR FROM CONFIGURACAO WHERE SUBCHAVE = 'MOSTRARMENSAGEMVALIDACAO'"))
+                  .toString(),
+              QStringLiteral("S"));
+    (*configuracao)->MOSTRARMENSAGEMVALIDACAO = QStringLiteral("N");
+    EXPECT_EQ((*configuracao)->Gravar(), 0) << mensagens.textos.join(u'\n').toStdString();
+    EXPECT_EQ(resposta, QStringLiteral("S"));
 }

@@ -1,6 +1,6 @@
 #include "screens/order/presenter/PacotesTelaUtils.h"
 
-#include "foundation/utils/ProcessMaps.h"
+#include "foundation/utils/Package.h"
 #include "foundation/utils/ProgramFolder.h"
 #include "foundation/utils/RecordingSink.h"
 
@@ -50,7 +50,7 @@ TEST_F(PacotesReais, PickerGetsTheTenValuesAndIsClosedAfterwards)
 
     EXPECT_EQ(pacotes.escolherLaboratorio(argumentos), QStringLiteral("17"));
     EXPECT_EQ(qApp->property("laboratorioArgumentos").toList(), argumentos);
-    EXPECT_FALSE(testsupport::isMapped(arquivo));
+    EXPECT_EQ(Utils::Package::openCount(arquivo), 0);
     EXPECT_TRUE(sink.shown.isEmpty());
 }
 
@@ -64,7 +64,7 @@ TEST_F(PacotesReais, PickerThatRaisesIsClosedAndTheErrorReachesTheCaller)
     } catch (const Utils::Erro &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("seletor falhou"))) << e.message().toStdString();
     }
-    EXPECT_FALSE(testsupport::isMapped(arquivo));
+    EXPECT_EQ(Utils::Package::openCount(arquivo), 0);
 }
 
 TEST_F(PacotesReais, MissingPickerAnswersEmptyAfterTheLoaderShowedWhy)
@@ -75,18 +75,18 @@ TEST_F(PacotesReais, MissingPickerAnswersEmptyAfterTheLoaderShowedWhy)
     EXPECT_TRUE(qApp->property("laboratorioArgumentos").isNull());
 }
 
-TEST_F(PacotesReais, KitViewerGetsItsTextAndIsUnloadedAlsoWhenItRaises)
+TEST_F(PacotesReais, KitViewerGetsItsTextAndIsClosedAlsoWhenItRaises)
 {
     const QString arquivo = instalar(QStringLiteral("_KitListScreen"));
     pacotes.mostrarKit(QStringLiteral("8|123"));
     EXPECT_EQ(qApp->property("kitArgumento").toString(), QStringLiteral("8|123"));
     EXPECT_TRUE(Utils::stlObj.isEmpty());
-    EXPECT_FALSE(testsupport::isMapped(arquivo));
+    EXPECT_EQ(Utils::Package::openCount(arquivo), 0);
 
     EXPECT_THROW(pacotes.mostrarKit(QStringLiteral("8|falhar")), Utils::Erro);
     EXPECT_EQ(qApp->property("kitArgumento").toString(), QStringLiteral("8|falhar"));
     EXPECT_TRUE(Utils::stlObj.isEmpty());
-    EXPECT_FALSE(testsupport::isMapped(arquivo));
+    EXPECT_EQ(Utils::Package::openCount(arquivo), 0);
 }
 
 } // namespace

@@ -1,0 +1,316 @@
+// The price list and the order discount list on a small generated
+// catalogue: for every customer with each of its branches, and for every
+// customer with each of its purchase-mode codes, the procedures leave
+// PRECOPRODUTO (with the row count and the row numbers) and LISTA_DESCONTOS
+// exactly as the bodies they replaced do. Those bodies are kept below and
+// created under other names; each pair runs both from the same state, with
+// the list dirtied as the condition procedures leave it and the catalogue
+// changed now and then between pairs.
+
+#include "support/TempDir.h"
+#include "support/catalogo/Catalogue.h"
+#include "support/db/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const char *const RefPrecoProduto = R"SQL(CREATE PROCEDURE REF_ATUALIZA_PRECOPRODUTO (P_CODCLIENTE INTEGER, P_CODFILIAL INTEGER, P_CODFORMADECOMPRA INTEGER, P_EXISTEQUORVELMIX INTEGER, P_TIPODESCONTO INTEGER)
+AS
+DECLARE V_GRUPOESTOQUE INTEGER;
+DECLARE V_GRUPOPRECO INTEGER;
+DECLARE V_CODPRODUTO INTEGER;
+DECLARE V_DESCONTO DECIMAL(10,2);
+DECLARE V_DESCONTOFINANCEIRO DECIMAL(10,2);
+DECLARE V_ZERO BIGINT;
+BEGIN
+  V_ZERO = GEN_ID(GEN_PRECOPRODUTO, -GEN_ID(GEN_PRECOPRODUTO, 0));
+  SELECT V_GRUPOESTOQUE FROM BUSCAGRUPOESTOQUEVALIDO(:P_CODFILIAL, :P_CODCLIENTE) INTO :V_GRUPOESTOQUE;
+  SELECT V_GRUPOPRECO FROM BUSCACODGRUPOPRECOVALIDO(:P_CODCLIENTE, :P_CODFILIAL) INTO :V_GRUPOPRECO;
+  DELETE FROM PRECOPRODUTO;
+  EXECUTE PROCEDURE PREPARA_INDICES_PRECOPRODUTO(1);
+  INSERT INTO PRECOPRODUTO (
+    CODPRECO, PRECOCUSTO, PRECOCUSTOANTERIOR, PRECOVENDA, PRECOVENDAANTERIOR, CODGRUPOPRECO,
+    DATAATUALIZACAOPRECO, PISCOFINS, PERCENTUAL, CODPRODUTO, CODCATEGORIA, DESCRICAO, CODEAN13,
+    CODPRODUTOFORNEC, DATADESATIVACAO, ESTADOATIVACAO, ESTADOPRECOPRODUTO, PESO, CODLABORATORIO,
+    CODSIMILAR, FLAGKIT, DATACADASTRO, DATAATUALIZACAOPRODUTO, DESCRICAOLABORATORIO, ESTOQUE,
+    SITUACAOESTOQUE, COREXIBICAO, QUANTIDADE, PRECOFINAL, DESCONTO, DESCONTOQUORVELMIX, PRAZO,
+    PROMOCAO, QUORVELMIX, CODLINHA, GRUPOSUBSORTIMENTO, PIS, PRECOCUSTOHISTORICO, CODUNIDADEVENDA,
+    CODUNIDADEESTOQUEFORNEC)
+  SELECT
+    PR.CODPRECO, PR.PRECOCUSTO, PR.PRECOCUSTOANTERIOR, PR.PRECOVENDA, PR.PRECOVENDAANTERIOR,
+    PR.CODGRUPOPRECO, PR.DATAALTERACAO, PR.PISCOFINS,
+    IIF(COALESCE(PR.PRECOVENDAANTERIOR, 0) = 0, 0,
+             (PR.PRECOVENDA - PR.PRECOVENDAANTERIOR) * 100 / PR.PRECOVENDAANTERIOR),
+    P.CODPRODUTO, P.CODCATEGORIA, P.DESCRICAO, P.CODEAN13, P.CODPRODUTOFORNEC, P.DATADESATIVACAO,
+    P.ESTADOATIVACAO, P.ESTADOPRECOPRODUTO, P.PESO, P.CODLABORATORIO, P.CODSIMILAR, P.FLAGKIT,
+    P.DATACADASTRO, P.DATAATUALIZACAO, SUBSTRING(L.DESCRICAO FROM 1 FOR 40), E.ESTOQUE,
+    E.SITUACAOESTOQUE,
+    IIF(E.ESTOQUE IS NULL OR E.ESTOQUE = 0 OR COALESCE(E.SITUACAOESTOQUE, '') = 'N', '003737FF',
+             SUBSTRING(P.COREXIBICAO FROM 1 FOR 8)),
+    0, 0, 0, 0, 0, 0, 'N', P.CODLINHA, P.GRUPOSUBSORTIMENTO, P.PIS, PR.PRECOCUSTO, UV.CODUNIDADEVENDA,
+    UE.CODUNIDADEESTOQUEFORNEC
+    FROM PRECO PR
+    JOIN PRODUTO P ON P.CODPRODUTO = PR.CODPRODUTO
+    JOIN LABORATORIO L ON L.CODLABORATORIO = P.CODLABORATORIO
+    LEFT JOIN ESTOQUE E ON E.CODPRODUTO = P.CODPRODUTO AND E.CODGRUPOESTOQUE = :V_GRUPOESTOQUE
+    LEFT JOIN UNIDADEVENDA UV ON UV.CODPRODUTO = P.CODPRODUTO AND UV.FLAGUNIDADEPADRAO = 1 AND UV.REMOVIDO = 0
+    LEFT JOIN UNIDADEESTOQUE UE ON UE.CODUNIDADEESTOQUE = UV.CODUNIDADEESTOQUE AND UE.REMOVIDO = 0
+   WHERE PR.CODGRUPOPRECO = :V_GRUPOPRECO
+     AND P.ESTADOATIVACAO = 1 AND P.REMOVIDO = 0 AND L.REMOVIDO = 0;
+  -- The mix mode: type 1 takes the financial discount, type 2 the commercial one.
+  IF (P_EXISTEQUORVELMIX > 0 AND P_TIPODESCONTO IN (1, 2)) THEN
+    FOR SELECT I.CODPRODUTO, I.DESCONTO, I.DESCONTOFINANCEIRO
+          FROM PESQUISADESCONTO PD
+          JOIN ITEMDESCONTO I ON I.CODDESCONTO = PD.CODDESCONTO
+         WHERE PD.CODFORMADECOMPRA = :P_CODFORMADECOMPRA
+          INTO :V_CODPRODUTO, :V_DESCONTO, :V_DESCONTOFINANCEIRO
+    DO
+      UPDATE PRECOPRODUTO
+         SET QUORVELMIX = 'S',
+             DESCONTOQUORVELMIX = IIF(:P_TIPODESCONTO = 1, :V_DESCONTOFINANCEIRO, :V_DESCONTO)
+       WHERE CODPRODUTO = :V_CODPRODUTO;
+  UPDATE SYSPARAM SET QUANTIDADEPRECOPRODUTO = GEN_ID(GEN_PRECOPRODUTO, 0);
+  EXECUTE PROCEDURE PREPARA_INDICES_PRECOPRODUTO(2);
+  SUSPEND;
+END)SQL";
+
+const char *const RefDicionario = R"SQL(CREATE PROCEDURE REF_ATUALIZA_PRECOPRODUTO_SAP
+AS
+DECLARE V_ZERO BIGINT;
+BEGIN
+  DELETE FROM PRECOPRODUTO;
+  V_ZERO = GEN_ID(GEN_PRECOPRODUTO, -GEN_ID(GEN_PRECOPRODUTO, 0));
+  EXECUTE PROCEDURE PREPARA_INDICES_PRECOPRODUTO(1);
+  INSERT INTO PRECOPRODUTO (
+    CODPRODUTO, CODCATEGORIA, DESCRICAO, CODEAN13, CODPRODUTOFORNEC, DATADESATIVACAO, ESTADOATIVACAO,
+    ESTADOPRECOPRODUTO, PESO, CODLABORATORIO, CODSIMILAR, FLAGKIT, DATACADASTRO, CODLINHA, DATAATUALIZACAOPRODUTO,
+    GRUPOSUBSORTIMENTO, PIS, CODCATEGORIAFORNEC, DESCRICAOLABORATORIO,
+    CODPRECO, PRECOCUSTO, PRECOCUSTOANTERIOR, PRECOVENDA, PRECOVENDAANTERIOR, CODGRUPOPRECO, ESTOQUE,
+    QUANTIDADE, PRECOFINAL, DESCONTO, DESCONTOQUORVELMIX, PRAZO, PISCOFINS, PERCENTUAL, PROMOCAO,
+    PRECOCUSTOHISTORICO, SITUACAOESTOQUE, QUORVELMIX, COREXIBICAO)
+  SELECT
+    P.CODPRODUTO, P.CODCATEGORIA, P.DESCRICAO, P.CODEAN13, P.CODPRODUTOFORNEC, P.DATADESATIVACAO, P.ESTADOATIVACAO,
+    P.ESTADOPRECOPRODUTO, P.PESO, P.CODLABORATORIO, P.CODSIMILAR, P.FLAGKIT, P.DATACADASTRO, P.CODLINHA, P.DATAATUALIZACAO,
+    P.GRUPOSUBSORTIMENTO, P.PIS, C.CODCATEGORIAFORNEC, SUBSTRING(L.DESCRICAO FROM 1 FOR 40),
+    0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0,
+    0, 'N', 'N', ''
+    FROM PRODUTO P
+    JOIN LABORATORIO L ON L.CODLABORATORIO = P.CODLABORATORIO
+    JOIN CATEGORIA C ON C.CODCATEGORIA = P.CODCATEGORIA
+   WHERE P.ESTADOATIVACAO = 1
+     AND (P.DATADESATIVACAO > CURRENT_DATE OR P.DATADESATIVACAO = DATE '1900-01-01')
+     AND P.REMOVIDO = 0 AND L.REMOVIDO = 0;
+  UPDATE SYSPARAM SET QUANTIDADEPRECOPRODUTO = GEN_ID(GEN_PRECOPRODUTO, 0);
+  EXECUTE PROCEDURE PREPARA_INDICES_PRECOPRODUTO(2);
+END)SQL";
+
+const char *const RefDescontos = R"SQL(CREATE PROCEDURE REF_CARREGA_DESCONTOS_PEDIDOS (I_CODCLIENTE INTEGER, I_CODFORMADECOMPRAFORNEC VARCHAR(128))
+AS
+DECLARE V_ITEM INTEGER;
+DECLARE V_LAB INTEGER;
+DECLARE V_GRUPO VARCHAR(6);
+DECLARE V_PRIORIDADE INTEGER;
+BEGIN
+  DELETE FROM LISTA_DESCONTOS;
+  -- Modes whose code is the given one followed by at least one character
+  -- (STARTING WITH: the code may hold "_" or "%").
+  INSERT INTO LISTA_DESCONTOS (CODDESCONTO, PRIORIDADE, ITEM_CODPRODUTO, LAB_CODLABORATORIO,
+                               GRUPO_GRUPOSUBSORTIMENTO, DESCONTO)
+  SELECT D.CODDESCONTO, D.PRIORIDADE, I.CODPRODUTO, LD.CODLABORATORIO, G.GRUPOSUBSORTIMENTO,
+         CASE D.GRANULARIDADE
+           WHEN 2 THEN CASE WHEN COALESCE(I.DESCONTO, 0) > 0 AND COALESCE(I.DESCONTOFINANCEIRO, 0) >= 0 THEN COALESCE(I.DESCONTO, 0)
+                       WHEN COALESCE(I.DESCONTO, 0) = 0 AND COALESCE(I.DESCONTOFINANCEIRO, 0) > 0 THEN COALESCE(I.DESCONTOFINANCEIRO, 0) ELSE 0 END
+           WHEN 5 THEN CASE WHEN COALESCE(LD.DESCONTO, 0) > 0 AND COALESCE(LD.DESCONTOFINANCEIRO, 0) >= 0 THEN COALESCE(LD.DESCONTO, 0)
+                       WHEN COALESCE(LD.DESCONTO, 0) = 0 AND COALESCE(LD.DESCONTOFINANCEIRO, 0) > 0 THEN COALESCE(LD.DESCONTOFINANCEIRO, 0) ELSE 0 END
+           WHEN 7 THEN CASE WHEN COALESCE(G.DESCONTO, 0) > 0 AND COALESCE(G.DESCONTOFINANCEIRO, 0) >= 0 THEN COALESCE(G.DESCONTO, 0)
+                       WHEN COALESCE(G.DESCONTO, 0) = 0 AND COALESCE(G.DESCONTOFINANCEIRO, 0) > 0 THEN COALESCE(G.DESCONTOFINANCEIRO, 0) ELSE 0 END
+           ELSE 0
+         END
+    FROM DESCONTO D
+    LEFT JOIN ITEMDESCONTO I ON I.CODDESCONTO = D.CODDESCONTO
+    LEFT JOIN LABORATORIODESCONTO LD ON LD.CODDESCONTO = D.CODDESCONTO
+    LEFT JOIN GRUPOSUBSORTIMENTODESCONTO G ON G.CODDESCONTO = D.CODDESCONTO
+   WHERE EXISTS (SELECT 1
+                   FROM PESQUISADESCONTO PD
+                   JOIN FORMADECOMPRA F ON F.CODFORMADECOMPRA = PD.CODFORMADECOMPRA
+                   JOIN CLIENTEFORMADECOMPRA CF ON CF.CODFORMADECOMPRA = F.CODFORMADECOMPRA
+                  WHERE PD.CODDESCONTO = D.CODDESCONTO
+                    AND CF.CODCLIENTE = :I_CODCLIENTE
+                    AND F.CODFORMADECOMPRAFORNEC STARTING WITH :I_CODFORMADECOMPRAFORNEC
+                    AND CHAR_LENGTH(F.CODFORMADECOMPRAFORNEC) > CHAR_LENGTH(:I_CODFORMADECOMPRAFORNEC));
+  -- Per product, then laboratory, then group: only the rows of the highest
+  -- priority stay (a row without priority ranks below every other).
+  FOR SELECT ITEM_CODPRODUTO, MAX(PRIORIDADE) FROM LISTA_DESCONTOS
+       WHERE ITEM_CODPRODUTO IS NOT NULL
+       GROUP BY ITEM_CODPRODUTO
+      HAVING COUNT(*) > 1 AND MAX(PRIORIDADE) IS NOT NULL
+        INTO :V_ITEM, :V_PRIORIDADE
+  DO
+    DELETE FROM LISTA_DESCONTOS
+     WHERE ITEM_CODPRODUTO = :V_ITEM AND (PRIORIDADE IS NULL OR PRIORIDADE < :V_PRIORIDADE);
+  FOR SELECT LAB_CODLABORATORIO, MAX(PRIORIDADE) FROM LISTA_DESCONTOS
+       WHERE LAB_CODLABORATORIO IS NOT NULL
+       GROUP BY LAB_CODLABORATORIO
+      HAVING COUNT(*) > 1 AND MAX(PRIORIDADE) IS NOT NULL
+        INTO :V_LAB, :V_PRIORIDADE
+  DO
+    DELETE FROM LISTA_DESCONTOS
+     WHERE LAB_CODLABORATORIO = :V_LAB AND (PRIORIDADE IS NULL OR PRIORIDADE < :V_PRIORIDADE);
+  FOR SELECT GRUPO_GRUPOSUBSORTIMENTO, MAX(PRIORIDADE) FROM LISTA_DESCONTOS
+       WHERE GRUPO_GRUPOSUBSORTIMENTO IS NOT NULL
+       GROUP BY GRUPO_GRUPOSUBSORTIMENTO
+      HAVING COUNT(*) > 1 AND MAX(PRIORIDADE) IS NOT NULL
+        INTO :V_GRUPO, :V_PRIORIDADE
+  DO
+    DELETE FROM LISTA_DESCONTOS
+     WHERE GRUPO_GRUPOSUBSORTIMENTO = :V_GRUPO AND (PRIORIDADE IS NULL OR PRIORIDADE < :V_PRIORIDADE);
+END)SQL";
+
+
+// Changes of the catalogue between pairs, as loads and maintenance make them.
+const char *const Alteracoes[] = {
+    "UPDATE PRECO SET PRECOVENDA = PRECOVENDA + 1 WHERE MOD(CODPRECO, 7) = 0",
+    "UPDATE ESTOQUE SET ESTOQUE = 0 WHERE MOD(CODESTOQUE, 5) = 0",
+    "UPDATE PRODUTO SET ESTADOATIVACAO = 0 WHERE MOD(CODPRODUTO, 11) = 0",
+    "DELETE FROM UNIDADEVENDA WHERE MOD(CODUNIDADEVENDA, 13) = 0",
+    "UPDATE LABORATORIO SET DESCRICAO = 'X' || DESCRICAO WHERE MOD(CODLABORATORIO, 3) = 0",
+    "UPDATE ITEMDESCONTO SET DESCONTO = DESCONTO + 1 WHERE MOD(CODITEMDESCONTO, 4) = 0",
+    "UPDATE CATEGORIA SET CODCATEGORIAFORNEC = 'C' || CODCATEGORIAFORNEC WHERE MOD(CODCATEGORIA, 2) = 0",
+};
+
+class PriceListEqualityTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        pasta = std::make_unique<testsupport::TempDir>();
+        const QString carga = pasta->file(QStringLiteral("carga"));
+        catalogue::generate(carga, 0.02, 7);
+        banco = std::make_unique<db::Database>(testsupport::attachReferenceCopy(*pasta));
+        for (const catalogue::TableLoad &t : catalogue::loadCatalogue(*banco, carga))
+            ASSERT_EQ(t.result, 0) << t.file.toStdString();
+        testsupport::immediate(*banco, QStringList{RefPrecoProduto, RefDicionario, RefDescontos});
+        // What the generated load lacks: group rows (no load layout carries
+        // them), rules with rows of two kinds, rules without a priority and
+        // rules that share one.
+        for (const char *sql : {
+                 "INSERT INTO GRUPOSUBSORTIMENTODESCONTO (CODGRUPOSUBSORTIMENTODESCONTO, CODDESCONTO, GRUPOSUBSORTIMENTO,"
+                 " NIVEL, DESCONTO, DESCONTOFINANCEIRO) SELECT D.CODDESCONTO * 10 + N.N, D.CODDESCONTO,"
+                 " 'G' || MOD(D.CODDESCONTO + N.N, 4), 1, MOD(D.CODDESCONTO, 3) * 1.5, MOD(N.N, 2) * 2"
+                 " FROM DESCONTO D CROSS JOIN (SELECT 1 AS N FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE) N"
+                 " WHERE D.GRANULARIDADE = 7 OR MOD(D.CODDESCONTO, 4) = 0",
+                 "INSERT INTO LABORATORIODESCONTO (CODLABORATORIODESCONTO, CODDESCONTO, CODLABORATORIO, DESCONTO,"
+                 " DESCONTOFINANCEIRO, QUANTIDADEMINIMA, DATAATUALIZACAO) SELECT 100000 + D.CODDESCONTO, D.CODDESCONTO,"
+                 " (SELECT MIN(CODLABORATORIO) FROM LABORATORIO) + MOD(D.CODDESCONTO, 3), 0, 1.25, 0, CURRENT_TIMESTAMP"
+                 " FROM DESCONTO D WHERE D.GRANULARIDADE = 2 AND MOD(D.CODDESCONTO, 3) = 0",
+                 "UPDATE DESCONTO SET PRIORIDADE = NULL WHERE MOD(CODDESCONTO, 9) = 0",
+                 "UPDATE DESCONTO SET PRIORIDADE = 50 WHERE MOD(CODDESCONTO, 7) = 0"})
+            testsupport::exec(*banco, QString::fromLatin1(sql));
+    }
+    static void TearDownTestSuite()
+    {
+        banco.reset();
+        pasta.reset();
+    }
+
+    db::Database &d() { return *banco; }
+    void exec(const QString &sql, const QVariantMap &p = {}) { testsupport::exec(d(), sql, p); }
+    QList<QVariantList> rows(const QString &sql) { return testsupport::rows(d(), sql); }
+
+    // The list as it stands, with its count and the row numbers' generator.
+    QList<QVariantList> lista()
+    {
+        QList<QVariantList> r = rows(QStringLiteral("SELECT * FROM PRECOPRODUTO ORDER BY CODPRECOPRODUTO"));
+        r << rows(QStringLiteral("SELECT QUANTIDADEPRECOPRODUTO, GEN_ID(GEN_PRECOPRODUTO, 0) FROM SYSPARAM"));
+        return r;
+    }
+    // Some rows as the discount and term procedures leave them.
+    void sujar()
+    {
+        exec(QStringLiteral("UPDATE PRECOPRODUTO SET DESCONTO = 5, PROMOCAO = 1, PRAZO = 30, QUANTIDADE = 2, "
+                            "PRECOFINAL = 1, PRECOCUSTO = PRECOCUSTO * 2 WHERE MOD(CODPRECOPRODUTO, 3) = 0"));
+        exec(QStringLiteral("UPDATE PRECOPRODUTO SET DESCONTO = NULL WHERE MOD(CODPRECOPRODUTO, 5) = 0"));
+    }
+
+    static std::unique_ptr<testsupport::TempDir> pasta;
+    static std::unique_ptr<db::Database> banco;
+};
+
+std::unique_ptr<testsupport::TempDir> PriceListEqualityTest::pasta;
+std::unique_ptr<db::Database> PriceListEqualityTest::banco;
+
+TEST_F(PriceListEqualityTest, ThePriceListOfEveryCustomerAndBranch)
+{
+    const QList<QVariantList> pares = rows(QStringLiteral(
+        "SELECT CODCLIENTE, CODFILIAL FROM CLIENTEFILIAL ORDER BY CODCLIENTE, CODFILIAL"));
+    // A purchase mode with product discounts, for the mix variants.
+    const QVariant mix = testsupport::scalar(d(), QStringLiteral(
+        "SELECT FIRST 1 PD.CODFORMADECOMPRA FROM PESQUISADESCONTO PD JOIN ITEMDESCONTO I "
+        "ON I.CODDESCONTO = PD.CODDESCONTO GROUP BY 1 ORDER BY COUNT(*) DESC, 1"));
+    ASSERT_GE(pares.size(), 10);
+    ASSERT_TRUE(mix.isValid());
+    // No mix mode, a mix mode of each discount type, a mode of another type.
+    const struct { QVariant forma; int existe, tipo; } variantes[] = {{-1, 0, 1}, {mix, 1, 1}, {mix, 1, 2}, {mix, 1, 3}};
+    int linhas = 0, alteracao = 0;
+    for (int i = 0; i < pares.size(); ++i) {
+        // Twice each pair: the second finds the list of the first.
+        for (int vez = 0; vez < 2; ++vez) {
+            const auto &v = variantes[(i / 2) % std::size(variantes)];
+            const QVariantMap p{{"C", pares[i][0]}, {"F", pares[i][1]}, {"M", v.forma}, {"E", v.existe}, {"T", v.tipo}};
+            sujar();
+            exec(QStringLiteral("EXECUTE PROCEDURE ATUALIZA_PRECOPRODUTO(:C, :F, :M, :E, :T)"), p);
+            const QList<QVariantList> nova = lista();
+            exec(QStringLiteral("EXECUTE PROCEDURE REF_ATUALIZA_PRECOPRODUTO(:C, :F, :M, :E, :T)"), p);
+            ASSERT_EQ(nova, lista()) << "customer " << pares[i][0].toInt() << " branch " << pares[i][1].toInt();
+            linhas += nova.size() - 1;
+        }
+        if (i % 3 == 2)
+            exec(QString::fromLatin1(Alteracoes[alteracao++ % std::size(Alteracoes)]));
+    }
+    EXPECT_GT(linhas, 0);
+}
+
+TEST_F(PriceListEqualityTest, TheProductDictionary)
+{
+    for (const char *alteracao : {"", Alteracoes[2], "", Alteracoes[6], ""}) {
+        if (*alteracao)
+            exec(QString::fromLatin1(alteracao));
+        sujar();
+        exec(QStringLiteral("EXECUTE PROCEDURE ATUALIZA_PRECOPRODUTO_SAP"));
+        const QList<QVariantList> nova = lista();
+        exec(QStringLiteral("EXECUTE PROCEDURE REF_ATUALIZA_PRECOPRODUTO_SAP"));
+        ASSERT_EQ(nova, lista()) << alteracao;
+        EXPECT_GT(nova.size(), 1);
+    }
+}
+
+TEST_F(PriceListEqualityTest, TheDiscountListOfEveryCustomerAndCondition)
+{
+    // Each customer with the codes of its purchase modes and their starts.
+    const QList<QVariantList> pares = rows(QStringLiteral(
+        "SELECT DISTINCT CF.CODCLIENTE, SUBSTRING(F.CODFORMADECOMPRAFORNEC FROM 1 FOR T.N) "
+        "FROM CLIENTEFORMADECOMPRA CF JOIN FORMADECOMPRA F ON F.CODFORMADECOMPRA = CF.CODFORMADECOMPRA "
+        "CROSS JOIN (SELECT 1 AS N FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE "
+        "            UNION ALL SELECT 128 FROM RDB$DATABASE) T "
+        "ORDER BY 1, 2"));
+    ASSERT_GE(pares.size(), 10);
+    const QString ordem = QStringLiteral(
+        "SELECT CODDESCONTO, PRIORIDADE, ITEM_CODPRODUTO, LAB_CODLABORATORIO, GRUPO_GRUPOSUBSORTIMENTO, DESCONTO "
+        "FROM LISTA_DESCONTOS ORDER BY 1, 2, 3, 4, 5, 6");
+    int linhas = 0;
+    for (const QVariantList &par : pares) {
+        const QVariantMap p{{"C", par[0]}, {"M", par[1]}};
+        exec(QStringLiteral("EXECUTE PROCEDURE CARREGA_DESCONTOS_PEDIDOS(:C, :M)"), p);
+        const QList<QVariantList> nova = rows(ordem);
+        exec(QStringLiteral("EXECUTE PROCEDURE REF_CARREGA_DESCONTOS_PEDIDOS(:C, :M)"), p);
+        ASSERT_EQ(nova, rows(ordem)) << "customer " << par[0].toInt() << " code " << par[1].toString().toStdString();
+        linhas += nova.size();
+    }
+    EXPECT_GT(linhas, 0);
+}
+
+} // namespace
