@@ -237,10 +237,10 @@ TEST(TextFit, EveryReportPage)
     retorno.codPedido = 123456;
     retorno.cliente = Cliente;
     retorno.data = QDateTime(QDate(2026, 12, 18), QTime(10, 30));
-    retorno.valorTotal = 12345.67;
+    retorno.valorTotal = core::Money::fromCents(1234567);
     retorno.descricao = QStringLiteral("PEDIDO ATENDIDO PARCIALMENTE");
     retorno.horaInicial = QStringLiteral("10:30:00");
-    retorno.pesoTotal = 123.45;
+    retorno.pesoTotal = core::Money::fromCents(12345);
     retorno.filial = Filial;
     retorno.cnpj = QStringLiteral("12.345.678/0001-90");
     retorno.usuario = QStringLiteral("FARMACEUTICO RESPONSAVEL");
