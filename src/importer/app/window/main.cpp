@@ -42,7 +42,8 @@ int main(int argc, char **argv)
     trabalho.argumento5 = a.argumento5;
 
     const auto fabrica = [&](importador::ProgressPort &port) -> QThread * {
-        return new Tz8Thread(trabalho, std::make_unique<PassosBiblioteca>(), port, principalEmExecucao, timings);
+        return new Tz8Thread(trabalho, std::make_unique<PassosBiblioteca>(), port,
+                             [folder] { return principalEmExecucao(folder); }, timings);
     };
     const auto reinicio = [](const QString &pasta, const QString &modo, int codigo) {
         reiniciarPrincipal(pasta, modo, codigo);
