@@ -4,6 +4,7 @@
 #include "importer/app/window/PassosBiblioteca.h"
 #include "importer/app/window/TfrmInteracaoUsuario.h"
 #include "platform/Paths.h"
+#include "platform/TerminationSignals.h"
 
 #include <QApplication>
 #include <QProcessEnvironment>
@@ -55,6 +56,9 @@ int main(int argc, char **argv)
                      Qt::QueuedConnection);
 
     TfrmInteracaoUsuario form(presenter);
+    // SIGTERM, SIGINT, SIGHUP: as if the window were closed.
+    platform::TerminationSignals sinais;
+    QObject::connect(&sinais, &platform::TerminationSignals::terminationRequested, &form, &QWidget::close);
     presenter.formCreate();
     form.show();
     // The exit status keeps the low 8 bits of the code; the restart carried it whole.
