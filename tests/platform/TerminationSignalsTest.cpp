@@ -31,14 +31,14 @@ void setHandler(int signalNumber, void (*handler)(int))
 
 TEST(TerminationSignals, EachSignalArrivesAsAQtSignal)
 {
-    TerminationSignals signals;
+    TerminationSignals handler;
     QList<int> got;
-    QObject::connect(&signals, &TerminationSignals::terminationRequested, [&](int s) { got << s; });
+    QObject::connect(&handler, &TerminationSignals::terminationRequested, [&](int s) { got << s; });
     for (const int s : {SIGTERM, SIGINT, SIGHUP}) {
         ASSERT_EQ(std::raise(s), 0);
         ASSERT_TRUE(waitUntil([&] { return !got.isEmpty(); })) << s;
         EXPECT_EQ(got, QList<int>{s});
-        EXPECT_EQ(signals.received(), s);
+        EXPECT_EQ(handler.received(), s);
         got.clear();
     }
 }
@@ -46,7 +46,7 @@ TEST(TerminationSignals, EachSignalArrivesAsAQtSignal)
 TEST(TerminationSignals, ReclaimTakesTheSignalsBackFromALibrary)
 {
     {
-        TerminationSignals signals;
+        TerminationSignals handler;
         const auto ours = handlerOf(SIGTERM);
         // What the database client library does at its first attachment.
         setHandler(SIGTERM, foreignHandler);
@@ -65,7 +65,7 @@ TEST(TerminationSignals, ReclaimTakesTheSignalsBackFromALibrary)
     // An ignored signal (nohup) stays ignored.
     setHandler(SIGHUP, SIG_IGN);
     {
-        TerminationSignals signals;
+        TerminationSignals handler;
         EXPECT_EQ(handlerOf(SIGHUP), SIG_IGN);
     }
     EXPECT_EQ(handlerOf(SIGHUP), SIG_IGN);
