@@ -12,6 +12,10 @@
 // Prints, per size, the medians of both, the ratio import / baseline and the
 // import's growth from 500 to 5 000 items (10 is linear).
 //
+// Then the same for files of 10 000 and 100 000 order-start lines (each a
+// header whose fields are cut, checked and translated; no items, so the file
+// ends without orders), with the process's peak resident memory.
+//
 //   bench_orderimport [runs=5]
 
 #include "core/LocalTime.h"
@@ -31,12 +35,15 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
 
 const int Sizes[] = {500, 5000};
+const int Starts[] = {10000, 100000};
 
 // Where each field of a line is: (record type, position, length).
 struct Corte
@@ -122,6 +129,28 @@ QString escreveArquivo(const QString &pasta, int itens)
     return caminho;
 }
 
+// `pedidos` header lines and nothing else.
+QString escreveInicios(const QString &pasta, int pedidos)
+{
+    const QByteArray linha = "1C0000725122023" "0930" "PED-1      \r\n";
+    QByteArray bytes;
+    bytes.reserve(linha.size() * pedidos);
+    for (int i = 0; i < pedidos; ++i)
+        bytes += linha;
+    const QString caminho = pasta + QStringLiteral("/INICIOS%1.TXT").arg(pedidos);
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        throw std::runtime_error("cannot write the order file");
+    return caminho;
+}
+
+long picoMemoriaMB()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_maxrss / 1024;
+}
+
 // The baseline: every line read and cut into its record's fields.
 int leECorta(const QString &arquivo)
 {
@@ -185,6 +214,36 @@ int main(int argc, char **argv)
             std::printf("%8d %12.4f %12.4f %8.1f\n", itens, mi, mb, mi / mb);
             if (anterior > 0)
                 std::printf("growth of the import from %d to %d items: %.1f (10 is linear)\n", Sizes[0], itens, mi / anterior);
+            anterior = mi;
+        }
+
+        const int vezes = std::min(runs, 3);
+        std::printf("\norder-start lines (median of %d runs)\n", vezes);
+        std::printf("%8s %12s %12s %8s %10s\n", "starts", "import s", "baseline s", "ratio", "peak MB");
+        anterior = 0;
+        for (const int inicios : Starts) {
+            const QString arquivo = escreveInicios(trabalho.path(), inicios);
+            std::vector<double> importa, base;
+            for (int r = 0; r < vezes; ++r) {
+                int resultado = 0;
+                QStringList log;
+                importa.push_back(bench::timed([&] {
+                    ControladorImportarPedido c(nullptr);
+                    resultado = c.realizaImportacao(arquivo, -1);
+                    log = c.textosLog();
+                }).wall);
+                if (resultado != 0 || log.last() != QStringLiteral("*ERRO: Pedido(s) não identificado(s) no arquivo!"))
+                    throw std::runtime_error("the order starts were not all read: " + log.last().toStdString());
+                int campos = 0;
+                base.push_back(bench::timed([&] { campos = leECorta(arquivo); }).wall);
+                if (campos != 4 * inicios)
+                    throw std::runtime_error("the baseline cut the wrong fields");
+            }
+            const double mi = bench::median(importa), mb = bench::median(base);
+            std::printf("%8d %12.4f %12.4f %8.1f %10ld\n", inicios, mi, mb, mi / mb, picoMemoriaMB());
+            if (anterior > 0)
+                std::printf("growth of the import from %d to %d starts: %.1f (10 is linear)\n", Starts[0], inicios,
+                            mi / anterior);
             anterior = mi;
         }
         DmQuillotra::instance().disconnect();

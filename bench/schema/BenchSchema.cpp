@@ -1,4 +1,4 @@
-// Time to make the version-31 database from the base and all 622 rows,
+// Time to make the current-version database from the base and every row,
 // beside the time of a restore of the same database from a backup through
 // the engine's services API called directly, measured in the same run.
 // Each figure is the median of the runs (3 by default); every restored
@@ -133,7 +133,7 @@ int main(int argc, char **argv)
     }
     const double b = median(build);
     const double r = median(restore);
-    out << "schema build (base + 622 rows): " << QString::number(b, 'f', 1) << " ms\n"
+    out << "schema build (base + all rows): " << QString::number(b, 'f', 1) << " ms\n"
         << "restore (engine services API):  " << QString::number(r, 'f', 1) << " ms\n"
         << "ratio build / restore:          " << QString::number(b / r, 'f', 2) << '\n';
     return 0;

@@ -1,4 +1,4 @@
-// The load procedures on a copy of the version-31 database: external tables
+// The load procedures on a copy of the reference database: external tables
 // over files the engine itself wrote, removed records, repeated keys, the
 // merge of the order bundle and of any loaded table, the users' next order
 // numbers and the removal of superseded rows; each run as the owner and as

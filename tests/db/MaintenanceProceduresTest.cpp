@@ -44,15 +44,15 @@ Q_TEST_FOR_EACH_USER(MaintenanceProceduresTest);
 TEST_P(MaintenanceProceduresTest, OldRecordsGoOnceTheyAreUnused)
 {
     retention(30);
-    insert("TIPOFATURAMENTO", {{"CODTIPOFATURAMENTO", 1}, {"DATADESATIVACAO", QDate(1900, 1, 1)}});
-    insert("TIPOFATURAMENTO", {{"CODTIPOFATURAMENTO", 2}, {"DATADESATIVACAO", QDate(1900, 1, 1)}});
+    insert("TIPOFATURAMENTO", {{"CODTIPOFATURAMENTO", 1}, {"DATADESATIVACAO", today.addDays(-40)}});
+    insert("TIPOFATURAMENTO", {{"CODTIPOFATURAMENTO", 2}, {"DATADESATIVACAO", today.addDays(-40)}});
     insert("FORMADECOMPRA", {{"CODFORMADECOMPRA", 1}, {"DATAFINAL", today.addDays(-40)}});
     insert("FORMADECOMPRA", {{"CODFORMADECOMPRA", 2}, {"DATAFINAL", today.addDays(-40)}});
     insert("FORMADECOMPRA", {{"CODFORMADECOMPRA", 3}, {"DATAFINAL", today.addDays(-40)}});
     exec("UPDATE CLIENTE SET CONDICAOPAGAMENTO = 3");
-    // Product 1: deactivated on 01/01/1900 and unused; 2: used by an order item; 3: active.
-    insert("PRODUTO", {{"CODPRODUTO", 1}, {"DATADESATIVACAO", QDate(1900, 1, 1)}});
-    insert("PRODUTO", {{"CODPRODUTO", 2}, {"DATADESATIVACAO", QDate(1900, 1, 1)}});
+    // Product 1: deactivated long ago and unused; 2: used by an order item; 3: active.
+    insert("PRODUTO", {{"CODPRODUTO", 1}, {"DATADESATIVACAO", today.addDays(-40)}});
+    insert("PRODUTO", {{"CODPRODUTO", 2}, {"DATADESATIVACAO", today.addDays(-40)}});
     insert("PRODUTO", {{"CODPRODUTO", 3}, {"DATADESATIVACAO", today.addDays(10)}});
     // Order 1 is old and answered, 2 old and unanswered, 3 recent.
     insert("PEDIDO", {{"CODPEDIDO", 1}, {"DATAATUALIZACAO", old}, {"CODFORMACOMPRA", 2},
@@ -116,13 +116,63 @@ TEST_P(MaintenanceProceduresTest, TheEditionVariantKeepsWhatItsTablesName)
     insert("PESQUISAPRAZO", {{"CODPESQUISAPRAZO", 1}, {"CODFORMADECOMPRA", 3}, {"CODTIPOFATURAMENTO", 1},
                                        {"CODPRAZO", 1}}, "PESQUISAPRAZO");
     // Products: only those marked removed go, and not while a price table names them.
-    insert("PRODUTO", {{"CODPRODUTO", 1}, {"REMOVIDO", 1}, {"DATADESATIVACAO", QDate(1900, 1, 1)}});
-    insert("PRODUTO", {{"CODPRODUTO", 2}, {"REMOVIDO", 0}, {"DATADESATIVACAO", QDate(1900, 1, 1)}});
-    insert("PRODUTO", {{"CODPRODUTO", 3}, {"REMOVIDO", 1}, {"DATADESATIVACAO", QDate(1900, 1, 1)}});
+    insert("PRODUTO", {{"CODPRODUTO", 1}, {"REMOVIDO", 1}, {"DATADESATIVACAO", today.addDays(-40)}});
+    insert("PRODUTO", {{"CODPRODUTO", 2}, {"REMOVIDO", 0}, {"DATADESATIVACAO", today.addDays(-40)}});
+    insert("PRODUTO", {{"CODPRODUTO", 3}, {"REMOVIDO", 1}, {"DATADESATIVACAO", today.addDays(-40)}});
     insert("A911", {{"CODA911", 1}, {"CODPRODUTO", 3}, {"CTGLISTAPRECO", "P1"}, {"MONTANTE", 10}});
     exec("EXECUTE PROCEDURE REMOCAO_PARAMETRIZADA_SAP");
     EXPECT_EQ(keys("FORMADECOMPRA", "CODFORMADECOMPRA"), QStringList({"2", "3"}));
     EXPECT_EQ(keys("PRODUTO", "CODPRODUTO"), QStringList({"2", "3"}));
+}
+
+// 01/01/1900 (or earlier) and NULL are "no date": billing types, products
+// and purchase modes without a deactivation or end date, and records without
+// a change date, stay however long the retention; a real old date goes.
+TEST_P(MaintenanceProceduresTest, RowsWithoutADateAreNeverAgedOut)
+{
+    const QDate noDate(1900, 1, 1);
+    const QDate zeroDate(1899, 12, 30);
+    const QDateTime noTime(noDate, QTime(0, 0));
+    const struct
+    {
+        const char *procedure;
+        QStringList modes; // the edition variant ages modes by their last change
+    } cases[] = {
+        {"REMOCAO_PARAMETRIZADA", {"1", "4"}},
+        {"REMOCAO_PARAMETRIZADA_SAP", {"1", "2", "4"}},
+    };
+    for (const auto &c : cases) {
+        exec("DELETE FROM PRAZOVALIDADEITEM");
+        retention(30);
+        // 1: no date, 2: NULL, 3: long ago, 4: before 01/01/1900.
+        const QVariant dates[] = {noDate, QVariant(), today.addDays(-40), zeroDate};
+        for (int i = 1; i <= 4; ++i) {
+            insert("TIPOFATURAMENTO", {{"CODTIPOFATURAMENTO", i}, {"DATADESATIVACAO", dates[i - 1]}});
+            insert("PRODUTO", {{"CODPRODUTO", i}, {"REMOVIDO", 1}, {"DATADESATIVACAO", dates[i - 1]}});
+        }
+        // Modes: 1 never ends; 2 ended long ago, never changed; 3 ended and
+        // changed long ago; 4 never ends, never changed.
+        insert("FORMADECOMPRA", {{"CODFORMADECOMPRA", 1}, {"DATAFINAL", noDate}, {"DATAATUALIZACAO", old}});
+        insert("FORMADECOMPRA", {{"CODFORMADECOMPRA", 2}, {"DATAFINAL", today.addDays(-40)}, {"DATAATUALIZACAO", noTime}});
+        insert("FORMADECOMPRA", {{"CODFORMADECOMPRA", 3}, {"DATAFINAL", today.addDays(-40)}, {"DATAATUALIZACAO", old}});
+        insert("FORMADECOMPRA", {{"CODFORMADECOMPRA", 4}, {"DATAFINAL", noDate}, {"DATAATUALIZACAO", noTime}});
+        for (int i = 1; i <= 2; ++i) {
+            const QVariant when = i == 1 ? QVariant(noTime) : QVariant(old);
+            insert("TITULO", {{"CODTITULO", i}, {"DATAATUALIZACAO", when}});
+            insert("PEDIDO", {{"CODPEDIDO", i}, {"DATAATUALIZACAO", when}});
+            insert("RETORNO", {{"CODRETORNO", i}, {"CODPEDIDO", 1}, {"DATAATUALIZACAO", when}});
+        }
+
+        exec(QStringLiteral("EXECUTE PROCEDURE %1").arg(QString::fromLatin1(c.procedure)));
+        EXPECT_EQ(keys("TIPOFATURAMENTO", "CODTIPOFATURAMENTO"), QStringList({"1", "2", "4"})) << c.procedure;
+        EXPECT_EQ(keys("PRODUTO", "CODPRODUTO"), QStringList({"1", "2", "4"})) << c.procedure;
+        EXPECT_EQ(keys("FORMADECOMPRA", "CODFORMADECOMPRA"), c.modes) << c.procedure;
+        for (const char *table : {"TITULO", "RETORNO", "PEDIDO"})
+            EXPECT_EQ(keys(QString::fromLatin1(table), QStringLiteral("COD") + QString::fromLatin1(table)),
+                      QStringList({"1"})) << c.procedure << ' ' << table;
+        for (const char *table : {"TITULO", "RETORNO", "PEDIDO", "FORMADECOMPRA", "TIPOFATURAMENTO", "PRODUTO"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
+    }
 }
 
 TEST_P(MaintenanceProceduresTest, KeyedRemovalRefusesHostileInput)

@@ -21,6 +21,12 @@ using testsupport::scalar;
 const QString User = QStringLiteral("SYSDBA");
 const QString Password = QStringLiteral("masterkey");
 
+// The last row of the table.
+int lastRow()
+{
+    return int(schema::commandRows().size());
+}
+
 int rowsToRun(int fromVersion, const QString &edition)
 {
     int n = 0;
@@ -50,7 +56,7 @@ protected:
 TEST_F(SchemaApplierTest, TheTableHasItsRowsInVersionOrder)
 {
     const auto rows = schema::commandRows();
-    ASSERT_EQ(rows.size(), 622u);
+    ASSERT_EQ(rows.size(), 624u);
     int scoped = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].row, int(i) + 1);
@@ -74,8 +80,8 @@ TEST_F(SchemaApplierTest, AtTheCurrentVersionNothingRuns)
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.rowsRun, 0);
     EXPECT_EQ(calls, 0);
-    EXPECT_EQ(r.storedVersion, 31);
-    EXPECT_EQ(schema::storedVersion(database), 31);
+    EXPECT_EQ(r.storedVersion, schema::CurrentVersion);
+    EXPECT_EQ(schema::storedVersion(database), schema::CurrentVersion);
 }
 
 // The placeholder rows and the database user's rights come back on every
@@ -111,15 +117,15 @@ TEST_F(SchemaApplierTest, FromVersion17OnlyTheNewerRowsRun)
     const schema::ApplyResult r = schema::applyCommands(database, "VANTORIM", schema::CurrentVersion,
                                                         [&](int row) { progress << row; });
     ASSERT_TRUE(r.ok) << r.error.toStdString() << " " << r.engineMessage.toStdString();
-    // Rows 304 to 622: the edition's own rows (version 15) are older than the stored version.
-    EXPECT_EQ(r.rowsRun, 622 - 303);
+    // Rows 304 to the last: the edition's own rows (version 15) are older than the stored version.
+    EXPECT_EQ(r.rowsRun, lastRow() - 303);
     EXPECT_EQ(r.rowsRun, rowsToRun(17, "VANTORIM"));
     EXPECT_EQ(r.fromVersion, 17);
-    EXPECT_EQ(r.storedVersion, 31);
-    EXPECT_EQ(schema::storedVersion(database), 31);
-    ASSERT_EQ(progress.size(), 622);
+    EXPECT_EQ(r.storedVersion, schema::CurrentVersion);
+    EXPECT_EQ(schema::storedVersion(database), schema::CurrentVersion);
+    ASSERT_EQ(progress.size(), lastRow());
     EXPECT_EQ(progress.first(), 1);
-    EXPECT_EQ(progress.last(), 622);
+    EXPECT_EQ(progress.last(), lastRow());
 }
 
 TEST_F(SchemaFromVersion27Test, TheVersion28TableAndItsIndexesAreCreated)
@@ -128,7 +134,7 @@ TEST_F(SchemaFromVersion27Test, TheVersion28TableAndItsIndexesAreCreated)
                                "'PRODUTOS_OUTRA_CONDICAO_SAP'").toInt(), 0);
     const schema::ApplyResult r = schema::applyCommands(database, QString());
     ASSERT_TRUE(r.ok) << r.error.toStdString() << " " << r.engineMessage.toStdString();
-    EXPECT_EQ(r.rowsRun, 622 - 521);
+    EXPECT_EQ(r.rowsRun, lastRow() - 521);
     EXPECT_EQ(column(database, "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES "
                                "WHERE RDB$RELATION_NAME = 'PRODUTOS_OUTRA_CONDICAO_SAP' ORDER BY 1"),
               QStringList({"PRODUTOS_OUTRA_CONDICAO_SAP_DE", "PRODUTOS_OUTRA_CONDICAO_SAP_FC",
@@ -161,6 +167,30 @@ TEST_F(SchemaFromVersion27Test, AFailingRowStopsTheRunAndKeepsTheRowsBeforeIt)
     EXPECT_EQ(r.error, QStringLiteral("COMANDO[522]"));
     EXPECT_EQ(r.rowsRun, 0);
     EXPECT_EQ(schema::storedVersion(database), 27);
+}
+
+// A database installed at version 31 ages a billing type without a
+// deactivation date out; the update to version 32 mends the procedures.
+TEST_F(SchemaFromVersion27Test, Version32KeepsRowsWithoutADate)
+{
+    ASSERT_TRUE(schema::applyCommands(database, QString(), 31).ok);
+    insert(database, "PRAZOVALIDADEITEM", {{"CODPRAZOVALIDADEITEM", 1}, {"NUMDIASTIPOFATURAMENTO", 30}});
+    const auto retention = [&](const char *procedure) {
+        insert(database, "TIPOFATURAMENTO", {{"CODTIPOFATURAMENTO", 1}, {"DATADESATIVACAO", QDate(1900, 1, 1)}});
+        exec(database, QStringLiteral("EXECUTE PROCEDURE %1").arg(QString::fromLatin1(procedure)));
+        const int left = scalar(database, "SELECT COUNT(*) FROM TIPOFATURAMENTO WHERE CODTIPOFATURAMENTO = 1").toInt();
+        exec(database, "DELETE FROM TIPOFATURAMENTO");
+        return left;
+    };
+    for (const char *procedure : {"REMOCAO_PARAMETRIZADA", "REMOCAO_PARAMETRIZADA_SAP"})
+        EXPECT_EQ(retention(procedure), 0) << procedure;
+
+    const schema::ApplyResult r = schema::applyCommands(database, QString());
+    ASSERT_TRUE(r.ok) << r.error.toStdString() << " " << r.engineMessage.toStdString();
+    EXPECT_EQ(r.fromVersion, 31);
+    EXPECT_EQ(r.storedVersion, schema::CurrentVersion);
+    for (const char *procedure : {"REMOCAO_PARAMETRIZADA", "REMOCAO_PARAMETRIZADA_SAP"})
+        EXPECT_EQ(retention(procedure), 1) << procedure;
 }
 
 TEST_F(SchemaApplierTest, ScopeVersionAndEmptyTextsDecideWhichRowsRun)

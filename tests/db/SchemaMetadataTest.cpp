@@ -1,8 +1,9 @@
-// The version-31 database as the schema commands leave it: tables and
+// The current-version database as the schema commands leave it: tables and
 // columns, keys, foreign keys with their delete rules, indexes, generators,
 // exceptions, procedures, triggers and the rows the commands seed.
 
 #include "support/db/TestDatabase.h"
+#include "tools/schema/CommandTable.h"
 
 #include <gtest/gtest.h>
 
@@ -464,7 +465,7 @@ TEST_F(SchemaMetadataTest, TheSystemUserHoldsItsRights)
 TEST_F(SchemaMetadataTest, StoredVersions)
 {
     EXPECT_EQ(rows("SELECT VERSAO, VERSAOSERVIDOR FROM VERSAOFDB"),
-              QList<QVariantList>({{31, 14}}));
+              QList<QVariantList>({{schema::CurrentVersion, 14}}));
 }
 
 TEST_F(SchemaMetadataTest, SeedRowsOfTheCommands)

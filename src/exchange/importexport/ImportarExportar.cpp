@@ -22,7 +22,6 @@
 #include "model/usuarios/Usuarios.h"
 #include "platform/Paths.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -256,24 +255,13 @@ int Exportar::exportarPedidoEdicao()
         if (!QFileInfo(pasta).isDir() && !QDir().mkpath(pasta))
             throw Utils::Erro(QStringLiteral("Não foi possível criar o diretório \"") + Utils::ConvertUnixFn2Dos(pasta)
                               + u'"' + kCRLF + QStringLiteral("Verifique espaço em disco e permissão do usuário!"));
+        // An older file goes first: the export replaces it, and with no order
+        // in edition there is no file at all.
         const QString arquivo = importexport::arquivoPedidosEdicao();
-        // A file still there holds orders a stopped re-import did not handle:
-        // they stay, ahead of the current ones. One that cannot be read is
-        // moved aside, never overwritten.
+        if (QFileInfo::exists(arquivo) && !QFile::remove(arquivo))
+            throw Utils::Erro(QStringLiteral("Não foi possível remover o arquivo \"") + Utils::ConvertUnixFn2Dos(arquivo)
+                              + u'"' + kCRLF + QStringLiteral("Verifique permissão do usuário!"));
         dm.criaPedidoXML();
-        if (QFileInfo::exists(arquivo)) {
-            try {
-                dm.carregarPedidoXML(arquivo);
-                dm.renumerarPedidoXML();
-            } catch (const xmlpacket::PacketError &) {
-                dm.criaPedidoXML();
-                const QString aparte = QFileInfo(arquivo).absolutePath() + QStringLiteral("/PEDIDOSEDICAO-")
-                    + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")) + QStringLiteral(".XML");
-                if (!QFile::rename(arquivo, aparte))
-                    throw Utils::Erro(QStringLiteral("Não foi possível remover o arquivo \"") + Utils::ConvertUnixFn2Dos(arquivo)
-                                      + u'"' + kCRLF + QStringLiteral("Verifique permissão do usuário!"));
-            }
-        }
         model::abrir(dm.qryPedidoEdicao, {{"P_STATUS", 1}, {"P_STATUS2", 101}, {"P_STATUS3", 102},
                                           {"P_STATUS4", 103}, {"P_STATUS5", 104}});
         QStringList codigos;

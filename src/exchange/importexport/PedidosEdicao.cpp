@@ -93,35 +93,18 @@ int Importar::importarPedidoEdicao()
         barra = barraAguarde;
     }
 
-    // Orders of the file handled so far (stored or recorded as not imported).
-    int tratados = 0;
-    bool concluido = false;
+    // Also after an error the file goes: its orders are re-imported at most
+    // once, and a later export writes a new one.
     const auto terminar = [&] {
-        ds::DataSet &xml = dm.cdsPedidoXML;
-        if (concluido) {
-            xml.close();
-            dm.cdsItemPedidoXML.close();
-            if (QFileInfo::exists(arquivo) && !QFile::remove(arquivo))
-                Utils::ExibeMsg(QStringLiteral("ERRO"),
-                                QStringLiteral("Não foi possível remover o arquivo de pedidos em edição \"")
-                                    + Utils::ConvertUnixFn2Dos(arquivo) + u'"' + kCRLF
-                                    + QStringLiteral("Favor verificar se este arquivo foi aberto por outro programa e as"
-                                                     " permissões desta pasta!"),
-                                kTitulo);
-        } else if (tratados > 0 && xml.isActive()) {
-            // Stopped by an error: the file keeps only the orders not handled
-            // yet, so the next attempt neither loses nor repeats any.
-            try {
-                xml.first();
-                for (int i = 0; i < tratados; ++i)
-                    xml.remove();
-                dm.salvarPedidoXML(arquivo);
-            } catch (const std::exception &e) {
-                Utils::gravarLog(QStringLiteral("[ERRO] Importar::importarPedidoEdicao: ") + core::errorText(e));
-            }
-            xml.close();
-            dm.cdsItemPedidoXML.close();
-        }
+        dm.cdsPedidoXML.close();
+        dm.cdsItemPedidoXML.close();
+        if (QFileInfo::exists(arquivo) && !QFile::remove(arquivo))
+            Utils::ExibeMsg(QStringLiteral("ERRO"),
+                            QStringLiteral("Não foi possível remover o arquivo de pedidos em edição \"")
+                                + Utils::ConvertUnixFn2Dos(arquivo) + u'"' + kCRLF
+                                + QStringLiteral("Favor verificar se este arquivo foi aberto por outro programa e as"
+                                                 " permissões desta pasta!"),
+                            kTitulo);
         if (principal) {
             painelPrincipal->update();
             Utils::pumpEventsExceptInput();
@@ -242,7 +225,6 @@ int Importar::importarPedidoEdicao()
                 ++proximoCodigo;
             }
             dm.cdsErros3.appendRecord(linha);
-            tratados = p + 1;
 
             const int porcento = (p + 1) * 100 / total;
             if (porcento == 20 || porcento == 40 || porcento == 60 || porcento == 80 || porcento == 100) {
@@ -250,7 +232,6 @@ int Importar::importarPedidoEdicao()
                 barra->update();
             }
         }
-        concluido = true;
 
         // The result screen; without its package the loader's message shows
         // and the import is still complete.

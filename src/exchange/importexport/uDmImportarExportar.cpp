@@ -217,26 +217,6 @@ void TdmImportarExportar::carregarPedidoXML(const QString &arquivo)
     itemPedidoXMLDono = doc.nested->owner;
 }
 
-void TdmImportarExportar::renumerarPedidoXML()
-{
-    const QString codPedido = QStringLiteral("CODPEDIDO");
-    for (int r = 0; r < cdsPedidoXML.recordCount(); ++r) {
-        cdsPedidoXML.setRecNo(r + 1);
-        cdsPedidoXML.edit();
-        cdsPedidoXML.fieldByName(codPedido).setInteger(-(r + 1));
-        cdsPedidoXML.post();
-    }
-    for (int i = 0; i < cdsItemPedidoXML.recordCount(); ++i) {
-        cdsItemPedidoXML.setRecNo(i + 1);
-        cdsItemPedidoXML.edit();
-        cdsItemPedidoXML.fieldByName(codPedido).setInteger(-(itemPedidoXMLDono.at(size_t(i)) + 1));
-        cdsItemPedidoXML.fieldByName(QStringLiteral("CODITEMPEDIDO")).setInteger(-(i + 1));
-        cdsItemPedidoXML.post();
-    }
-    cdsPedidoXML.mergeChangeLog();
-    cdsItemPedidoXML.mergeChangeLog();
-}
-
 std::vector<int> TdmImportarExportar::itensDoPedidoXML(int pedido) const
 {
     // The items of an order follow one another, orders in file order.

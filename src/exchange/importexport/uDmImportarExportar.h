@@ -70,10 +70,6 @@ public:
     void salvarPedidoXML(const QString &arquivo) const;
     // xmlpacket::PacketError when the file is not an order XML.
     void carregarPedidoXML(const QString &arquivo);
-    // Gives the loaded orders and items the codes -1, -2, ... (a re-import
-    // replaces them), so that orders of the database appended after them
-    // keep their codes unique.
-    void renumerarPedidoXML();
     // Rows of cdsItemPedidoXML of the order in row `pedido` (from 0).
     std::vector<int> itensDoPedidoXML(int pedido) const;
 };

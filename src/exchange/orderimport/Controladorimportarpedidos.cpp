@@ -81,6 +81,10 @@ const QString produtoDisponivel = QStringLiteral(
     " AND ESTADOATIVACAO = 1 AND REMOVIDO = 0"
     " AND (DATADESATIVACAO > CURRENT_DATE OR DATADESATIVACAO = DATE '1900-01-01')");
 
+// A customer by its key, as Cliente::recuperarCliente finds it.
+const QString clienteAtivo = QStringLiteral(
+    "SELECT CODCLIENTEFORNEC FROM CLIENTE WHERE CODCLIENTE = :P_CODCLIENTE AND REMOVIDO = 0");
+
 } // namespace
 
 struct ControladorImportarPedido::Leitura
@@ -94,6 +98,7 @@ struct ControladorImportarPedido::Leitura
     db::Transaction tr;
     TradutorRelacionamento tradutor;
     std::optional<db::Statement> produto;
+    std::optional<db::Statement> cliente;
 };
 
 ControladorImportarPedido::ControladorImportarPedido(Configuracao *configuracao)
@@ -316,6 +321,17 @@ int ControladorImportarPedido::filtroTamRegistro(const QString &arquivo)
                             QStringLiteral("Arquivo"));
             return -1;
         }
+        m_totalLinhas = m_leitor.contarLinhas();
+        if (m_totalLinhas < 0) {
+            m_leitor.fechar();
+            return -1;
+        }
+        if (m_totalLinhas > orderimport::LeitorArquivoPedido::LimiteLinhas) {
+            m_leitor.fechar();
+            mostrarLog(QStringLiteral("*ERRO: O arquivo passa de %1 linhas, o limite de um arquivo de pedidos.")
+                           .arg(orderimport::LeitorArquivoPedido::LimiteLinhas));
+            return -1;
+        }
         QString linha;
         m_leitor.lerLinha(linha);
         const QString extensaoArquivo = orderimport::extensao(QFileInfo(arquivo).fileName()).toUpper();
@@ -346,9 +362,6 @@ int ControladorImportarPedido::filtroTamRegistro(const QString &arquivo)
                 rejeitar(*candidato, QStringLiteral("*ERRO: O cabeçalho do arquivo não está de acordo com o layout. Linha [")
                                          + QString::number(m_leitor.linhasLidas()) + QStringLiteral("] ") + linha);
         }
-        m_totalLinhas = m_leitor.contarLinhas();
-        if (m_totalLinhas < 0)
-            return -1;
 
         // The body: one-character record types against their lengths, up
         // to a closing record.
@@ -575,6 +588,34 @@ std::optional<QString> ControladorImportarPedido::codProdutoFornec(int codProdut
     return achado;
 }
 
+// CODCLIENTEFORNEC of a customer; none when there is no such customer or
+// the look-up fails.
+std::optional<QString> ControladorImportarPedido::codClienteFornec(int codCliente)
+{
+    if (const auto it = m_clientes.constFind(codCliente); it != m_clientes.cend())
+        return it.value();
+    std::optional<QString> achado;
+    if (m_leitura) {
+        entity::capturando("Cliente", [&] {
+            std::optional<db::Statement> &q = m_leitura->cliente;
+            if (!q)
+                q.emplace(m_leitura->tr, clienteAtivo);
+            q->bind(QStringLiteral("P_CODCLIENTE"), codCliente);
+            q->execute();
+            if (q->next())
+                achado = q->toString(0);
+            q->close();
+            return 0;
+        });
+    } else {
+        Cliente cliente;
+        if (cliente.recuperarCliente(codCliente) > 0)
+            achado = cliente.getCodClienteFornec();
+    }
+    m_clientes.insert(codCliente, achado);
+    return achado;
+}
+
 void ControladorImportarPedido::valorInvalido(const QString &conteudo, const QString &alvo, bool interrompe)
 {
     mostrarLog((interrompe ? QStringLiteral("*ERRO: O valor ") : QStringLiteral("*ATENÇÃO: O valor "))
@@ -622,13 +663,14 @@ void ControladorImportarPedido::camposDoPedido(Registro &, Campo &campo, bool &p
 
     try {
         if (minusculo == u"codcliente") {
-            Cliente cliente;
-            if (cliente.recuperarCliente(p.current().asInteger(QStringLiteral("CODCLIENTE"))) <= 0) {
+            const int codCliente = p.current().asInteger(QStringLiteral("CODCLIENTE"));
+            const std::optional<QString> fornec = codClienteFornec(codCliente);
+            if (!fornec) {
                 valorInvalido(conteudo, coluna, true);
             } else {
                 p.edit();
-                p.fieldByName(QStringLiteral("CODCLIENTE")).setInteger(cliente.getCodCliente());
-                p.fieldByName(QStringLiteral("CODCLIENTEFORNEC")).setString(cliente.getCodClienteFornec());
+                p.fieldByName(QStringLiteral("CODCLIENTE")).setInteger(codCliente);
+                p.fieldByName(QStringLiteral("CODCLIENTEFORNEC")).setString(*fornec);
                 p.post();
             }
         } else if (minusculo == u"imp_numitens") {
@@ -666,7 +708,8 @@ void ControladorImportarPedido::camposDoPedido(Registro &, Campo &campo, bool &p
     } catch (const std::exception &) {
         if (p.state() == ds::DataSet::State::Edit)
             p.cancel();
-        valorInvalido(conteudo, coluna, true);
+        // A date or time is quoted as it was put together.
+        valorInvalido(campo.getConteudo(), coluna, true);
     }
     if (m_interrompido)
         parar = true;
@@ -754,6 +797,7 @@ int ControladorImportarPedido::importar(int codLayout, int tipoArquivo, const QS
     m_rejeitado = false;
     m_chaves.clear();
     m_produtos.clear();
+    m_clientes.clear();
     if (!m_leitor.abrir(arquivo))
         return 0;
     // Without a transaction of its own (the connection failed) each look-up

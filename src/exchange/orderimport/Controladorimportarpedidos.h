@@ -87,6 +87,7 @@ private:
     void camposDoItem(Campo &campo, bool &produtoDesconhecido);
     int chaveDe(const Campo &campo);
     std::optional<QString> codProdutoFornec(int codProduto);
+    std::optional<QString> codClienteFornec(int codCliente);
     void valorInvalido(const QString &conteudo, const QString &alvo, bool interrompe);
     void limparEResumir(int &resultado);
     QString leCondicao(const Condicao &c, bool traduzir);
@@ -112,6 +113,7 @@ private:
     // keys already translated and products already looked up are kept.
     QHash<QString, int> m_chaves;                      // "relationship|format|value" -> key
     QHash<int, std::optional<QString>> m_produtos;     // available product -> its CODPRODUTOFORNEC
+    QHash<int, std::optional<QString>> m_clientes;     // customer -> its CODCLIENTEFORNEC
     // The look-ups of one import in its own read-only transaction, prepared once.
     std::unique_ptr<Leitura> m_leitura;
 };

@@ -134,7 +134,7 @@ int LeitorArquivoPedido::contarLinhas()
         return -1;
     int total = 0;
     QByteArray bruta;
-    while (proximaLinhaBruta(bruta)) {
+    while (total <= LimiteLinhas && proximaLinhaBruta(bruta)) {
         ++total;
         ++m_lidas;
     }

@@ -29,6 +29,8 @@ class LeitorArquivoPedido
 {
 public:
     static constexpr qsizetype LimiteLinha = 64 * 1024;
+    // Lines one order file may hold.
+    static constexpr int LimiteLinhas = 100000;
 
     bool abrir(const QString &arquivo);                 // false when it cannot be read
     void abrir(std::unique_ptr<QIODevice> dispositivo); // an open device (tests, fuzzing)
@@ -40,7 +42,8 @@ public:
     // The next line into `linha`, counted and kept; false at the end (the
     // last line stays the one kept).
     bool lerLinha(QString &linha);
-    // Lines of the file; the reader goes back to the first one. -1 on error.
+    // Lines of the file, counted up to LimiteLinhas + 1 (a longer file is not
+    // read to its end); the reader goes back to the first one. -1 on error.
     int contarLinhas();
 
     int linhasLidas() const { return m_lidas; }

@@ -144,10 +144,10 @@ int RemocaoRegistro::StartRemocao(const QString &pasta, LogImportador &log, Exec
         run.registrar(codigo::RemocaoTabelaExterna);
         return -1;
     }
-    if (!moverParaPosicao(pasta, arquivo, log)) {
-        run.registrar(codigo::RemocaoTabelaExterna);
-        return -1;
-    }
+    // A file that cannot be put in place skips the removal: the load goes
+    // on and the received file stays for the next load.
+    if (!moverParaPosicao(pasta, arquivo, log))
+        return 0;
 
     banco = run.conectar();
     if (!banco)

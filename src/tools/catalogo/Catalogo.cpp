@@ -1,15 +1,22 @@
 #include "tools/catalogo/Catalogo.h"
 
 #include "core/Money.h"
+#include "core/RegionalFormat.h"
 #include "core/Win1252.h"
+#include "foundation/db/Database.h"
+#include "foundation/db/Statement.h"
+#include "foundation/db/Transaction.h"
+#include "foundation/load/Conversions.h"
 #include "foundation/load/Layouts.h"
 #include "foundation/load/OrdemImportacao.h"
 #include "tools/catalogo/Aleatorio.h"
+#include "importer/core/Importador.h"
 #include "tools/catalogo/Nomes.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <cmath>
@@ -57,29 +64,52 @@ QString dataHora(const QDateTime &d)
 const QDate SemData(1900, 1, 1);
 const QDateTime Carga(QDate(2024, 1, 31), QTime(23, 59, 59));
 
-// One load file: the header line, then one line per row, checked against
-// the table's load layout.
+// A column of a table: its name and how its load-line field converts.
+struct Coluna
+{
+    QString nome;
+    load::Conversion conversao;
+    bool opcional = false; // a blank field is NULL
+};
+
+// One table of the load. With a text load layout its rows are written as a
+// load file (kind 0): the header line, then one line of the layout's fields
+// per row. Rows may carry further fields after the layout's, for columns
+// only the external-table load (kind 1) carries; tables without a layout
+// carry only those. In kind 1 the whole rows are kept for the database.
 class Arquivo
 {
 public:
-    Arquivo(const char *prefixo, const char *tabela)
+    // A table with a text load layout; `extras` follow the layout's fields.
+    Arquivo(const char *prefixo, const char *tabela, std::initializer_list<Coluna> extras = {})
         : m_prefixo(QString::fromLatin1(prefixo))
-        , m_layout(load::findLoadLayout(QString::fromLatin1(tabela)))
+        , m_tabela(QString::fromLatin1(tabela))
+        , m_layout(load::findLoadLayout(m_tabela))
     {
         if (!m_layout)
             throw std::logic_error(std::string("no load layout for ") + tabela);
-        QStringList cabecalho;
         for (const load::LoadColumn &c : m_layout->columns)
-            cabecalho << QLatin1StringView(c.column);
-        acrescenta(cabecalho.join(u'|'));
+            m_colunas.push_back({QString::fromLatin1(c.column), c.conversion, c.optional});
+        m_camposTexto = int(m_colunas.size());
+        m_colunas.insert(m_colunas.end(), extras.begin(), extras.end());
+        cabecalho();
+    }
+    // A table only the external-table load carries.
+    Arquivo(const char *tabela, std::vector<Coluna> colunas)
+        : m_tabela(QString::fromLatin1(tabela))
+        , m_colunas(std::move(colunas))
+    {
     }
 
     void linha(const QStringList &campos)
     {
-        if (campos.size() != qsizetype(m_layout->columns.size()))
-            throw std::logic_error(std::string("wrong field count for ") + m_layout->table);
-        acrescenta(campos.join(u'|'));
-        ++m_linhas;
+        if (campos.size() != qsizetype(m_colunas.size()))
+            throw std::logic_error(("wrong field count for " + m_tabela).toStdString());
+        if (s_externa)
+            m_linhas << campos.join(u'|');
+        else if (m_layout)
+            acrescenta(QStringList(campos.mid(0, m_camposTexto)).join(u'|'));
+        ++m_quantidade;
     }
 
     QString grava(const QString &pasta) const
@@ -90,20 +120,42 @@ public:
         return nome;
     }
 
+    bool temLayout() const { return m_layout != nullptr; }
+    const QString &tabela() const { return m_tabela; }
+    const std::vector<Coluna> &colunas() const { return m_colunas; }
+    const QStringList &linhas() const { return m_linhas; }
+    int quantidade() const { return m_quantidade; }
+
     // A time of the last change in the month before the load, fixed by the row.
     QDateTime atualizacao(Aleatorio &a) const { return Carga.addSecs(-a.entre64(60, 30LL * 86400)); }
 
+    // Rows are kept whole for the external-table load instead of written as text.
+    static inline bool s_externa = false;
+
 private:
+    void cabecalho()
+    {
+        QStringList nomes;
+        for (int i = 0; i < m_camposTexto; ++i)
+            nomes << m_colunas[size_t(i)].nome;
+        acrescenta(nomes.join(u'|'));
+    }
     void acrescenta(const QString &l)
     {
+        if (s_externa)
+            return;
         m_dados += core::toWin1252(l);
         m_dados += "\r\n";
     }
 
     QString m_prefixo;
-    const load::LoadLayout *m_layout;
+    QString m_tabela;
+    const load::LoadLayout *m_layout = nullptr;
+    std::vector<Coluna> m_colunas;
+    int m_camposTexto = 0;
     QByteArray m_dados;
-    int m_linhas = 0;
+    QStringList m_linhas;
+    int m_quantidade = 0;
 };
 
 int escalado(int base, double escala, int minimo)
@@ -198,6 +250,7 @@ struct Produto
     int laboratorio;
     int linha;
     bool kit;
+    bool disponivel; // active, not deactivated, not removed
 };
 
 struct ClienteFilial
@@ -215,6 +268,7 @@ public:
     QStringList gera()
     {
         QDir().mkpath(m_pasta);
+        ligacoesClientes();
         company();
         categorias();
         gruposPreco();
@@ -226,8 +280,9 @@ public:
         tiposFaturamento();
         tiposFormaDeCompra();
         representantes();
-        clientes();
+        usuario();
         formasDeCompra();
+        clientes();
         filialTipoFaturamento();
         produtos();
         clienteFormaDeCompra();
@@ -243,6 +298,8 @@ public:
         clienteFilialGrupoPreco();
         alvaras();
         descontosPrazo();
+        unidadeVenda();
+        precosCondicao();
         // In the driver's order; the tables it does not visit last.
         QStringList ordenados;
         for (const load::EntradaOrdemImportacao &e : load::ordemImportacaoArquivos()) {
@@ -261,7 +318,172 @@ public:
 private:
     // One stream per table, so that a table's rows do not depend on the tables written before it.
     Aleatorio fluxo(quint64 tabela) const { return Aleatorio(m_semente * 0x100000001B3ULL + tabela); }
-    void grava(const Arquivo &a) { m_arquivos << a.grava(m_pasta); }
+    void grava(const Arquivo &a)
+    {
+        if (Arquivo::s_externa)
+            m_tabelas.push_back(a);
+        else if (a.temLayout())
+            m_arquivos << a.grava(m_pasta);
+    }
+
+public:
+    const std::vector<Arquivo> &tabelas() const { return m_tabelas; }
+
+private:
+
+    // The conditions of a customer (stream 16) and the sub-conditions of
+    // every condition, numbered after the conditions; decided before any
+    // table refers to them.
+    void ligacoesClientes()
+    {
+        Aleatorio a = fluxo(16);
+        m_condicoesCliente.assign(size_t(m_t.clientes) + 1, {});
+        for (int c = 1; c <= m_t.clientes; ++c)
+            m_condicoesCliente[size_t(c)] = distintos(a, m_t.formasDeCompra, a.entre(4, 16));
+        m_subcondicoes.assign(size_t(m_t.formasDeCompra) + 1, {});
+        int proximo = m_t.formasDeCompra;
+        for (int i = 1; i <= m_t.formasDeCompra; ++i)
+            for (int k = 0; k < 1 + i % 2; ++k)
+                m_subcondicoes[size_t(i)].push_back(++proximo);
+    }
+
+    static int tipoCondicao(int i)
+    {
+        static const int tipos[] = {2, 2, 1, 2, 4, 3, 0, 2, 5, 2};
+        return tipos[(i - 1) % 10];
+    }
+    static QString codigoCondicao(int i) { return QStringLiteral("FC%1").arg(i, 3, 10, QLatin1Char('0')); }
+    // The promotional conditions whose products may be split off an order.
+    static const char16_t *promocional(int i)
+    {
+        return i % 10 == 6 ? u"NOX J" : i % 10 == 9 ? u"PELUVIA" : nullptr;
+    }
+    // The customer's default purchase mode: its first condition the order
+    // screen lists that is not promotional.
+    int condicaoPadrao(int c) const
+    {
+        const std::vector<int> &v = m_condicoesCliente[size_t(c)];
+        for (int fc : v)
+            if (tipoCondicao(fc) != 1 && !promocional(fc))
+                return fc;
+        return v.front();
+    }
+    static QString categoriaListaPreco(int c) { return QStringLiteral("0%1").arg(1 + c % 3); }
+    // The products of the price lists by category: every fourth.
+    static bool naListaPorCategoria(int p) { return p % 4 == 1; }
+
+    void usuario()
+    {
+        // The user record of the pharmacy's registration.
+        Aleatorio a = fluxo(29);
+        Arquivo f("Usuario_D", "USUARIO");
+        f.linha({num(1), txt(nomePessoa(a)), txt(QString()), num(1), dataHora(f.atualizacao(a)),
+                 num(a.entre(1000, 9999)), num(1), num(0), txt(QStringLiteral("C:\\Quillotra\\Sistema\\Envio\\")),
+                 txt(QStringLiteral("C:\\Quillotra\\Sistema\\Retorno\\"))});
+        grava(f);
+    }
+
+    // The sale unit -1 the order screen writes on every item.
+    void unidadeVenda()
+    {
+        Aleatorio a = fluxo(33);
+        int produto = 1;
+        while (produto < m_t.produtos && !m_produtos[size_t(produto)].disponivel)
+            ++produto;
+        using C = load::Conversion;
+        Arquivo f("UNIDADEVENDA", {{QStringLiteral("CODUNIDADEVENDA"), C::Integer},
+                                   {QStringLiteral("CODUNIDADEVENDAFORNEC"), C::Text},
+                                   {QStringLiteral("CODPRODUTO"), C::Integer},
+                                   {QStringLiteral("CODUNIDADEESTOQUE"), C::Integer},
+                                   {QStringLiteral("FLAGUNIDADEPADRAO"), C::Integer},
+                                   {QStringLiteral("FLAGINDICERELACAOVENDAESTOQUE"), C::Integer},
+                                   {QStringLiteral("FATORESTOQUE"), C::Money},
+                                   {QStringLiteral("QUANTIDADEUNIDADEVENDA"), C::Integer},
+                                   {QStringLiteral("FATORPRECO"), C::Money},
+                                   {QStringLiteral("DATAATUALIZACAO"), C::DateTime},
+                                   {QStringLiteral("REMOVIDO"), C::Integer}});
+        f.linha({num(-1), txt(QStringLiteral("-1")), num(produto), num(-1), num(0), num(0), din(10000), num(1), din(100),
+                 dataHora(f.atualizacao(a)), num(0)});
+        grava(f);
+    }
+
+    // Condition prices: by price-list category for every fourth product, by
+    // the customer's state in the distributor's own states, by customer and
+    // condition for some customers, by condition and states for every
+    // condition.
+    void precosCondicao()
+    {
+        Aleatorio a = fluxo(31);
+        using C = load::Conversion;
+        const auto colunas = [](std::initializer_list<Coluna> chaves) {
+            std::vector<Coluna> v(chaves);
+            v.push_back({QStringLiteral("MONTANTE"), C::Money});
+            v.push_back({QStringLiteral("DATAATUALIZACAO"), C::DateTime});
+            return v;
+        };
+        Arquivo a910("A910", colunas({{QStringLiteral("CODA910"), C::Integer}, {QStringLiteral("CODPRODUTO"), C::Integer},
+                                      {QStringLiteral("ESTADOCLIENTE"), C::Text}}));
+        Arquivo a911("A911", colunas({{QStringLiteral("CODA911"), C::Integer}, {QStringLiteral("CODPRODUTO"), C::Integer},
+                                      {QStringLiteral("CTGLISTAPRECO"), C::Text}}));
+        Arquivo a915("A915", colunas({{QStringLiteral("CODA915"), C::Integer}, {QStringLiteral("ESTADOFILIAL"), C::Text},
+                                      {QStringLiteral("CODCLIENTE"), C::Integer}, {QStringLiteral("CODPRODUTO"), C::Integer},
+                                      {QStringLiteral("CODFORMADECOMPRA"), C::Integer}}));
+        Arquivo a916("A916", colunas({{QStringLiteral("CODA916"), C::Integer}, {QStringLiteral("ESTADOFILIAL"), C::Text},
+                                      {QStringLiteral("ESTADOCLIENTE"), C::Text}, {QStringLiteral("CODPRODUTO"), C::Integer},
+                                      {QStringLiteral("CODFORMADECOMPRA"), C::Integer}}));
+        // Cost prices from R$ 1,00 to R$ 300,00, most of them low.
+        const auto preco = [&] {
+            const int faixa = a.entre(1, 10);
+            return faixa <= 6 ? a.entre(100, 2000) : faixa <= 9 ? a.entre(2000, 8000) : a.entre(8000, 30000);
+        };
+        QStringList estadosFiliais, estados;
+        for (int fi = 1; fi <= m_t.filiais; ++fi) {
+            const QString uf = s(lista(nomes::cidades)[size_t((fi - 1) % 22)].uf);
+            if (!estadosFiliais.contains(uf))
+                estadosFiliais << uf;
+        }
+        for (const nomes::Cidade &c : lista(nomes::cidades))
+            if (!estados.contains(s(c.uf)))
+                estados << s(c.uf);
+        int cod = 0;
+        for (int p = 1; p <= m_t.produtos; ++p) {
+            if (!naListaPorCategoria(p))
+                continue;
+            const int base = preco();
+            static const int ajuste[] = {0, -3, 4};
+            for (int k = 0; k < 3; ++k)
+                a911.linha({num(++cod), num(p), txt(QStringLiteral("0%1").arg(k + 1)), din(base * (100 + ajuste[k]) / 100),
+                            dataHora(a911.atualizacao(a))});
+        }
+        cod = 0;
+        for (int p = 3; p <= m_t.produtos; p += 20)
+            for (const QString &uf : std::as_const(estadosFiliais))
+                a910.linha({num(++cod), num(p), txt(uf), din(preco()), dataHora(a910.atualizacao(a))});
+        cod = 0;
+        int anterior = 0;
+        for (const ClienteFilial &cf : m_clienteFiliais) {
+            // One customer in twenty, at its default branch.
+            if (cf.cliente % 20 != 7 || cf.cliente == anterior)
+                continue;
+            anterior = cf.cliente;
+            const QString uf = s(lista(nomes::cidades)[size_t((cf.filial - 1) % 22)].uf);
+            const int fc = condicaoPadrao(cf.cliente);
+            for (int p : distintos(a, m_t.produtos, std::min(m_t.produtos, 30)))
+                a915.linha({num(++cod), txt(uf), num(cf.cliente), num(p), num(fc), din(preco()),
+                            dataHora(a915.atualizacao(a))});
+        }
+        cod = 0;
+        for (int fc = 1; fc <= m_t.formasDeCompra; ++fc) {
+            const QString uf = s(lista(nomes::cidades)[size_t(a.entre(0, m_t.filiais - 1) % 22)].uf);
+            const std::vector<int> ufs = distintos(a, int(estados.size()), 2);
+            for (int p : distintos(a, m_t.produtos, std::min(m_t.produtos, 30)))
+                for (int e : ufs)
+                    a916.linha({num(++cod), txt(uf), txt(estados[e - 1]), num(p), num(fc), din(preco()),
+                                dataHora(a916.atualizacao(a))});
+        }
+        for (const Arquivo *f : {&a910, &a911, &a915, &a916})
+            grava(*f);
+    }
 
     void company()
     {
@@ -404,7 +626,9 @@ private:
         // -1, the "any" of the search tables, as the installation names it.
         f.linha({num(-1), txt(QStringLiteral("-1")), txt(QStringLiteral("SELECIONE UMA CLASSE DE CONDIÇÃO")),
                  txt(QString()), dataHora(QDateTime(SemData, QTime(0, 0))), dataHora(f.atualizacao(a))});
-        static const char16_t *const tipos[] = {u"VENDA NORMAL", u"BONIFICAÇÃO", u"VENDA PARA REDE",
+        // The first two are the classes under which products of promotional
+        // conditions may be split into an order of their own.
+        static const char16_t *const tipos[] = {u"FIXA", u"NEGOCIADA", u"VENDA PARA REDE",
                                                 u"VENDA INTERESTADUAL", u"LICITAÇÃO", u"VENDA ESPECIAL"};
         for (int i = 1; i <= m_t.tiposFaturamento; ++i) {
             // One billing type was deactivated last year.
@@ -444,7 +668,12 @@ private:
     void clientes()
     {
         Aleatorio a = fluxo(12);
-        Arquivo f("Cliente_D", "CLIENTE");
+        // Default purchase mode, price-list category and discount display
+        // travel only in the external-table load.
+        Arquivo f("Cliente_D", "CLIENTE",
+                  {{QStringLiteral("CONDICAOPAGAMENTO"), load::Conversion::Integer},
+                   {QStringLiteral("CATEGORIALISTAPRECO"), load::Conversion::Text},
+                   {QStringLiteral("FLAGDESCONTO"), load::Conversion::Integer}});
         m_niveis.assign(size_t(m_t.clientes) + 1, 1);
         for (int i = 1; i <= m_t.clientes; ++i) {
             const nomes::Cidade &c = a.um(lista(nomes::cidades));
@@ -468,7 +697,8 @@ private:
                      txt(QStringLiteral("VAREJO")), txt(QStringLiteral("FARMÁCIA E DROGARIA")),
                      din(a.entre64(50, 2000) * 10000), din(a.entre64(0, 500000) * 10), dataHora(f.atualizacao(a)),
                      num(1), num(a.entre(1, m_t.representantes)), num(a.chance(25) ? a.entre(1, 12) : 0), num(nivel),
-                     num(a.chance(95) ? 1 : 0), num(a.chance(60) ? 1 : 0), num(0)});
+                     num(a.chance(95) ? 1 : 0), num(a.chance(60) ? 1 : 0), num(0), num(condicaoPadrao(i)),
+                     txt(categoriaListaPreco(i)), num(a.chance(60) ? 1 : 0)});
         }
         grava(f);
     }
@@ -476,19 +706,21 @@ private:
     void formasDeCompra()
     {
         Aleatorio a = fluxo(13);
-        Arquivo f("FormadeCompra_D", "FORMADECOMPRA");
+        // The discount display flag travels only in the external-table load.
+        Arquivo f("FormadeCompra_D", "FORMADECOMPRA", {{QStringLiteral("FLAGDESCONTO"), load::Conversion::Integer}});
         const QString semData = dataHora(QDateTime(SemData, QTime(0, 0)));
         f.linha({num(-1), txt(QStringLiteral("-1")), txt(QStringLiteral("SELECIONE UMA CONDIÇÃO DE PAGAMENTO")), num(-1),
                  num(0), num(0), txt(QString()), din(0), din(0), num(0), semData, semData, txt(QStringLiteral("00000000")),
-                 din(0), din(0), num(0), dataHora(f.atualizacao(a))});
+                 din(0), din(0), num(0), dataHora(f.atualizacao(a)), num(0)});
         f.linha({num(-2), txt(QStringLiteral("-2")), txt(QStringLiteral("DIGITAR CONDIÇÃO")), num(-1), num(0), num(0),
                  txt(QString()), din(0), din(0), num(0), semData, semData, txt(QStringLiteral("00000000")), din(0), din(0),
-                 num(0), dataHora(f.atualizacao(a))});
-        static const int tipos[] = {2, 2, 1, 2, 4, 3, 0, 2, 5, 2};
+                 num(0), dataHora(f.atualizacao(a)), num(0)});
+        QList<QStringList> subcondicoes;
         for (int i = 1; i <= m_t.formasDeCompra; ++i) {
-            const int tipo = tipos[(i - 1) % 10];
+            const int tipo = tipoCondicao(i);
             const nomes::Cidade &destino = lista(nomes::cidades)[size_t(a.entre(0, m_t.filiais - 1) % 22)];
-            const QString descricao = s(a.um(lista(nomes::condicoes))) + QStringLiteral(" %1 * CD ").arg(i) + s(destino.nome);
+            const QString nome = promocional(i) ? s(promocional(i)) : s(a.um(lista(nomes::condicoes)));
+            const QString descricao = nome + QStringLiteral(" %1 * CD ").arg(i) + s(destino.nome);
             // Most run without end; some end this year, one ended last year.
             QDate inicio = SemData, fim = SemData;
             if (i % 5 == 0) {
@@ -499,14 +731,29 @@ private:
                 fim = QDate(2023, 12, 31);
             }
             const int maxCom = a.entre(0, 30) * 100, maxFin = a.entre(0, 10) * 100;
-            f.linha({num(i), txt(QStringLiteral("FC%1").arg(i, 3, 10, QLatin1Char('0'))), txt(descricao), num(tipo),
+            const QStringList linha{num(i), txt(codigoCondicao(i)), txt(descricao), num(tipo),
                      num(a.entre(0, 4) * 30), num(a.entre(0, 2) * 30),
                      txt(tipo == 3 ? QStringLiteral("CT%1").arg(a.entre(100000, 999999)) : QString()), din(maxCom),
                      din(maxFin), num(a.entre(0, 1)), dataHora(QDateTime(inicio, QTime(0, 0))),
                      dataHora(QDateTime(fim, QTime(0, 0))), txt(corExibicao(a)), din(std::min(maxCom, a.entre(0, 10) * 50)),
                      din(std::min(maxFin, a.entre(0, 4) * 50)), num(a.chance(85) ? a.entre(1, 2) : 0),
-                     dataHora(f.atualizacao(a))});
+                     dataHora(f.atualizacao(a)), num(i % 4 == 0 ? 2 : 3)};
+            f.linha(linha);
+            // Its sub-conditions "FCnnn_k" carry the discount lists of the
+            // condition (its own product list for a list condition); the
+            // order screen never lists them.
+            int k = 0;
+            for (int sub : m_subcondicoes[size_t(i)]) {
+                QStringList l = linha;
+                l[0] = num(sub);
+                l[1] = txt(codigoCondicao(i) + QStringLiteral("_%1").arg(++k));
+                l[2] = txt(QStringLiteral("LISTA %1 ").arg(k) + descricao);
+                l[16] = dataHora(f.atualizacao(a));
+                subcondicoes << l;
+            }
         }
+        for (const QStringList &l : std::as_const(subcondicoes))
+            f.linha(l);
         grava(f);
     }
 
@@ -525,7 +772,12 @@ private:
     void produtos()
     {
         Aleatorio a = fluxo(15);
-        Arquivo f("Produto_D", "PRODUTO");
+        // Stock unit, sub-assortment group and PIS travel only in the
+        // external-table load.
+        Arquivo f("Produto_D", "PRODUTO",
+                  {{QStringLiteral("CODUNIDADEESTOQUE"), load::Conversion::Integer},
+                   {QStringLiteral("GRUPOSUBSORTIMENTO"), load::Conversion::Text},
+                   {QStringLiteral("PIS"), load::Conversion::Text}});
         const int passoKit = std::max(1, m_t.produtos / std::max(1, m_t.kits));
         m_produtos.assign(size_t(m_t.produtos) + 1, Produto{});
         for (int i = 1; i <= m_t.produtos; ++i) {
@@ -543,24 +795,31 @@ private:
             const int estado = a.chance(3) ? 0 : 1;
             const QDate desativacao = a.chance(2) ? QDate(2023, 1, 1).addDays(a.entre(0, 364)) : SemData;
             const int removido = a.chance(1) ? 1 : 0;
+            p.disponivel = estado == 1 && desativacao == SemData && removido == 0;
             f.linha({num(i), num(p.categoria), txt(descricao), txt(ean13(i)),
                      txt(QStringLiteral("%1").arg(100000 + i, 7, 10, QLatin1Char('0'))), num(p.linha),
                      dataHora(QDateTime(desativacao, QTime(0, 0))),
                      dataHora(QDateTime(QDate(2010, 1, 1).addDays(a.entre(0, 5000)), QTime(0, 0))), num(estado),
                      num(a.entre(0, 2)), din(a.entre(1, 250) * 5), num(p.laboratorio), num(similar), txt(corExibicao(a)),
-                     num(p.kit ? 1 : 0), dataHora(f.atualizacao(a)), num(removido)});
+                     num(p.kit ? 1 : 0), dataHora(f.atualizacao(a)), num(removido), num(-1),
+                     txt(QStringLiteral("%1").arg(1 + p.laboratorio % 60, 6, 10, QLatin1Char('0'))),
+                     txt(a.chance(70) ? QStringLiteral("S") : QStringLiteral("N"))});
         }
         grava(f);
     }
 
     void clienteFormaDeCompra()
     {
-        Aleatorio a = fluxo(16);
+        Aleatorio a = fluxo(32);
         Arquivo f("ClienteFormadeCompra_D", "CLIENTEFORMADECOMPRA");
         int cod = 0;
+        // A customer has the sub-conditions of its conditions too.
         for (int c = 1; c <= m_t.clientes; ++c)
-            for (int fc : distintos(a, m_t.formasDeCompra, a.entre(4, 16)))
+            for (int fc : m_condicoesCliente[size_t(c)]) {
                 f.linha({num(++cod), num(c), num(fc), dataHora(f.atualizacao(a))});
+                for (int sub : m_subcondicoes[size_t(fc)])
+                    f.linha({num(++cod), num(c), num(sub), dataHora(f.atualizacao(a))});
+            }
         grava(f);
     }
 
@@ -762,8 +1021,44 @@ private:
                 break;
             }
         }
+        // The discount lists of the sub-conditions: the products, or for
+        // some conditions the laboratories, of the condition's own list.
+        Aleatorio b = fluxo(30);
+        int d = m_t.descontos;
+        for (int fc = 1; fc <= m_t.formasDeCompra; ++fc) {
+            for (int sub : m_subcondicoes[size_t(fc)]) {
+                const int g = tipoCondicao(fc) == 2 || promocional(fc) || sub % 3 ? 2 : 5;
+                ++d;
+                desconto.linha({num(d), num(b.entre(1, 100)), num(0), din(0), din(0), din(0), num(g),
+                                dataHora(desconto.atualizacao(b)), txt(QStringLiteral("DL%1").arg(d, 5, 10, QLatin1Char('0')))});
+                pesquisa.linha({num(++codPesquisa), num(-1), num(sub), num(d), dataHora(pesquisa.atualizacao(b))});
+                if (g == 2) {
+                    for (int p : produtosDaLista(b))
+                        item.linha({num(++codItem), num(d), num(p), num(1), din(b.entre(2, 30) * 100),
+                                    din(b.chance(20) ? b.entre(1, 3) * 100 : 0), dataHora(item.atualizacao(b)), num(0)});
+                } else {
+                    for (int l : distintos(b, m_t.laboratorios, b.entre(2, 6)))
+                        laboratorio.linha({num(++codLaboratorio), num(d), num(l), din(b.entre(2, 15) * 100), din(0), num(0),
+                                           din(0), dataHora(laboratorio.atualizacao(b))});
+                }
+            }
+        }
         for (const Arquivo *f : {&desconto, &item, &pesquisa, &intervalo, &categoria, &laboratorio, &linha})
             grava(*f);
+    }
+
+    // The products of a condition's own list: available ones of the price
+    // lists by category, so that every customer finds them priced.
+    std::vector<int> produtosDaLista(Aleatorio &a) const
+    {
+        const int n = (m_t.produtos + 3) / 4;
+        std::vector<int> v;
+        for (int j : distintos(a, n, std::min(n, m_t.itensPorListaCondicao))) {
+            const int p = 4 * (j - 1) + 1;
+            if (m_produtos[size_t(p)].disponivel)
+                v.push_back(p);
+        }
+        return v;
     }
 
     struct Plano
@@ -904,9 +1199,12 @@ private:
     Tamanhos m_t;
     quint64 m_semente;
     QStringList m_arquivos;
+    std::vector<Arquivo> m_tabelas;
     std::vector<Produto> m_produtos;
     std::vector<int> m_niveis;
     std::vector<ClienteFilial> m_clienteFiliais;
+    std::vector<std::vector<int>> m_condicoesCliente; // conditions of each customer (no sub-conditions)
+    std::vector<std::vector<int>> m_subcondicoes;     // sub-conditions of each condition
 };
 
 } // namespace
@@ -938,6 +1236,143 @@ Tamanhos Tamanhos::comEscala(double escala)
 QStringList gerar(const QString &pasta, const Tamanhos &tamanhos, quint64 semente)
 {
     return Gerador(pasta, tamanhos, semente).gera();
+}
+
+namespace {
+
+// A field of a kept row as the value of its column: the text conversions of
+// the load layouts, decimals with "." and dates as dd/MM/yyyy.
+QVariant valorDoCampo(const Coluna &c, QString campo)
+{
+    if (campo.size() >= 2 && campo.startsWith(u'\'') && campo.endsWith(u'\''))
+        campo = campo.mid(1, campo.size() - 2);
+    if (c.opcional && campo.trimmed().isEmpty())
+        return {};
+    switch (c.conversao) {
+    case load::Conversion::Text:
+        return campo;
+    case load::Conversion::Float:
+        return campo.trimmed(); // the engine converts the decimal text exactly
+    default:
+        return ds::toVariant(load::convert(c.conversao, campo, u'.'));
+    }
+}
+
+void insere(db::Database &d, const Arquivo &arquivo)
+{
+    QStringList nomes, marcas;
+    for (const Coluna &c : arquivo.colunas()) {
+        nomes << u'"' + c.nome + u'"';
+        marcas << QStringLiteral("?");
+    }
+    db::Transaction tr(d);
+    // Rows the database already holds (placeholders of the schema) take the load's values.
+    db::Statement st(tr, QStringLiteral("UPDATE OR INSERT INTO \"%1\" (%2) VALUES (%3)")
+                             .arg(arquivo.tabela(), nomes.join(u','), marcas.join(u',')));
+    for (const QString &linha : arquivo.linhas()) {
+        const QStringList campos = linha.split(u'|');
+        for (qsizetype i = 0; i < campos.size(); ++i)
+            st.bind(int(i), valorDoCampo(arquivo.colunas()[size_t(i)], campos[i]));
+        st.execute();
+    }
+    tr.commit();
+}
+
+void executa(db::Database &d, const QString &sql, const QVariantList &valores = {})
+{
+    db::Transaction tr(d);
+    db::Statement st(tr, sql);
+    for (qsizetype i = 0; i < valores.size(); ++i)
+        st.bind(int(i), valores[i]);
+    st.execute();
+    tr.commit();
+}
+
+// The table's rows as the external file `arquivo`, through an external table
+// laid out like the table.
+void escreveExterna(db::Database &d, const QString &tabela, const QString &arquivo)
+{
+    QFile::remove(arquivo);
+    QFile vazio(arquivo);
+    if (!vazio.open(QIODevice::WriteOnly))
+        throw std::runtime_error(("cannot write " + arquivo).toStdString());
+    vazio.close();
+    const QString tmp = QStringLiteral("TMP_ESCRITA");
+    executa(d, QStringLiteral("EXECUTE PROCEDURE CRIATABELAEXTERNA(?, ?, ?)"), {tmp, tabela, arquivo});
+    executa(d, QStringLiteral("INSERT INTO \"%1\" SELECT * FROM \"%2\"").arg(tmp, tabela));
+    executa(d, QStringLiteral("EXECUTE PROCEDURE REMOVETABELATEMPORARIA(?)"), {tmp});
+}
+
+// The process's formats as the load driver sets them, for the time of a call.
+class FormatosDaCarga
+{
+public:
+    FormatosDaCarga() : m_anterior(core::RegionalFormat::current())
+    {
+        core::RegionalFormat &f = core::RegionalFormat::current();
+        f.decimalSeparator = u'.';
+        f.dateSeparator = u'/';
+        f.shortDateFormat = QStringLiteral("dd/MM/yyyy");
+        Arquivo::s_externa = true;
+    }
+    ~FormatosDaCarga()
+    {
+        core::RegionalFormat::current() = m_anterior;
+        Arquivo::s_externa = false;
+    }
+    FormatosDaCarga(const FormatosDaCarga &) = delete;
+    FormatosDaCarga &operator=(const FormatosDaCarga &) = delete;
+
+private:
+    core::RegionalFormat m_anterior;
+};
+
+} // namespace
+
+QStringList gerarExterna(const QString &pasta, const Tamanhos &tamanhos, quint64 semente, const QString &base,
+                         const QString &banco)
+{
+    const FormatosDaCarga formatos;
+    Gerador gerador(pasta, tamanhos, semente);
+    gerador.gera();
+    QDir().mkpath(pasta);
+    const QString trabalho = banco.isEmpty() ? pasta + QStringLiteral("/.catalogo.fdb") : banco + QStringLiteral(".part");
+    QFile::remove(trabalho);
+    if (!QFile::copy(base, trabalho))
+        throw std::runtime_error(("cannot copy the database " + base).toStdString());
+    QFile::setPermissions(trabalho, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QStringList escritas;
+    try {
+        db::Database d = db::Database::attach(trabalho, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        // In the importer's order, which loads a table after those it refers to.
+        std::vector<const Arquivo *> ordem;
+        for (const importador::LinhaMapa &m : importador::mapaTabelas())
+            for (const Arquivo &a : gerador.tabelas())
+                if (a.tabela() == m.tabela)
+                    ordem.push_back(&a);
+        if (ordem.size() != gerador.tabelas().size())
+            throw std::logic_error("a table of the catalogue is not in the importer's map");
+        for (const Arquivo *a : ordem)
+            insere(d, *a);
+        for (const Arquivo *a : ordem) {
+            if (a->quantidade() == 0)
+                continue;
+            escreveExterna(d, a->tabela(), QDir(pasta).absoluteFilePath(QStringLiteral("TMP_") + a->tabela() + ".TBL"));
+            escritas << a->tabela();
+        }
+        d.detach();
+    } catch (...) {
+        QFile::remove(trabalho);
+        throw;
+    }
+    if (banco.isEmpty()) {
+        QFile::remove(trabalho);
+    } else {
+        QFile::remove(banco);
+        if (!QFile::rename(trabalho, banco))
+            throw std::runtime_error(("cannot write " + banco).toStdString());
+    }
+    return escritas;
 }
 
 } // namespace catalogo

@@ -1,5 +1,5 @@
 // Builds the installation's reference database: the base database with every
-// row of the command table, at schema version 31.
+// row of the command table, at the current schema version.
 //
 //   q_makedb <database file> [<zip file> [<test copy>]]
 //

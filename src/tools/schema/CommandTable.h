@@ -5,7 +5,7 @@
 namespace schema {
 
 // Schema version that the last row of the command table brings.
-inline constexpr int CurrentVersion = 31;
+inline constexpr int CurrentVersion = 32;
 // Scope of the rows that run for every edition.
 inline constexpr const char *EveryEdition = "TODAS";
 
@@ -13,13 +13,13 @@ inline constexpr const char *EveryEdition = "TODAS";
 // as written.
 struct CommandRow
 {
-    int row;          // 1..622, table order
+    int row;          // from 1, table order
     int version;      // schema version that introduced it
     const char *scope; // EveryEdition or an edition section name
     const char *sql;  // UTF-8; may be empty
 };
 
-// The 622 rows, compiled in from db/commands.
+// The rows in table order, compiled in from db/commands.
 std::span<const CommandRow> commandRows();
 // The statements of the base database (schema version 0), compiled in from
 // db/base, in the order they run.

@@ -213,7 +213,8 @@ int Atualizacao::verificarProgramasAbertos(const QString &operacao, bool princip
 
 int Atualizacao::executarComandos()
 {
-    m_tela.setProgresso(0, 622);
+    const int linhas = int(schema::commandRows().size());
+    m_tela.setProgresso(0, linhas);
     int resultado = 0;
     QString mensagem;
     try {
@@ -221,7 +222,7 @@ int Atualizacao::executarComandos()
         propria.FLAGATAULIZACAOBANCO = QStringLiteral("SIM");
         propria.Gravar();
         const schema::ApplyResult r = schema::applyCommands(
-            m_banco->database(), m_edicao, VersaoAtual, [this](int linha) { m_tela.setProgresso(linha + 1, 622); });
+            m_banco->database(), m_edicao, VersaoAtual, [this, linhas](int linha) { m_tela.setProgresso(linha + 1, linhas); });
         if (!r.ok)
             throw std::runtime_error(r.error.toStdString());
         m_tela.registrar(QStringLiteral("Versão do banco atualizada com sucesso..."));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/maintenance/Diretorios.h"
+#include "tools/schema/CommandTable.h"
 #include "tools/schemaupdater/Mensagens.h"
 
 #include <QString>
@@ -16,7 +17,7 @@ namespace maintenance { class Configuracao; class TdmBanco; }
 namespace schemaupdater {
 
 inline constexpr char MarcadorVersao[] = "z8VERSAO=1.23.00.00";
-inline constexpr int VersaoAtual = 31;
+inline constexpr int VersaoAtual = schema::CurrentVersion;
 inline constexpr int LimiteTentativas = 3;
 // The schema below which the transition through the importer's dump runs.
 inline constexpr int VersaoTransicao = 8;

@@ -279,7 +279,7 @@ TEST_F(Manutencao, TheVersionsFileGetsTheDatabaseAndThePackages)
     principal->ManutBasededados();
 
     EXPECT_EQ(testsupport::readFile(versoes),
-              QByteArray("antigo=1\r\nQUILLOTRADB.ZIP=31\r\n_TestPackage.Bpl=1.5.2.11\r\n"))
+              QByteArray("antigo=1\r\nQUILLOTRADB.ZIP=32\r\n_TestPackage.Bpl=1.5.2.11\r\n"))
         << "packages in name order, an empty version left out";
     EXPECT_EQ(cfg().GRAVARARQUIVOVERSOES, QStringLiteral("NAO"));
     EXPECT_EQ(ini(QStringLiteral("GRAVARARQUIVOVERSOES")), QStringLiteral("NAO"));
@@ -348,7 +348,7 @@ TEST_F(Manutencao, FormCreateAttachesAndPreparesTheSettings)
     ASSERT_FALSE(outra.encerrarProcesso) << mensagens.mostradas.value(0).join(u'|').toStdString();
     ASSERT_EQ(outra.configuracao, principal->configuracao) << "the process's one settings object";
     EXPECT_EQ(cfg().DESCONTOPRAZOUNICO, 0);
-    EXPECT_EQ(outra.versaoInternaDB, 31);
+    EXPECT_EQ(outra.versaoInternaDB, 32);
     EXPECT_EQ(Utils::diretorioBpl, QStringLiteral("bpl\\"));
     EXPECT_TRUE(DmQuillotra::instance().isConnected());
     EXPECT_TRUE(mensagens.mostradas.isEmpty());

@@ -50,6 +50,40 @@ protected:
         PedidoTest::TearDown();
     }
 
+    // Customer 1 (SP, price-list category 01) at branch 1 (RJ); purchase mode 6
+    // ("Z200") is the customer's under billing type 1. Product 1 is priced by
+    // the conditions (12.34), product 3 is not.
+    void condicoesComerciais()
+    {
+        exec(QStringLiteral("UPDATE CLIENTE SET ESTADO = 'SP', CATEGORIALISTAPRECO = '01' WHERE CODCLIENTE = 1"));
+        exec(QStringLiteral("UPDATE FILIAL SET UF = 'RJ' WHERE CODFILIAL = 1"));
+        formaDeCompra(6, QStringLiteral("Z200"), QStringLiteral("CONDICAO Z200"));
+        insere("CLIENTEFORMADECOMPRA", {{"CODCLIENTEFORMADECOMPRA", 1}, {"CODCLIENTE", 1}, {"CODFORMADECOMPRA", 6}});
+        insere("FORMADECOMPRATIPOFATURAMENTO",
+               {{"CODFORMADECOMPRATIPOFAT", 1}, {"CODFORMADECOMPRA", 6}, {"CODTIPOFATURAMENTO", 1}});
+        for (const auto &[cod, descricao] : {std::pair{1, "PRODUTO UM"}, std::pair{3, "PRODUTO TRES"}}) {
+            insere("PRODUTO", {{"CODPRODUTO", cod}, {"CODCATEGORIA", 1}, {"CODLABORATORIO", 1}, {"DESCRICAO", descricao},
+                               {"PESO", "1.00"}, {"CODPRODUTOFORNEC", QStringLiteral("F%1").arg(cod)}});
+            insere("PRECOPRODUTO", {{"CODPRECOPRODUTO", cod}, {"CODPRODUTO", cod}, {"CODLABORATORIO", 1},
+                                    {"DESCRICAO", descricao}, {"PESO", "1.00"}, {"ESTADOATIVACAO", 1},
+                                    {"DATADESATIVACAO", QDate(1900, 1, 1)}, {"CODCATEGORIAFORNEC", "1A"}});
+        }
+        insere("A910", {{"CODA910", 1}, {"CODPRODUTO", 1}, {"ESTADOCLIENTE", "SP"}, {"MONTANTE", "12.34"}});
+    }
+
+    // What a full load leaves: an empty order table and the user's number.
+    void cargaCompleta(int proximoNumero)
+    {
+        exec(QStringLiteral("DELETE FROM ITEMPEDIDO"));
+        exec(QStringLiteral("DELETE FROM PEDIDO"));
+        exec(QStringLiteral("UPDATE USUARIO SET NUMPROXPEDIDO = %1").arg(proximoNumero));
+    }
+
+    QStringList numerosGravados()
+    {
+        return testsupport::column(banco(), QStringLiteral("SELECT NUMPEDIDO FROM PEDIDO ORDER BY CODPEDIDO"));
+    }
+
     // The order's values apart from its key, number, status and licence.
     static std::vector<ds::Value> valoresPedido(const PedidoArq &p)
     {

@@ -1,7 +1,7 @@
 #include "ImportExportFixture.h"
 
-
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <stdexcept>
@@ -29,29 +29,13 @@ struct Controle : Utils::ProgressSink
     int falharEm = -1;
 };
 
-// Customer 1 (SP, price-list category 01) at branch 1 (RJ); purchase mode 6
-// ("Z200") is the customer's under billing type 1. Product 1 is priced by
-// the conditions (12.34), product 3 is not.
 class PedidosEdicao : public ImportExportTest
 {
 protected:
     void SetUp() override
     {
         ImportExportTest::SetUp();
-        exec(QStringLiteral("UPDATE CLIENTE SET ESTADO = 'SP', CATEGORIALISTAPRECO = '01' WHERE CODCLIENTE = 1"));
-        exec(QStringLiteral("UPDATE FILIAL SET UF = 'RJ' WHERE CODFILIAL = 1"));
-        formaDeCompra(6, QStringLiteral("Z200"), QStringLiteral("CONDICAO Z200"));
-        insere("CLIENTEFORMADECOMPRA", {{"CODCLIENTEFORMADECOMPRA", 1}, {"CODCLIENTE", 1}, {"CODFORMADECOMPRA", 6}});
-        insere("FORMADECOMPRATIPOFATURAMENTO",
-               {{"CODFORMADECOMPRATIPOFAT", 1}, {"CODFORMADECOMPRA", 6}, {"CODTIPOFATURAMENTO", 1}});
-        for (const auto &[cod, descricao] : {std::pair{1, "PRODUTO UM"}, std::pair{3, "PRODUTO TRES"}}) {
-            insere("PRODUTO", {{"CODPRODUTO", cod}, {"CODCATEGORIA", 1}, {"CODLABORATORIO", 1}, {"DESCRICAO", descricao},
-                               {"PESO", "1.00"}, {"CODPRODUTOFORNEC", QStringLiteral("F%1").arg(cod)}});
-            insere("PRECOPRODUTO", {{"CODPRECOPRODUTO", cod}, {"CODPRODUTO", cod}, {"CODLABORATORIO", 1},
-                                    {"DESCRICAO", descricao}, {"PESO", "1.00"}, {"ESTADOATIVACAO", 1},
-                                    {"DATADESATIVACAO", QDate(1900, 1, 1)}, {"CODCATEGORIAFORNEC", "1A"}});
-        }
-        insere("A910", {{"CODA910", 1}, {"CODPRODUTO", 1}, {"ESTADOCLIENTE", "SP"}, {"MONTANTE", "12.34"}});
+        condicoesComerciais();
         importar = comControles();
         rotulo.texto = QStringLiteral("Pronto");
     }
@@ -68,14 +52,6 @@ protected:
                  {6, 26, 102, 5, {{1, 3, "2.00"}}, 6}});
     }
 
-    // What a full load leaves: an empty order table and the user's number.
-    void cargaCompleta(int proximoNumero)
-    {
-        exec(QStringLiteral("DELETE FROM ITEMPEDIDO"));
-        exec(QStringLiteral("DELETE FROM PEDIDO"));
-        exec(QStringLiteral("UPDATE USUARIO SET NUMPROXPEDIDO = %1").arg(proximoNumero));
-    }
-
     // Rows of a result set as "field|field|...".
     static QStringList resultado(ds::DataSet &ds)
     {
@@ -87,11 +63,6 @@ protected:
             l << c.join(u'|');
         }
         return l;
-    }
-
-    QStringList numerosGravados()
-    {
-        return testsupport::column(banco(), QStringLiteral("SELECT NUMPEDIDO FROM PEDIDO ORDER BY CODPEDIDO"));
     }
 
     std::unique_ptr<Importar> comControles()
@@ -129,15 +100,35 @@ TEST_F(PedidosEdicao, ExportWritesTheOrdersInEditionOnly)
 
 TEST_F(PedidosEdicao, ExportFailureGivesItsMessage)
 {
-    // A plain file where the folder should be.
-    testsupport::writeFile(programa + QStringLiteral("BACKUP"), "x");
+    struct Caso
+    {
+        const char *bloqueio; // a plain file or a folder where the export writes
+        bool pasta;
+        const char *motivo;
+    };
+    const Caso casos[] = {
+        {"BACKUP", false, "Não foi possível criar o diretório \""},
+        {"BACKUP/PEDIDOSEDICAO.XML/preso", true, "Não foi possível remover o arquivo \""},
+    };
     pedidosDoBanco();
-    Exportar exportar;
-    EXPECT_EQ(exportar.exportarPedidoEdicao(), -1);
-    ASSERT_EQ(mensagens.textos.size(), 1);
-    EXPECT_TRUE(mensagens.textos.at(0).startsWith(
-        QStringLiteral("ERRO|Exportar pedidos em edição|Problemas ao exportar pedidos em edição, motivo:\r\n")))
-        << mensagens.textos.at(0).toStdString();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.bloqueio);
+        QDir(programa + QStringLiteral("BACKUP")).removeRecursively();
+        QFile::remove(programa + QStringLiteral("BACKUP"));
+        const QString bloqueio = programa + QString::fromUtf8(c.bloqueio);
+        if (c.pasta)
+            ASSERT_TRUE(QDir().mkpath(bloqueio));
+        else
+            testsupport::writeFile(bloqueio, "x");
+        mensagens.textos.clear();
+        Exportar exportar;
+        EXPECT_EQ(exportar.exportarPedidoEdicao(), -1);
+        ASSERT_EQ(mensagens.textos.size(), 1);
+        EXPECT_TRUE(mensagens.textos.at(0).startsWith(
+            QStringLiteral("ERRO|Exportar pedidos em edição|Problemas ao exportar pedidos em edição, motivo:\r\n")
+            + QString::fromUtf8(c.motivo)))
+            << mensagens.textos.at(0).toStdString();
+    }
 }
 
 TEST_F(PedidosEdicao, ReimportRenumbersRepricesAndReportsEachOrder)
@@ -189,7 +180,7 @@ TEST_F(PedidosEdicao, ReimportRenumbersRepricesAndReportsEachOrder)
     EXPECT_TRUE(mensagens.textos.at(0).startsWith(QStringLiteral("ERRO|Importar pedidos em edição|")));
 }
 
-TEST_F(PedidosEdicao, AStoppedReimportKeepsTheOrdersNotHandledYet)
+TEST_F(PedidosEdicao, AStoppedReimportStillDeletesTheFile)
 {
     pedidosDoBanco();
     Exportar().exportarPedidoEdicao();
@@ -198,64 +189,69 @@ TEST_F(PedidosEdicao, AStoppedReimportKeepsTheOrdersNotHandledYet)
     barra.falharEm = 1; // after the first order
     EXPECT_THROW(importar->importarPedidoEdicao(), std::runtime_error);
     EXPECT_EQ(numerosGravados(), (QStringList{"40"}));
-    EXPECT_EQ(numeroProximoPedido(), 41);
-    const xmlpacket::Document resto = xmlpacket::readFile(importexport::arquivoPedidosEdicao());
-    EXPECT_EQ(resto.rows.rowCount(), 4);
-    EXPECT_EQ(resto.rows.row(0).asInteger(QStringLiteral("NUMPEDIDO")), 22);
+    EXPECT_FALSE(QFileInfo::exists(importexport::arquivoPedidosEdicao()));
+    EXPECT_EQ(rotulo.texto, QStringLiteral("Pronto"));
 
+    // Nothing comes back a second time.
     barra.falharEm = -1;
     ASSERT_EQ(comControles()->importarPedidoEdicao(), 0);
-    EXPECT_EQ(numerosGravados(), (QStringList{"40", "41", "42"}));
-    EXPECT_EQ(numeroProximoPedido(), 43);
-    EXPECT_FALSE(QFileInfo::exists(importexport::arquivoPedidosEdicao()));
+    EXPECT_EQ(numerosGravados(), (QStringList{"40"}));
 }
 
-TEST_F(PedidosEdicao, AnExportKeepsTheOrdersAStoppedReimportLeft)
-{
-    pedidosDoBanco();
-    Exportar().exportarPedidoEdicao();
-    cargaCompleta(40);
-    barra.falharEm = 1;
-    EXPECT_THROW(importar->importarPedidoEdicao(), std::runtime_error);
-    ASSERT_EQ(numerosGravados(), (QStringList{"40"}));
-
-    // The next full load: the stored order 40 is in edition, the file still
-    // holds the four orders not handled.
-    {
-        Exportar exportar;
-        ASSERT_EQ(exportar.exportarPedidoEdicao(), 0);
-    }
-    const xmlpacket::Document doc = xmlpacket::readFile(importexport::arquivoPedidosEdicao());
-    QStringList numeros;
-    for (int r = 0; r < doc.rows.rowCount(); ++r)
-        numeros << doc.rows.row(r).asString(QStringLiteral("NUMPEDIDO"));
-    EXPECT_EQ(numeros, (QStringList{"22", "24", "25", "26", "40"}));
-
-    cargaCompleta(50);
-    barra.falharEm = -1;
-    ASSERT_EQ(comControles()->importarPedidoEdicao(), 0);
-    EXPECT_EQ(numerosGravados(), (QStringList{"50", "51", "52"}));
-    EXPECT_FALSE(QFileInfo::exists(importexport::arquivoPedidosEdicao()));
-}
-
-TEST_F(PedidosEdicao, AnUnreadableFileIsMovedAsideByTheNextExport)
-{
-    const QString arquivo = testsupport::writeFile(programa + QStringLiteral("BACKUP/PEDIDOSEDICAO.XML"), "<DATAPACKET");
-    pedidosDoBanco();
-    ASSERT_EQ(Exportar().exportarPedidoEdicao(), 0);
-    EXPECT_EQ(xmlpacket::readFile(arquivo).rows.rowCount(), 5);
-    const QStringList aparte = QDir(programa + QStringLiteral("BACKUP")).entryList({QStringLiteral("PEDIDOSEDICAO-*.XML")});
-    ASSERT_EQ(aparte.size(), 1);
-    EXPECT_EQ(testsupport::readFile(programa + QStringLiteral("BACKUP/") + aparte.at(0)), QByteArray("<DATAPACKET"));
-}
-
-TEST_F(PedidosEdicao, AnUnreadableFileStays)
+TEST_F(PedidosEdicao, AnUnreadableFileIsDeletedToo)
 {
     const QString arquivo = testsupport::writeFile(programa + QStringLiteral("Backup/pedidosedicao.xml"), "<DATAPACKET");
     EXPECT_EQ(importexport::arquivoPedidosEdicao(), arquivo);
     EXPECT_THROW(importar->importarPedidoEdicao(), xmlpacket::PacketError);
-    EXPECT_EQ(testsupport::readFile(arquivo), QByteArray("<DATAPACKET"));
+    EXPECT_FALSE(QFileInfo::exists(arquivo));
     EXPECT_EQ(rotulo.texto, QStringLiteral("Pronto"));
+}
+
+// Whatever an older file holds, the export leaves only the orders in edition
+// of now, and no file when there are none.
+TEST_F(PedidosEdicao, AnExportReplacesAnOlderFile)
+{
+    struct Caso
+    {
+        const char *nome;
+        bool valido; // the older file is an order XML
+        bool emEdicao;
+        QStringList numeros; // in the file; none: no file
+    };
+    const Caso casos[] = {
+        {"order XML, orders in edition", true, true, {"21", "26"}},
+        {"order XML, none in edition", true, false, {}},
+        {"unreadable, orders in edition", false, true, {"21", "26"}},
+        {"unreadable, none in edition", false, false, {}},
+    };
+    const QString antigo = arquivo({{7, 77, 1, 5, {{1, 1, "1.00"}}, 6}, {8, 78, 1, 5, {{3, 1, "1.00"}}, 6}});
+    ASSERT_TRUE(QDir().mkpath(programa + QStringLiteral("BACKUP")));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        cargaCompleta(10);
+        if (c.emEdicao)
+            noBanco({{1, 21, 1, 5, {{1, 2, "1.00"}}, 6}, {6, 26, 102, 5, {{1, 3, "2.00"}}, 6}});
+        const QString destino = programa + QStringLiteral("BACKUP/PEDIDOSEDICAO.XML");
+        QFile::remove(destino);
+        if (c.valido)
+            ASSERT_TRUE(QFile::copy(antigo, destino));
+        else
+            testsupport::writeFile(destino, "<DATAPACKET");
+
+        ASSERT_EQ(Exportar().exportarPedidoEdicao(), 0);
+
+        const QString arquivoAtual = importexport::arquivoPedidosEdicao();
+        ASSERT_EQ(QFileInfo::exists(arquivoAtual), !c.numeros.isEmpty());
+        if (!c.numeros.isEmpty()) {
+            const xmlpacket::Document doc = xmlpacket::readFile(arquivoAtual);
+            QStringList numeros;
+            for (int r = 0; r < doc.rows.rowCount(); ++r)
+                numeros << doc.rows.row(r).asString(QStringLiteral("NUMPEDIDO"));
+            EXPECT_EQ(numeros, c.numeros);
+        }
+        EXPECT_EQ(QDir(programa + QStringLiteral("BACKUP")).entryList(QDir::Files),
+                  c.numeros.isEmpty() ? QStringList() : QStringList{"PEDIDOSEDICAO.XML"});
+    }
 }
 
 // Outside VANTORIM the wait form shows the progress.

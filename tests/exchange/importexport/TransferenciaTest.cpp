@@ -262,6 +262,78 @@ TEST_F(Transferencia, FullLoadSavesSettingsAndOrdersInEditionBeforeTheHandOver)
     EXPECT_FALSE(registroImportador().isEmpty());
 }
 
+// A full load whose importer fails puts the backup back; the retry saves the
+// orders in edition of now, each once, and after its success they come back
+// once; orders sent in between never come back.
+TEST_F(Transferencia, AFailedFullLoadAndItsRetryReimportEachOrderInEditionOnce)
+{
+    struct Caso
+    {
+        const char *nome;
+        const char *entre; // SQL run between the failure and the retry
+        int noArquivo;     // orders the retry saves
+        QStringList resultado;
+    };
+    const Caso casos[] = {
+        {"retry", nullptr, 2, {"21|Importado", "26|Importado"}},
+        {"orders sent in between", "UPDATE PEDIDO SET CODSTATUSPEDIDO = 4", 0, {}},
+    };
+    condicoesComerciais();
+    const auto pedidosEmEdicao = [] {
+        const xmlpacket::Document doc = xmlpacket::readFile(importexport::arquivoPedidosEdicao());
+        return doc.rows.rowCount();
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        cargaCompleta(10);
+        noBanco({{1, 21, 1, 5, {{1, 2, "1.00"}}, 6}, {6, 26, 102, 5, {{1, 3, "2.00"}}, 6}});
+        arquivoCarga(QStringLiteral("QUILLOTRA.FDB"));
+        cfg().DATAATUCARGA.clear();
+        cfg().SALVARPEDIDOEDICAO = 1;
+        cfg().Gravar();
+
+        // The hand-over, and the importer's restart with a failure.
+        codigoRetorno("0");
+        QFile::remove(programa + QStringLiteral("importador.txt"));
+        ASSERT_EQ(Importar().call_importar_carga(), 1);
+        ASSERT_FALSE(registroImportador().isEmpty());
+        ASSERT_EQ(pedidosEmEdicao(), 2);
+        EXPECT_THROW(restart({QStringLiteral("IMPCARGAEXTERNAL"), QStringLiteral("3")}), Utils::Erro);
+        ASSERT_EQ(contar(QStringLiteral("PEDIDO")), 2);
+        if (c.entre)
+            exec(QString::fromUtf8(c.entre));
+
+        // The retry, and the importer's restart with success over a new
+        // database without orders.
+        codigoRetorno("0");
+        QFile::remove(programa + QStringLiteral("importador.txt"));
+        ASSERT_EQ(Importar().call_importar_carga(), 1);
+        ASSERT_FALSE(registroImportador().isEmpty());
+        EXPECT_EQ(QFileInfo::exists(importexport::arquivoPedidosEdicao()), c.noArquivo > 0);
+        if (c.noArquivo > 0) {
+            EXPECT_EQ(pedidosEmEdicao(), c.noArquivo);
+        }
+        cargaCompleta(40);
+        Importar::setPrograma({{QStringLiteral("IMPCARGAEXTERNAL"), QStringLiteral("0")}, [this] { ++encerramentos; }});
+        Importar reimportar;
+        Utils::ProgressSink painel, barra, rotulo;
+        reimportar.painelPrincipal = &painel;
+        reimportar.barraPrincipal = &barra;
+        reimportar.rotuloPrincipal = &rotulo;
+        int reiniciado = 0;
+        EXPECT_EQ(reimportar.retorno_ModuloImportacao(reiniciado), 1);
+
+        QStringList resultado;
+        ds::DataSet &pedidos = dmImportarExportar->cdsErros3;
+        for (int r = 0; pedidos.isActive() && r < pedidos.recordCount(); ++r)
+            resultado << pedidos.rowAt(r).asString(QStringLiteral("NUMPEDIDO")) + u'|'
+                             + pedidos.rowAt(r).asString(QStringLiteral("STATUS"));
+        EXPECT_EQ(resultado, c.resultado);
+        EXPECT_EQ(contar(QStringLiteral("PEDIDO")), c.resultado.size());
+        EXPECT_FALSE(QFileInfo::exists(importexport::arquivoPedidosEdicao()));
+    }
+}
+
 TEST_F(Transferencia, OrdersInEditionThatCannotBeSavedStopTheFullLoad)
 {
     noBanco({{1, 21, 1, 5, {}}});

@@ -2,6 +2,7 @@
 #include "LayoutFixture.h"
 
 #include "exchange/orderimport/Controladorimportarpedidos.h"
+#include "exchange/orderimport/LeitorArquivoPedido.h"
 #include "foundation/dataset/DataPacket.h"
 
 namespace {
@@ -135,7 +136,10 @@ TEST_F(Importacao, ErrorsInTheBodyStopTheReadingWithTheirMessage)
           QStringLiteral("*ERRO: O valor \"C00009\" é inválido para o campo \"CODCLIENTE\""), interrompida}},
         {"no such date", 1, "1C00007321320230930PED-1      ",
          {QStringLiteral("Informação encontrada : data com o valor: 32132023"),
-          QStringLiteral("*ERRO: O valor \"32132023\" é inválido para o campo \"DATA\""), interrompida}},
+          QStringLiteral("*ERRO: O valor \"32/13/2023\" é inválido para o campo \"DATA\""), interrompida}},
+        {"no such time", 1, "1C00007251220232561PED-1      ",
+         {QStringLiteral("Informação encontrada : horainicial com o valor: 2561"),
+          QStringLiteral("*ERRO: O valor \"25:61\" é inválido para o campo \"HORAINICIAL\""), interrompida}},
     };
     for (const Falha &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -283,6 +287,18 @@ TEST_F(Importacao, ALineLongerThanTheLimitIsAnErrorOfThatFile)
     const QStringList log = importa(arquivoPedido(QStringLiteral("PEDIDO.TXT"), {cabecalho(), longa, rodape(0)}), -1, 2);
     EXPECT_EQ(log, QStringList({QStringLiteral("Importando arquivo \"PEDIDO.TXT\""),
                                 QStringLiteral("*ERRO: A linha 2 do arquivo passa de 65536 caracteres.")}));
+}
+
+TEST_F(Importacao, AFileOfMoreLinesThanTheLimitIsRefusedBeforeAnyCandidate)
+{
+    QStringList linhas;
+    for (int i = 0; i <= orderimport::LeitorArquivoPedido::LimiteLinhas; ++i)
+        linhas << cabecalho();
+    const QStringList log = importa(arquivoPedido(QStringLiteral("PEDIDO.TXT"), linhas), -1, 2);
+    EXPECT_EQ(log, QStringList({QStringLiteral("Importando arquivo \"PEDIDO.TXT\""),
+                                QStringLiteral("*ERRO: O arquivo passa de 100000 linhas, o limite de um arquivo de"
+                                               " pedidos.")}));
+    EXPECT_TRUE(pedidos("CODPEDIDO").isEmpty());
 }
 
 TEST_F(Importacao, EditionsThatChooseTheLayoutUseTheGivenOneOnly)

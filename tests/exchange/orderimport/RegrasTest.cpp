@@ -120,6 +120,23 @@ QStringList linhasDe(const QByteArray &bytes, int *contadas = nullptr)
     return linhas;
 }
 
+TEST(LeitorArquivoPedido, CountingStopsOneLinePastTheLimit)
+{
+    const int limite = LeitorArquivoPedido::LimiteLinhas;
+    for (const auto &[linhas, contadas] : {std::pair{limite, limite}, std::pair{limite + 5, limite + 1}}) {
+        SCOPED_TRACE(linhas);
+        LeitorArquivoPedido leitor;
+        auto buffer = std::make_unique<QBuffer>();
+        buffer->setData(QByteArray(linhas, '\n'));
+        buffer->open(QIODevice::ReadOnly);
+        leitor.abrir(std::move(buffer));
+        EXPECT_EQ(leitor.contarLinhas(), contadas);
+        QString l;
+        EXPECT_TRUE(leitor.lerLinha(l));
+        EXPECT_EQ(leitor.linhasLidas(), 1);
+    }
+}
+
 TEST(LeitorArquivoPedido, LinesEndAtCrLfLfOrCrAndAreReadAsWindows1252)
 {
     int contadas = 0;

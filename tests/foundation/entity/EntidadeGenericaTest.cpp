@@ -1,3 +1,4 @@
+#include "tools/schema/CommandTable.h"
 #include "EntityFixture.h"
 
 #include "core/Win1252.h"
@@ -416,7 +417,7 @@ TEST_F(EntityTest, SchemaVersionOfTheReferenceDatabaseAndZeroWithoutARow)
     Teste t;
     QString v;
     t.retornaVersaoInternaDB(v);
-    EXPECT_EQ(v, QStringLiteral("31"));
+    EXPECT_EQ(v, QString::number(schema::CurrentVersion));
     exec({QStringLiteral("DELETE FROM VERSAOFDB")});
     t.retornaVersaoDB(v);
     EXPECT_EQ(v, QStringLiteral("0"));

@@ -119,7 +119,7 @@ protected:
                                "[SORVANE]\r\nSUBMODEL=Q0005\r\n[VANTORIM]\r\n");
         Utils::CompanyStr = QStringLiteral("VANTORIM");
 
-        // A copy of the version-31 reference database, plus a table of our own.
+        // A copy of the reference database, plus a table of our own.
         const QString arquivo = testsupport::copyReferenceDatabase(dir, QStringLiteral("entity.fdb"));
         DmQuillotra::instance().configure(arquivo, Usuario, Senha);
         ASSERT_TRUE(DmQuillotra::instance().connect()) << DmQuillotra::instance().errorText().toStdString();

@@ -102,6 +102,24 @@ const CasoCarga casos[] = {
          EXPECT_EQ(t.porta.incrementos, (QList<int>{50, 50}));
          EXPECT_TRUE(t.arquivosCarga().isEmpty());
      }},
+    {"RegistrosRemovidosQueNaoSaemDoLugar",
+     [](CargaTest &t) {
+         // A leftover that cannot be deleted: a folder holding a file.
+         ASSERT_TRUE(QDir(t.pasta).mkpath("_REGISTROSREMOVIDOS.TBL/preso"));
+         for (int c : {601, 602})
+             t.insert("CATEGORIA", {{"CODCATEGORIA", c}});
+         t.escreverTbl("REGISTROSREMOVIDOS.TBL", "REGISTROSREMOVIDOS",
+                       {{{"CODREGISTROSREMOVIDOS", 1}, {"TABELA", "CATEGORIA"}, {"CHAVES", "601"}}});
+         t.escreverTbl("TMP_CATEGORIA.TBL", "CATEGORIA", {{{"CODCATEGORIA", 603}, {"DATAATUALIZACAO", Depois}}});
+     },
+     0,
+     [](CargaTest &t) {
+         EXPECT_TRUE(t.porta.codigos.isEmpty());
+         EXPECT_EQ(t.column("SELECT CODCATEGORIA FROM CATEGORIA ORDER BY 1"), (QStringList{"601", "602", "603"}));
+         EXPECT_EQ(t.arquivosCarga(), QStringList{"REGISTROSREMOVIDOS.TBL"});
+         EXPECT_TRUE(t.log().contains("[FINALIZACAO DA REMOCAO DE REGISTROS]"));
+         EXPECT_TRUE(t.log().contains("[IMPORTACAO][CATEGORIA] [FIM]"));
+     }},
     {"UsuarioGuardaProximoNumeroLocal",
      [](CargaTest &t) {
          t.insert("USUARIO", {{"CODUSUARIO", 7}, {"NUMPROXPEDIDO", 50}, {"NOMEUSUARIO", "ANA"}, {"DATAATUALIZACAO", Antes}});

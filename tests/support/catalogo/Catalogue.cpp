@@ -31,6 +31,20 @@ void generate(const QString &folder, double scale, quint64 seed)
         throw std::runtime_error("the catalogue generator failed: " + p.readAllStandardError().toStdString());
 }
 
+void generateExternal(const QString &folder, const QString &baseDatabase, const QString &loadedDatabase, double scale,
+                      quint64 seed)
+{
+    QStringList args{folder, QStringLiteral("--escala"), QString::number(scale, 'g', 17), QStringLiteral("--semente"),
+                     QString::number(seed), QStringLiteral("--tipo"), QStringLiteral("1"), QStringLiteral("--base"),
+                     baseDatabase};
+    if (!loadedDatabase.isEmpty())
+        args << QStringLiteral("--banco") << loadedDatabase;
+    QProcess p;
+    p.start(generatorProgram(), args);
+    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw std::runtime_error("the catalogue generator failed: " + p.readAllStandardError().toStdString());
+}
+
 QStringList loadFilesInOrder(const QString &folder)
 {
     QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
@@ -114,6 +128,16 @@ QList<TableLoad> loadCatalogue(db::Database database, const QString &folder, int
 QString fixtureDatabasePath()
 {
     return QStringLiteral(Q_CATALOGUE_FIXTURE_DB);
+}
+
+QString fixtureTextLoadFolder()
+{
+    return QStringLiteral(Q_CATALOGUE_TEXT_LOAD);
+}
+
+QString fixtureExternalLoadFolder()
+{
+    return QStringLiteral(Q_CATALOGUE_EXTERNAL_LOAD);
 }
 
 QString copyFixtureDatabase(const QString &target)

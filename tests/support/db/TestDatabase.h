@@ -13,7 +13,7 @@
 
 #include <ostream>
 
-// The one database fixture of the tests: a fresh copy of the version-31
+// The one database fixture of the tests: a fresh copy of the current-version
 // reference database per test, attached as the owner or as the system's
 // database user, and small SQL helpers. Each helper call runs in a
 // transaction of its own that is committed when the call succeeds.

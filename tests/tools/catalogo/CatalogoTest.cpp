@@ -1,4 +1,5 @@
 #include "foundation/load/Layouts.h"
+#include "importer/core/Importador.h"
 #include "foundation/load/OrdemImportacao.h"
 #include "foundation/load/TableNames.h"
 #include "support/catalogo/Catalogue.h"
@@ -41,7 +42,7 @@ TEST(Catalogo, EveryFileHasALayoutAndMostAPlaceInTheDriversOrder)
     testsupport::TempDir dir;
     catalogue::generate(dir.path(), Scale);
     const QStringList ordered = catalogue::loadFilesInOrder(dir.path());
-    ASSERT_EQ(ordered.size(), 45);
+    ASSERT_EQ(ordered.size(), 46);
     QStringList outside;
     for (const QString &f : ordered) {
         EXPECT_NE(load::findLoadLayout(load::tableNameFromFile(f)), nullptr) << f.toStdString();
@@ -71,7 +72,7 @@ TEST_F(CatalogoCarga, EveryRowArrivesAndEveryReferenceHolds)
         before[table] = count(table == "SIMILAR" ? "\"SIMILAR\"" : table);
     }
     const QList<catalogue::TableLoad> loads = catalogue::loadCatalogue(database, files.path());
-    ASSERT_EQ(loads.size(), 45);
+    ASSERT_EQ(loads.size(), 46);
     qint64 total = 0;
     for (const catalogue::TableLoad &t : loads) {
         EXPECT_EQ(t.result, 0) << t.file.toStdString();
@@ -174,6 +175,99 @@ TEST_F(CatalogoCarga, EveryRowArrivesAndEveryReferenceHolds)
     EXPECT_EQ(scalar("SELECT NOMECATEGORIA FROM CATEGORIA WHERE CODCATEGORIA = 1").toString(), "MEDICAMENTOS GENÉRICOS");
     EXPECT_EQ(count("PRECO", "PRECOVENDA <= 0 OR PRECOCUSTO > PRECOVENDA"), 0);
     EXPECT_GT(count("PRECO", "MOD(CAST(PRECOVENDA * 100 AS INTEGER), 100) <> 0"), 0);
+}
+
+// The load of kind 1: the same seed gives the same external-table files; the
+// database they were written through holds what an order needs, with keys
+// that hold; and the files load through the importer into that same content.
+class CatalogoExterno : public testsupport::DatabaseTest
+{
+protected:
+    int contar(db::Database d, const QString &tabela, const QString &onde = QStringLiteral("1 = 1"))
+    {
+        return testsupport::count(d, tabela == "SIMILAR" ? QStringLiteral("\"SIMILAR\"") : tabela, onde);
+    }
+};
+
+TEST_F(CatalogoExterno, RepeatableFilesThatLoadThroughTheImporterWithWhatAnOrderNeeds)
+{
+    testsupport::TempDir dir;
+    const QString carregado = dir.file("CARREGADO.FDB");
+    catalogue::generateExternal(dir.file("a"), testsupport::referenceDatabasePath(), carregado, Scale, 7);
+    catalogue::generateExternal(dir.file("b"), testsupport::referenceDatabasePath(), {}, Scale, 7);
+    const QStringList files = filesOf(dir.file("a"));
+    ASSERT_EQ(files, filesOf(dir.file("b")));
+    for (const QString &f : files) {
+        EXPECT_TRUE(f.startsWith("TMP_") && f.endsWith(".TBL")) << f.toStdString();
+        const QByteArray a = testsupport::readFile(dir.file("a/" + f));
+        EXPECT_FALSE(a.isEmpty()) << f.toStdString();
+        EXPECT_EQ(a, testsupport::readFile(dir.file("b/" + f))) << f.toStdString();
+    }
+    // Every text-load table, and those only this kind carries.
+    for (const char *t : {"TMP_USUARIO.TBL", "TMP_PRODUTO.TBL", "TMP_CLIENTE.TBL", "TMP_UNIDADEVENDA.TBL",
+                          "TMP_A910.TBL", "TMP_A911.TBL", "TMP_A915.TBL", "TMP_A916.TBL"})
+        EXPECT_TRUE(files.contains(QLatin1String(t))) << t;
+    EXPECT_EQ(files.size(), 51);
+
+    db::Database c = db::Database::attach(carregado, testsupport::Owner, testsupport::OwnerPassword);
+    const auto zero = [&](const char *tabela, const char *onde) {
+        EXPECT_EQ(contar(c, QLatin1String(tabela), QLatin1String(onde)), 0) << tabela << " WHERE " << onde;
+    };
+    // The registration's user, and the sale unit the order screen writes.
+    EXPECT_EQ(contar(c, "USUARIO", "CODLICENCA > 0 AND NUMPROXPEDIDO > 0 AND REMOVIDO = 0"), 1);
+    EXPECT_EQ(contar(c, "UNIDADEVENDA", "CODUNIDADEVENDA = -1 AND CODUNIDADEESTOQUE = -1 AND REMOVIDO = 0"), 1);
+    // Condition prices of existing products, customers, conditions and states.
+    for (const char *t : {"A910", "A911", "A915", "A916"}) {
+        EXPECT_GT(contar(c, QLatin1String(t), "MONTANTE > 0"), 0) << t;
+        zero(t, "MONTANTE <= 0 OR CODPRODUTO NOT IN (SELECT CODPRODUTO FROM PRODUTO)");
+    }
+    zero("A910", "ESTADOCLIENTE NOT IN (SELECT UF FROM FILIAL WHERE UF IS NOT NULL)");
+    zero("A911", "CTGLISTAPRECO NOT IN (SELECT CATEGORIALISTAPRECO FROM CLIENTE WHERE CATEGORIALISTAPRECO IS NOT NULL)");
+    zero("A915", "NOT EXISTS (SELECT 1 FROM CLIENTEFORMADECOMPRA L WHERE L.CODCLIENTE = A915.CODCLIENTE"
+                 " AND L.CODFORMADECOMPRA = A915.CODFORMADECOMPRA)");
+    zero("A916", "CODFORMADECOMPRA NOT IN (SELECT CODFORMADECOMPRA FROM FORMADECOMPRA)"
+                 " OR ESTADOFILIAL NOT IN (SELECT UF FROM FILIAL WHERE UF IS NOT NULL)");
+    // Every customer has a price-list category and a default condition of its own.
+    zero("CLIENTE C", "C.CODCLIENTE > 0 AND (C.CATEGORIALISTAPRECO IS NULL OR NOT EXISTS (SELECT 1 FROM"
+                      " CLIENTEFORMADECOMPRA L WHERE L.CODCLIENTE = C.CODCLIENTE AND L.CODFORMADECOMPRA = C.CONDICAOPAGAMENTO))");
+    // Sub-conditions FCnnn_k: a condition's own discount list, for the customers of the condition.
+    const QString sub = QStringLiteral("F.CODFORMADECOMPRAFORNEC LIKE 'FC%\\_%' ESCAPE '\\'");
+    EXPECT_GT(contar(c, "FORMADECOMPRA F", sub), 0);
+    zero("FORMADECOMPRA F", qPrintable(sub + " AND NOT EXISTS (SELECT 1 FROM FORMADECOMPRA P WHERE"
+                                             " F.CODFORMADECOMPRAFORNEC STARTING WITH P.CODFORMADECOMPRAFORNEC || '_')"));
+    zero("FORMADECOMPRA F", qPrintable(sub + " AND NOT EXISTS (SELECT 1 FROM PESQUISADESCONTO S JOIN DESCONTO D"
+                                             " ON D.CODDESCONTO = S.CODDESCONTO WHERE S.CODFORMADECOMPRA = F.CODFORMADECOMPRA"
+                                             " AND (EXISTS (SELECT 1 FROM ITEMDESCONTO I WHERE I.CODDESCONTO = D.CODDESCONTO"
+                                             " AND I.DESCONTO > 0) OR EXISTS (SELECT 1 FROM LABORATORIODESCONTO L"
+                                             " WHERE L.CODDESCONTO = D.CODDESCONTO AND L.DESCONTO > 0)))"));
+    zero("CLIENTEFORMADECOMPRA L JOIN FORMADECOMPRA P ON P.CODFORMADECOMPRA = L.CODFORMADECOMPRA"
+         " JOIN FORMADECOMPRA F ON F.CODFORMADECOMPRAFORNEC STARTING WITH P.CODFORMADECOMPRAFORNEC || '_'",
+         "NOT EXISTS (SELECT 1 FROM CLIENTEFORMADECOMPRA S WHERE S.CODCLIENTE = L.CODCLIENTE"
+         " AND S.CODFORMADECOMPRA = F.CODFORMADECOMPRA)");
+    // The classes and conditions of the split into another condition.
+    EXPECT_EQ(testsupport::column(c, "SELECT DESCRICAO FROM TIPOFATURAMENTO WHERE CODTIPOFATURAMENTO IN (1, 2)"
+                                     " ORDER BY 1"),
+              (QStringList{"FIXA", "NEGOCIADA"}));
+    EXPECT_GT(contar(c, "FORMADECOMPRA F", qPrintable(sub + " AND F.DESCRICAO CONTAINING 'NOX J'")), 0);
+    EXPECT_GT(contar(c, "FORMADECOMPRA F", qPrintable(sub + " AND F.DESCRICAO CONTAINING 'PELUVIA'")), 0);
+    std::map<QString, int> esperado;
+    for (const importador::LinhaMapa &m : importador::mapaTabelas())
+        if (files.contains("TMP_" + m.tabela + ".TBL"))
+            esperado[m.tabela] = contar(c, m.tabela);
+    c.detach();
+
+    // The importer's external-table load of the files into the reference database.
+    importador::ProgressPort porta;
+    const importador::Ambiente ambiente{dir.file("programa"), database.path(), testsupport::Owner,
+                                        testsupport::OwnerPassword};
+    QDir().mkpath(ambiente.pastaPrograma);
+    const QString pasta = database.path();
+    database.detach();
+    EXPECT_EQ(importador::importar(ambiente, porta).importarTabelas(dir.file("b") + '/'), 0);
+    database = db::Database::attach(pasta, testsupport::Owner, testsupport::OwnerPassword);
+    ASSERT_EQ(esperado.size(), size_t(files.size()));
+    for (const auto &[tabela, linhas] : esperado)
+        EXPECT_EQ(count(tabela == "SIMILAR" ? "\"SIMILAR\"" : tabela), linhas) << tabela.toStdString();
 }
 
 } // namespace

@@ -72,7 +72,7 @@ TEST(RebuildKillTest, LiveDatabaseIsAlwaysWhole)
             p.waitForFinished();
         }
         const Estado e = ler(inst.banco());
-        EXPECT_TRUE(e.versao == 30 || e.versao == 31) << "seed " << semente << " kill at " << ms << " ms";
+        EXPECT_TRUE(e.versao == 30 || e.versao == schema::CurrentVersion) << "seed " << semente << " kill at " << ms << " ms";
         EXPECT_EQ(e.procedimentos, procedimentos) << "seed " << semente << " kill at " << ms << " ms";
         // A kill among the rows leaves the flag set; the next run restores instead of going on.
         inst.configurar([](maintenance::Configuracao &c) { c.FLAGATAULIZACAOBANCO = QStringLiteral("NAO"); });
@@ -80,7 +80,7 @@ TEST(RebuildKillTest, LiveDatabaseIsAlwaysWhole)
 
     versao30(inst.banco());
     ASSERT_EQ(inst.executar(programa, {}).codigo, 0);
-    EXPECT_EQ(ler(inst.banco()).versao, 31);
+    EXPECT_EQ(ler(inst.banco()).versao, schema::CurrentVersion);
     EXPECT_FALSE(QFileInfo::exists(inst.db() + QStringLiteral("QUILLOTRA.GBK")));
     EXPECT_FALSE(QFileInfo::exists(inst.banco() + QStringLiteral(".reconstruindo")));
 }
@@ -143,7 +143,7 @@ TEST(UpdateKillTest, NextRunNeverGoesOnWithAHalfUpdatedDatabase)
                 << contexto.toStdString();
         } else {
             EXPECT_EQ(r.codigo, 0) << contexto.toStdString();
-            EXPECT_EQ(ler(inst.banco()).versao, 31) << contexto.toStdString();
+            EXPECT_EQ(ler(inst.banco()).versao, schema::CurrentVersion) << contexto.toStdString();
             EXPECT_FALSE(QFileInfo::exists(restaurador)) << contexto.toStdString();
         }
     }

@@ -79,7 +79,7 @@ TEST_F(SchemaUpdaterTest, CurrentVersionRunsNothingAndDeletesTheMarkers)
     const auto r = inst.executar(programa, {});
     EXPECT_EQ(r.codigo, 0) << r.caixasJuntas().toStdString();
     EXPECT_TRUE(r.caixas.isEmpty()) << r.caixasJuntas().toStdString();
-    EXPECT_EQ(versao(), 31);
+    EXPECT_EQ(versao(), schema::CurrentVersion);
     EXPECT_EQ(chave(QStringLiteral("QUILLOTRA"), QStringLiteral("FLAGATAULIZACAOBANCO")), QStringLiteral("NAO"));
     EXPECT_EQ(chave(QStringLiteral("QUILLOTRA"), QStringLiteral("SCHEMAUPDATER")), QStringLiteral("1.23.00.00"));
     EXPECT_FALSE(QFileInfo::exists(inst.backup() + QStringLiteral("VANTORIM_5.04.03_01-01-2026_10-00-00.BKP")));
@@ -96,7 +96,7 @@ TEST_F(SchemaUpdaterTest, UpdateStoresTheVersionAndRebuildsTheFile)
     const auto r = inst.executar(programa, {QStringLiteral("finalize2")});
     EXPECT_EQ(r.codigo, 0) << r.caixasJuntas().toStdString();
     EXPECT_TRUE(r.caixas.isEmpty()) << r.caixasJuntas().toStdString();
-    EXPECT_EQ(versao(), 31);
+    EXPECT_EQ(versao(), schema::CurrentVersion);
     EXPECT_EQ(chave(QStringLiteral("QUILLOTRA"), QStringLiteral("TENTATIVASDEATUALIZACAO")), QStringLiteral("0"));
     EXPECT_EQ(chave(QStringLiteral("QUILLOTRA"), QStringLiteral("FLAGATAULIZACAOBANCO")), QStringLiteral("NAO"));
     EXPECT_EQ(chave(QStringLiteral("ATUALIZAR"), QStringLiteral("ATUALIZARINI")), QStringLiteral("SIM"));
@@ -163,7 +163,7 @@ TEST_F(SchemaUpdaterTest, AnInterruptedRunBringsBackTheBackupInsteadOfGoingOn)
 
 TEST_F(SchemaUpdaterTest, TransitionStopsWhenTheImporterFails)
 {
-    // A database of schema 7: the commands bring it to 31, then the
+    // A database of schema 7: the commands bring it to the current version, then the
     // transition starts with the importer's dump, which fails.
     QFile::remove(inst.banco());
     schema::buildDatabase(inst.banco(), 7, QStringLiteral("VANTORIM"), maintenancetest::Usuario,
@@ -177,7 +177,7 @@ TEST_F(SchemaUpdaterTest, TransitionStopsWhenTheImporterFails)
 
     const auto r = inst.executar(programa, {});
     EXPECT_EQ(r.codigo, 1);
-    EXPECT_EQ(versao(), 31);
+    EXPECT_EQ(versao(), schema::CurrentVersion);
     // Credentials reach the importer through its environment only.
     EXPECT_EQ(ler(inst.sistema() + QStringLiteral("importador.txt")),
               QStringLiteral("||EXPDUMP|SYSDBA|masterkey"));

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kRows = 622;
+constexpr int kRows = 624;
 const char *const kDelimiter = "QSQL";
 
 struct Row
