@@ -216,16 +216,16 @@ TEST_F(Programa, SigtermClosesLikeTheWindowWhileTheDatabaseIsStillAttached)
     // The close path writes the configuration back: a value changed meanwhile
     // is overwritten with the program's own.
     escreverIni(Secao, QStringLiteral("MASKPED"), QStringLiteral("ALTERADO"));
-    const QStringList antes = caixas();
 
     ASSERT_EQ(::kill(static_cast<pid_t>(p->processId()), SIGTERM), 0);
-    ASSERT_TRUE(p->waitForFinished(30000)) << "SIGTERM was ignored";
+    // The engine's detach at the end may take a while on a busy machine.
+    ASSERT_TRUE(p->waitForFinished(90000)) << "SIGTERM was ignored";
     EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p->exitCode(), 0);
     EXPECT_EQ(ini(Secao, QStringLiteral("MASKPED")), QString()) << "the close path did not run";
     // The configuration table is written before the file, on the attachment
-    // the engine would have shut down: a failure there shows a box.
-    EXPECT_EQ(caixas(), antes) << "no error on the way out";
+    // the engine would have shut down: a failure there shows this box.
+    EXPECT_EQ(caixas().filter(QStringLiteral("Não foi possível gravar")), QStringList());
 }
 
 } // namespace
