@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds every libFuzzer target with clang into build-fuzz/ and runs each for
 # the given number of seconds (60 by default).   tools/fuzz.sh [seconds]
-# A target's corpus grows in build-fuzz/corpus/<target>; a crash leaves its
-# input in build-fuzz/crashes/ and makes the script fail.
+# A target starts from its seeds in tests/fuzz/corpus/<target>/ (with the
+# dictionary tests/fuzz/dict/<target>.dict when there is one); its corpus
+# grows in build-fuzz/corpus/<target>. A crash leaves its input in
+# build-fuzz/crashes/ and makes the script fail. At the end each target's
+# coverage (libFuzzer's last "cov:" figure) is printed.
 set -euo pipefail
 Q_ROOT=$(cd "$(dirname "$0")/.." && pwd)
 export Q_ROOT
@@ -22,18 +25,34 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 mkdir -p "$BUILD_DIR/crashes"
 failed=()
+coverage=()
 for t in "${targets[@]}"; do
   corpus=$BUILD_DIR/corpus/$t
+  seeds=$Q_ROOT/tests/fuzz/corpus/$t
+  dict=$Q_ROOT/tests/fuzz/dict/$t.dict
   mkdir -p "$corpus"
-  echo "== $t (${seconds}s)"
-  if ! "$BUILD_DIR/testbin/$t" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -artifact_prefix="$BUILD_DIR/crashes/$t-" -print_final_stats=1 >"$BUILD_DIR/crashes/$t.log" 2>&1; then
-    failed+=("$t")
-    tail -n 40 "$BUILD_DIR/crashes/$t.log"
+  inputs=("$corpus")
+  if [ -d "$seeds" ]; then
+    inputs+=("$seeds")
   else
-    grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb)' "$BUILD_DIR/crashes/$t.log" || true
+    echo "warning: $t has no seeds in $seeds" >&2
   fi
+  options=()
+  [ -f "$dict" ] && options+=(-dict="$dict")
+  echo "== $t (${seconds}s)"
+  log=$BUILD_DIR/crashes/$t.log
+  if ! "$BUILD_DIR/testbin/$t" "${inputs[@]}" "${options[@]}" -max_total_time="$seconds" -timeout=10 \
+      -rss_limit_mb=2048 -artifact_prefix="$BUILD_DIR/crashes/$t-" -print_final_stats=1 >"$log" 2>&1; then
+    failed+=("$t")
+    tail -n 40 "$log"
+  else
+    grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
+  fi
+  cov=$(grep -oE 'cov: [0-9]+' "$log" | tail -n 1 | cut -d' ' -f2)
+  coverage+=("$(printf '%-24s %s' "$t" "${cov:-?}")")
 done
+echo "== coverage (edges reached)"
+printf '%s\n' "${coverage[@]}"
 if [ ${#failed[@]} -gt 0 ]; then
   echo "Failed: ${failed[*]} (inputs and logs in $BUILD_DIR/crashes)" >&2
   exit 1

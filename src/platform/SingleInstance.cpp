@@ -1,5 +1,7 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/Paths.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -42,7 +44,11 @@ QString lockFolder()
 SingleInstance::SingleInstance(const QString &windowClass, const QString &title, QObject *parent)
     : QObject(parent)
 {
-    const QByteArray key = windowClass.toUtf8() + '\n' + title.toUtf8();
+    // Per installation: the same program started from another folder is another instance.
+    const QString program = programFolder();
+    const QString installation = QFileInfo(program).canonicalFilePath();
+    const QByteArray key = windowClass.toUtf8() + '\n' + title.toUtf8() + '\n'
+                           + (installation.isEmpty() ? program : installation).toUtf8();
     const QString hash = QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24));
     const QString folder = lockFolder();
     if (folder.isEmpty())

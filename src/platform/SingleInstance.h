@@ -9,13 +9,14 @@ class QLocalServer;
 
 namespace platform {
 
-// One running instance per window class and title (per user). The holder
+// One running instance per window class and title, per user and per
+// installation (the folder of the running program: programFolder()). The holder
 // keeps an flock on a lock file (the kernel drops it when the holder dies,
 // and children never inherit it) and listens on a local socket through which
 // a second start asks it to come to the front.
 //
 // Lock file: $XDG_RUNTIME_DIR, else /tmp/quillotra-<uid> (0700, ours), named
-// "quillotra-<uid>-<hash of class and title>.lock"; the socket has the same
+// "quillotra-<uid>-<hash of class, title and program folder>.lock"; the socket has the same
 // name with ".sock".
 class SingleInstance : public QObject
 {

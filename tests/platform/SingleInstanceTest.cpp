@@ -4,6 +4,7 @@
 #include "Helpers.h"
 #include "support/TempDir.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -102,4 +103,28 @@ TEST(SingleInstance, ChildrenDoNotInheritTheLock)
     SingleInstance next(Class, title);
     EXPECT_TRUE(next.tryAcquire());
     EXPECT_TRUE(terminateProcess(pid));
+}
+
+TEST(SingleInstance, AnotherInstallationHasItsOwnInstance)
+{
+    testsupport::TempDir dir;
+    QDir().mkpath(dir.file("a"));
+    QDir().mkpath(dir.file("b"));
+    const QString programA = dir.file("a/programa");
+    const QString programB = dir.file("b/programa");
+    ASSERT_TRUE(QFile::copy(childProgram(), programA));
+    ASSERT_TRUE(QFile::copy(childProgram(), programB));
+    const QString title = uniqueTitle();
+    const QString ready = dir.file("ready");
+    const qint64 pid = startDetached(programA, {"hold", Class, title, ready});
+    ASSERT_GT(pid, 0);
+    ChildGuard guard(pid);
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(ready); }));
+
+    // The same program in its own folder is refused and brings the holder forward.
+    EXPECT_EQ(runAndWait(programA, {"instance", Class, title}, {}, 20000).exitCode, 2);
+    EXPECT_EQ(runAndWait(programB, {"instance", Class, title}, {}, 20000).exitCode, 0);
+    // This test program lives in a third folder.
+    SingleInstance here(Class, title);
+    EXPECT_TRUE(here.tryAcquire());
 }

@@ -135,7 +135,8 @@ void Principal::FormCreate()
 
 void Principal::FormActivate()
 {
-    if (ativado || encerrarProcesso)
+    // A close (the window or a signal) may come before the queued start-up.
+    if (ativado || encerrarProcesso || m_fechado)
         return;
     ativado = true;
     try {

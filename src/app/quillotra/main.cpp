@@ -10,6 +10,7 @@
 #include "foundation/utils/Messages.h"
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
+#include "platform/TerminationSignals.h"
 #include "screens/common/Aparencia.h"
 #include "screens/common/QtMessageSink.h"
 #include "tools/maintenance/Programas.h"
@@ -112,6 +113,9 @@ int main(int argc, char **argv)
         return 0;
     }
 
+    // SIGTERM, SIGINT, SIGHUP: closed as if by its window's close button.
+    platform::TerminationSignals sinais;
+    QObject::connect(&sinais, &platform::TerminationSignals::terminationRequested, &janela, &QWidget::close);
     QObject::connect(&instancia, &platform::SingleInstance::activationRequested, &janela, [&janela] {
         janela.show();
         janela.raise();

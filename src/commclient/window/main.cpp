@@ -1,6 +1,7 @@
 #include "commclient/window/MainWindow.h"
 #include "commclient/Session.h"
 #include "commclient/Startup.h"
+#include "platform/TerminationSignals.h"
 #include "screens/common/Aparencia.h"
 
 #include <QApplication>
@@ -43,6 +44,15 @@ int main(int argc, char **argv)
         session.setUi(ui.get());
         window->show();
     }
+    // SIGTERM, SIGINT, SIGHUP: the window is closed; without one the session
+    // is cancelled and ends with its code.
+    platform::TerminationSignals sinais;
+    QObject::connect(&sinais, &platform::TerminationSignals::terminationRequested, &session, [&] {
+        if (window)
+            window->close();
+        else
+            session.cancel();
+    });
     QObject::connect(&session, &Session::ended, app.get(), [](int code) { QCoreApplication::exit(code); },
                      Qt::QueuedConnection);
     QTimer::singleShot(0, &session, &Session::start);

@@ -2,6 +2,7 @@
 
 #include "foundation/db/Transaction.h"
 #include "foundation/db/detail/Engine.h"
+#include "platform/TerminationSignals.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -146,6 +147,8 @@ std::shared_ptr<detail::Connection> connect(const QString &path, const QString &
         c->attachment = detail::provider()->createDatabase(st.get(), file.constData(), dpb.length(), dpb.buffer());
     else
         c->attachment = detail::provider()->attachDatabase(st.get(), file.constData(), dpb.length(), dpb.buffer());
+    // The client library takes SIGINT and SIGTERM at its first attachment.
+    platform::TerminationSignals::reclaim();
     if (st.failed()) {
         detail::release(c->attachment);
         throw withEngineHint(st.error());
@@ -213,6 +216,7 @@ void runService(Xpb &action, const QString &user, const QString &password)
     Status st;
     IService *service = detail::provider()->attachServiceManager(
         st.get(), "service_mgr", attach.length(), attach.buffer());
+    platform::TerminationSignals::reclaim();
     if (st.failed()) {
         detail::release(service);
         throw withEngineHint(st.error());

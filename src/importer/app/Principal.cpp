@@ -3,12 +3,18 @@
 #include "platform/Process.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace importerapp {
 
 QString nomePrincipal() { return QStringLiteral("Quillotra"); }
 
-bool principalEmExecucao() { return !platform::findProcesses(nomePrincipal()).isEmpty(); }
+bool principalEmExecucao(const QString &programFolder)
+{
+    // By full path: the main program of another installation is no concern here.
+    const QString caminho = QFileInfo(QDir(programFolder).filePath(nomePrincipal())).canonicalFilePath();
+    return !caminho.isEmpty() && !platform::findProcesses(caminho).isEmpty();
+}
 
 QStringList argumentosReinicio(const QString &modo, int codigo) { return {modo, QString::number(codigo)}; }
 

@@ -9,8 +9,9 @@ namespace importerapp {
 // The main program's executable here; "Quillotra.exe" is its name on the wire.
 QString nomePrincipal();
 
-// true while a process whose executable is named nomePrincipal() runs.
-bool principalEmExecucao();
+// true while this installation's main program runs: a process whose
+// executable is nomePrincipal() in programFolder.
+bool principalEmExecucao(const QString &programFolder);
 
 // The restart: program folder + the main program, with the mode and the
 // result code in decimal, not waited for. The full code travels here; the

@@ -2,6 +2,7 @@
 // section of the configuration file and asks the rest in a wizard.
 // Exit codes: table CodigoSaida (7: the wizard was cancelled).
 #include "foundation/utils/Messages.h"
+#include "platform/TerminationSignals.h"
 #include "screens/common/Aparencia.h"
 #include "screens/common/QtMessageSink.h"
 #include "tools/clientsetup/Assistente.h"
@@ -60,6 +61,9 @@ int main(int argc, char *argv[])
     if (aberto != clientsetup::Concluido)
         return aberto;
     TFrmPrincipal janela(assistente);
+    // SIGTERM, SIGINT, SIGHUP: as if the wizard's window were closed.
+    platform::TerminationSignals sinais;
+    QObject::connect(&sinais, &platform::TerminationSignals::terminationRequested, &janela, &QWidget::close);
     janela.exec();
     return assistente.concluido() ? clientsetup::Concluido : clientsetup::Cancelado;
 }

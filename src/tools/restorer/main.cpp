@@ -4,6 +4,7 @@
 
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
+#include "platform/TerminationSignals.h"
 #include "screens/common/Aparencia.h"
 #include "tools/restorer/Backup.h"
 #include "tools/restorer/JanelaRestaurador.h"
@@ -39,6 +40,9 @@ int main(int argc, char **argv)
     if (args.isEmpty()) {
         r.setInterativo(true);
         restaurador::JanelaRestaurador janela(r);
+        // SIGTERM, SIGINT, SIGHUP: as if the window were closed.
+        platform::TerminationSignals sinais;
+        QObject::connect(&sinais, &platform::TerminationSignals::terminationRequested, &janela, &QWidget::close);
         r.setInterface(janela);
         QObject::connect(&instancia, &platform::SingleInstance::activationRequested, &janela, [&janela] {
             janela.raise();

@@ -5,6 +5,7 @@
 #include "foundation/db/Database.h"
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
+#include "platform/TerminationSignals.h"
 #include "screens/common/Aparencia.h"
 #include "tools/maintenance/Diretorios.h"
 #include "tools/maintenance/TSplash.h"
@@ -71,6 +72,10 @@ int main(int argc, char **argv)
         const QString edicao = maintenance::edicaoInstalacao(pastas.sistema, pastas.sistema);
         return schemaupdater::restaurarBancoFDB(edicao, pastas.db, janela);
     }
+
+    // SIGTERM, SIGINT, SIGHUP: as if the window were closed (refused while the update runs).
+    platform::TerminationSignals sinais;
+    QObject::connect(&sinais, &platform::TerminationSignals::terminationRequested, &janela, &QWidget::close);
 
     // The window goes right under the splash.
     TSplash splash;

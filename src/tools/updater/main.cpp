@@ -3,6 +3,7 @@
 #include "foundation/utils/Messages.h"
 #include "platform/Paths.h"
 #include "platform/SingleInstance.h"
+#include "platform/TerminationSignals.h"
 #include "screens/common/Aparencia.h"
 #include "screens/common/QtMessageSink.h"
 #include "tools/maintenance/TSplash.h"
@@ -44,6 +45,9 @@ int main(int argc, char *argv[])
     const updater::Resultado r = atualizacao.executarAtualizacao();
     splash.close();
     if (r.fim == updater::Fim::JanelaAberta) {
+        // SIGTERM, SIGINT, SIGHUP: as if the window were closed.
+        platform::TerminationSignals sinais;
+        QObject::connect(&sinais, &platform::TerminationSignals::terminationRequested, &janela, &QWidget::close);
         janela.show();
         app.exec();
     }

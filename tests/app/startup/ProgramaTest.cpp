@@ -12,15 +12,16 @@
 #include <QProcess>
 #include <QThread>
 
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 namespace {
 
 const QString Secao = QStringLiteral("VANTORIM");
 const QString Titulo = QStringLiteral("Zentaro VANTORIMEXA - Versão 5.04.03");
-// The program under another file name: the importer refuses to work while a
-// process named "Quillotra" runs anywhere, and the importer's own tests run
-// beside these.
+// The program under another file name, so that nothing that looks for
+// "Quillotra" by name meets these.
 const QString Executavel = QStringLiteral("QuillotraEmTeste");
 
 class Programa : public ::testing::Test
@@ -206,6 +207,25 @@ TEST_F(Programa, AnUpdatedProgramAsksForAFullLoad)
     EXPECT_TRUE(QDir(pasta + QStringLiteral("NOVOS")).exists());
     EXPECT_TRUE(QDir(pasta + QStringLiteral("BACKUP")).exists());
     EXPECT_FALSE(QDir(pasta + QStringLiteral("Backup")).exists()) << "one backup folder, found ignoring case";
+}
+
+TEST_F(Programa, SigtermClosesLikeTheWindowWhileTheDatabaseIsStillAttached)
+{
+    QProcess *p = iniciar({});
+    ASSERT_TRUE(iniciou(p)) << caixas().join(u'\n').toStdString();
+    // The close path writes the configuration back: a value changed meanwhile
+    // is overwritten with the program's own.
+    escreverIni(Secao, QStringLiteral("MASKPED"), QStringLiteral("ALTERADO"));
+
+    ASSERT_EQ(::kill(static_cast<pid_t>(p->processId()), SIGTERM), 0);
+    // The engine's detach at the end may take a while on a busy machine.
+    ASSERT_TRUE(p->waitForFinished(90000)) << "SIGTERM was ignored";
+    EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p->exitCode(), 0);
+    EXPECT_EQ(ini(Secao, QStringLiteral("MASKPED")), QString()) << "the close path did not run";
+    // The configuration table is written before the file, on the attachment
+    // the engine would have shut down: a failure there shows this box.
+    EXPECT_EQ(caixas().filter(QStringLiteral("Não foi possível gravar")), QStringList());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
@@ -31,17 +32,21 @@ QByteArray aguardarArquivo(const QString &path)
 
 } // namespace
 
-TEST(ImporterMainProgram, IsFoundByItsExecutableName)
+TEST(ImporterMainProgram, IsLookedForInItsOwnInstallationOnly)
 {
-    TempDir dir;
-    const QString exe = dir.file(nomePrincipal());
+    TempDir outra, esta;
+    const QString exe = outra.file(nomePrincipal());
     ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), exe));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), esta.file(nomePrincipal())));
     QProcess p;
     p.start(exe, {QStringLiteral("30")});
     ASSERT_TRUE(p.waitForStarted());
-    EXPECT_TRUE(principalEmExecucao());
+    EXPECT_TRUE(principalEmExecucao(outra.path()));
+    EXPECT_TRUE(principalEmExecucao(outra.path() + QStringLiteral("/../") + QFileInfo(outra.path()).fileName() + u'/'));
+    EXPECT_FALSE(principalEmExecucao(esta.path())) << "another installation's main program";
     p.kill();
     p.waitForFinished();
+    EXPECT_FALSE(principalEmExecucao(outra.path()));
 }
 
 TEST(ImporterMainProgram, RestartCarriesTheModeAndTheWholeCode)

@@ -2,7 +2,9 @@
 #include "Tbl.h"
 #include "support/db/TestDatabase.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +35,26 @@ TEST(ImporterProgram, GateRestartAndExitStatus)
         EXPECT_EQ(saida, c.saida);
         EXPECT_EQ(inst.reinicio(c.reinicio.isEmpty() ? 300 : 5000), c.reinicio);
     }
+}
+
+// A main program running from another installation does not hold this one's load.
+TEST(ImporterProgram, WaitsOnlyForItsOwnInstallationsMainProgram)
+{
+    testsupport::TempDir outra;
+    const QString principal = outra.file(QStringLiteral("Quillotra"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), principal));
+    QProcess rodando;
+    rodando.start(principal, {QStringLiteral("60")});
+    ASSERT_TRUE(rodando.waitForStarted());
+
+    Instalacao inst;
+    testsupport::writeFile(inst.retorno(QStringLiteral("carga.atu")), "x");
+    EXPECT_EQ(inst.executar(inst.arquivo(QStringLiteral("QUILLOTRA.FDB")), inst.retorno(),
+                            inst.retorno(QStringLiteral("QUILLOTRA.SQL")), QStringLiteral("IMPCARGAEXTERNAL")),
+              0);
+    EXPECT_EQ(inst.reinicio(5000), QByteArray("IMPCARGAEXTERNAL|0|\n"));
+    rodando.kill();
+    rodando.waitForFinished();
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "importer/app/window/PassosBiblioteca.h"
 #include "importer/app/window/TfrmInteracaoUsuario.h"
 #include "platform/Paths.h"
+#include "platform/TerminationSignals.h"
 #include "screens/common/Aparencia.h"
 
 #include <QApplication>
@@ -44,7 +45,8 @@ int main(int argc, char **argv)
     trabalho.argumento5 = a.argumento5;
 
     const auto fabrica = [&](importador::ProgressPort &port) -> QThread * {
-        return new Tz8Thread(trabalho, std::make_unique<PassosBiblioteca>(), port, principalEmExecucao, timings);
+        return new Tz8Thread(trabalho, std::make_unique<PassosBiblioteca>(), port,
+                             [folder] { return principalEmExecucao(folder); }, timings);
     };
     const auto reinicio = [](const QString &pasta, const QString &modo, int codigo) {
         reiniciarPrincipal(pasta, modo, codigo);
@@ -56,6 +58,9 @@ int main(int argc, char **argv)
                      Qt::QueuedConnection);
 
     TfrmInteracaoUsuario form(presenter);
+    // SIGTERM, SIGINT, SIGHUP: as if the window were closed.
+    platform::TerminationSignals sinais;
+    QObject::connect(&sinais, &platform::TerminationSignals::terminationRequested, &form, &QWidget::close);
     presenter.formCreate();
     form.show();
     // The exit status keeps the low 8 bits of the code; the restart carried it whole.

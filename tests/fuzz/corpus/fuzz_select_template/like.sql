@@ -1,0 +1,1 @@
+  select P.CODPRODUTO from PRODUTO P where P.DESCRICAO like '%$VALOR%' and P.ATIVO = 'S' order by 1
